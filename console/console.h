@@ -1,0 +1,120 @@
+// The PC text console: a 25 x 80 grid of code page 437 cells with a cursor,
+// colours, keys, tones, the clock, numbers as text and numbered run-time
+// errors. The grid is the only truth; the terminal end only shows it, the
+// script end lets tests drive a whole run.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "console/files.h"
+#include "console/run_error.h"
+#include "console/terminal.h"
+
+inline constexpr int screen_rows = 25;
+inline constexpr int screen_cols = 80;
+
+struct Cell {
+    std::uint8_t ch = ' ';
+    std::uint8_t attr = 7;
+};
+
+enum class Adapter { monochrome, colour };
+
+// A tone that was sounded: frequency in Hz and duration in clock ticks.
+struct Tone {
+    int frequency = 0;
+    int ticks = 0;
+};
+
+// The scripted end: keys come from a list, the clock moves on by a fixed
+// step at every reading, tones are recorded.
+struct ScriptEnd {
+    std::vector<std::string> keys;
+    std::size_t next_key = 0;
+    double clock_seconds = 12 * 3600.0; // seconds since 01-01-2027 00:00:00
+    double clock_step = 0.25;
+    bool colour_adapter = true; // whether the emulated machine has one
+    std::vector<Tone> tones;
+};
+
+struct Console {
+    std::array<std::array<Cell, screen_cols>, screen_rows> grid{};
+    int row = 1; // cursor, 1-based
+    int col = 1;
+    bool cursor_visible = true;
+    int fg = 7; // last set_color values
+    int bg = 0;
+    Adapter adapter = Adapter::colour;
+    bool colour_burst = true;
+    std::uint8_t equipment_byte = 0x20;    // BIOS equipment byte at 0000:0410
+    std::array<std::uint8_t, 2> mono_memory{};   // first bytes of segment B000
+    std::array<std::uint8_t, 2> colour_memory{}; // first bytes of segment B800
+    int error_location = 0; // the program step now running, carried by RunError
+    bool scripted = true;
+    ScriptEnd script;
+    TerminalEnd terminal;
+    OpenFiles files;
+};
+
+// The ends of the console.
+Console scripted_console(const std::vector<std::string>& key_names, bool colour_adapter = true);
+Console terminal_console(); // takes over the terminal; throws RunError 68 without one
+void release_console(Console& console); // gives the terminal back, closes every file
+
+// Turns key names such as "Y", "CUST", "{Enter}", "{F10}", "{Alt-E}" into keys:
+// text outside braces is one key per character.
+std::vector<std::string> script_keys(const std::vector<std::string>& key_names);
+
+// Screen.
+void clear_screen(Console& console);
+void locate(Console& console, std::optional<int> row, std::optional<int> col,
+            std::optional<int> cursor_on = std::nullopt);
+void set_color(Console& console, int fg, int bg);
+void set_color(Console& console, int fg);
+void print_text(Console& console, const std::string& text);
+void print_line(Console& console, const std::string& text);
+void print_number(Console& console, double value);
+void next_print_zone(Console& console);
+int cursor_row(const Console& console);
+int cursor_col(const Console& console);
+Cell read_cell(const Console& console, int row, int col);
+void write_cell(Console& console, int row, int col, std::uint8_t ch, std::uint8_t attr);
+void beep(Console& console);
+void sound(Console& console, int frequency, int ticks);
+// The text of one grid row (80 bytes), for tests and for readers of the screen.
+std::string row_text(const Console& console, int row);
+
+// Display adapter control used by start-up.
+std::uint8_t peek(const Console& console, std::uint16_t segment, std::uint16_t offset);
+void poke(Console& console, std::uint16_t segment, std::uint16_t offset, std::uint8_t value);
+void set_adapter(Console& console, Adapter adapter);
+void set_text_mode(Console& console, bool colour_burst);
+void set_cursor_shape(Console& console, int start_line, int end_line);
+void set_border(Console& console, int colour);
+
+// Keyboard. A key is "", one character, or the character 0 and a scan code.
+std::string read_key(Console& console);
+std::string extended_key(int scan_code);
+
+enum class ItemKind { text, single, integer };
+struct InputItem {
+    std::string text; // the item as typed, leading blanks skipped
+    float number = 0; // the value of a numeric item
+};
+std::vector<InputItem> input_line(Console& console, const std::string& prompt,
+                                  const std::vector<ItemKind>& items,
+                                  bool no_question_mark = false);
+
+// Numbers as text, as a single-precision value prints.
+std::string number_text(double value);
+std::string number_field(double value);
+long long round_to_integer(double value); // halves away from zero
+
+// Clock.
+std::string time_text(Console& console); // "hh:mm:ss"
+std::string date_text(Console& console); // "mm-dd-yyyy"

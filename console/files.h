@@ -1,0 +1,52 @@
+// Files as the PC programs use them: text output and input files, record
+// files of fixed-length records in 128-byte blocks, found by name regardless
+// of letter case. Files are numbered; every open file is in OpenFiles so that
+// all of them can be closed at once.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+
+struct Console;
+
+struct OpenFile; // defined by the implementation
+struct OpenFiles {
+    std::map<int, OpenFile*> by_number;
+    int next_number = 1;
+};
+
+// Text output: created or emptied; lines end with CR LF; closing writes
+// the byte 26 and fills the file to a whole 128-byte record.
+int open_output(Console& console, const std::string& name);
+void write_text(Console& console, int file, const std::string& text);
+void write_line(Console& console, int file, const std::string& text);
+
+// Text input: lines end at CR (a LF right after it is skipped); byte 26 or
+// the physical end ends the input; reading after the end is error 62.
+int open_input(Console& console, const std::string& name);
+std::string read_line(Console& console, int file);
+bool at_end(Console& console, int file);
+
+// Record files: records numbered from 1; a missing file is created unless
+// it must exist (error 53); record 0 is error 63; bytes beyond the end read
+// as 0; writing beyond the end grows the file to whole 128-byte blocks.
+int open_record_file(Console& console, const std::string& name, int record_length,
+                     bool must_exist);
+std::string read_record(Console& console, int file, long record_number);
+void write_record(Console& console, int file, long record_number, const std::string& record);
+
+void close_file(Console& console, int file);
+void close_all_files(Console& console);
+void delete_file(Console& console, const std::string& name);
+
+// The path of an existing file whose name matches regardless of letter case,
+// or the name itself when none does.
+std::string find_file(const std::string& name);
+
+// Record buffer slices.
+void set_slice(std::string& record, std::size_t offset, std::size_t width, const std::string& text);
+void put_le16(std::string& record, std::size_t offset, std::uint16_t value);
+void put_le32(std::string& record, std::size_t offset, std::uint32_t value);
+std::uint16_t get_le16(const std::string& record, std::size_t offset);
+std::uint32_t get_le32(const std::string& record, std::size_t offset);

@@ -1,0 +1,31 @@
+// Numbered run-time errors: the one exception type every failure of the
+// console and file layer is thrown as, with the step where it happened.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+struct RunError : std::runtime_error {
+    int number;
+    int location;
+    RunError(int error_number, int error_location);
+};
+
+// The message of an error number: "File not found" for 53, and so on.
+std::string error_message(int error_number);
+
+// The error number for an operating system errno value.
+int error_number_for_errno(int errno_value);
+
+// Thrown by the script end when a test's keys run out, so that a whole run
+// ends with a clear failure instead of a hang.
+struct ScriptExhausted : std::runtime_error {
+    ScriptExhausted();
+};
+
+// Thrown by the terminal end's key wait after SIGINT, SIGTERM or SIGHUP, so
+// that the program can save what it must and end with the signal's status.
+struct EndRequested : std::runtime_error {
+    int signal_number;
+    explicit EndRequested(int signal);
+};

@@ -1,0 +1,46 @@
+// The state of one run of panelix: the display settings fixed at start, the
+// painted screen, the editor's position, and the generators' field table and
+// colour settings that live for the whole run.
+#pragma once
+
+#include <array>
+#include <string>
+#include <vector>
+
+inline constexpr int work_rows = 23;
+inline constexpr int work_cols = 80;
+inline constexpr char field_marker = 2;
+
+struct FieldEntry {
+    int row = 0;
+    int column = 0;
+    int width = 0;
+    std::string template_text; // "template" is a C++ keyword
+    std::string name;
+    std::string say_get; // "SAY" or "GET"
+};
+
+// The generators' settings: set once at program start, kept from one menu to
+// the next; the field table is rebuilt by every generation run.
+struct GeneratorState {
+    std::vector<FieldEntry> field_table; // at most 128 entries
+    int default_say_code = 1;
+    int default_get_code = 3;
+    std::array<std::string, work_rows> say_colour{}; // index 0 is row 1
+    std::array<std::string, work_rows> get_colour{};
+    std::array<bool, work_rows> colour_marks{};
+    std::array<std::string, 5> colour_numbers{}; // codes 1-5, from display_choice
+    int full_screen_mode = 0;
+};
+
+struct PanelixState {
+    char display_choice = 'B'; // 'C', 'B' or 'M'
+    int text_fg = 7;
+    int text_bg = 0;
+    std::array<std::string, work_rows> screen_lines; // index 0 is row 1
+    std::string menu_name;
+    int target_row = 1;
+    int target_col = 1;
+    std::string last_placed; // "" until something is placed
+    GeneratorState generator;
+};
