@@ -1,0 +1,31 @@
+// The framed question boxes with their clock, and the row-25 alerts and
+// overwrite questions shared by the menu loop and the generation run.
+#pragma once
+
+#include <map>
+#include <string>
+
+#include "console/console.h"
+#include "painter/panelix_state.h"
+
+// Clears the screen and draws a framed box on rows 2 to last_row; body gives
+// the 36-character body texts of rows 6 to last_row - 1 by row number.
+void show_framed_box(Console& console, int last_row, const std::map<int, std::string>& body);
+
+// Writes the date and time, then polls keys, rewriting the time on every
+// empty poll; returns the first key.
+std::string wait_key_with_clock(Console& console, int row, int date_col, int time_col);
+
+void alert_tones(Console& console);
+
+// Opens the file for reading and closes it: "File not found" means false,
+// any other failure is thrown on to the error trap.
+bool file_exists(Console& console, const std::string& file_name);
+
+// "FILE NAME ALREADY EXISTS" on row 25: true for replace (Enter), false for
+// re-enter (Esc).
+bool ask_replace_files(Console& console, PanelixState& state);
+
+// "DATA FILE ALREADY EXISTS" on row 25: true for replace (Enter), false for
+// keep (any other key).
+bool ask_replace_data_file(Console& console, PanelixState& state);
