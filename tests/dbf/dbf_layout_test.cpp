@@ -1,0 +1,155 @@
+// Byte-exact checks of the dBASE II and dBASE III layouts and of the field
+// name area.
+#include "dbf/dbf_layout.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace {
+
+// The byte at `offset` as a number.
+int byte_at(const std::string& bytes, std::size_t offset) {
+    return static_cast<unsigned char>(bytes.at(offset));
+}
+
+// `count` fields F1, F2, ... of width 1, 2, ... (cycling through 1-78).
+std::vector<DbfField> numbered_fields(int count) {
+    std::vector<DbfField> fields;
+    for (int k = 1; k <= count; ++k) {
+        fields.push_back({"f" + std::to_string(k), (k - 1) % 78 + 1});
+    }
+    return fields;
+}
+
+// Checks that every byte of `bytes` is zero except the listed ones, which
+// hold the listed values.
+void expect_bytes(const std::string& bytes, const std::map<std::size_t, int>& nonzero) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        auto it = nonzero.find(i);
+        EXPECT_EQ(byte_at(bytes, i), it == nonzero.end() ? 0 : it->second) << "offset " << i;
+    }
+}
+
+struct NameCase {
+    std::string name;
+    std::string area;
+};
+
+TEST(DbaseFieldName, FillsTheTenByteArea) {
+    const std::vector<NameCase> cases = {
+        {"cust name", std::string("CUST\0\0\0\0\0\0", 10)},
+        {"Customer_Number", "CUSTOMER_N"},
+        {"x yz", std::string("X\0\0\0\0\0\0\0\0\0", 10)},
+        {"abcdefghijkl", "ABCDEFGHIJ"},
+        {"Custname", std::string("CUSTNAME\0\0", 10)},
+        {"a1_{z}\x82", std::string("A1_{Z}\x82\0\0\0", 10)},
+        {"", std::string(10, '\0')},
+        {" lead", std::string(10, '\0')},
+    };
+    for (const NameCase& c : cases) {
+        EXPECT_EQ(dbase_field_name(c.name), c.area) << c.name;
+    }
+}
+
+TEST(LittleEndianBytes, LowByteFirst) {
+    EXPECT_EQ(little_endian_bytes(4130, 2), std::string("\x22\x10", 2));
+    EXPECT_EQ(little_endian_bytes(40000, 4), std::string("\x40\x9c\0\0", 4));
+    EXPECT_EQ(little_endian_bytes(65535, 2), "\xff\xff");
+}
+
+TEST(Dbase3File, OneFieldIsOneBlockWithTheListedBytes) {
+    const std::string bytes = dbase3_file_bytes({{"Custname", 10}});
+    ASSERT_EQ(bytes.size(), 128u);
+    std::map<std::size_t, int> expected = {{0, 3},   {1, 84},  {2, 11},  {3, 11},  {8, 66},
+                                           {10, 11}, {43, 67}, {48, 10}, {64, 13}, {66, 26}};
+    const std::string name = "CUSTNAME";
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        expected[32 + i] = name[i];
+    }
+    expect_bytes(bytes, expected);
+}
+
+struct LengthCase {
+    int fields;
+    int header_length;
+    std::size_t file_length;
+};
+
+TEST(Dbase3File, LengthsAndEndOfFileMark) {
+    const std::vector<LengthCase> cases = {
+        {1, 66, 128}, {2, 98, 128}, {3, 130, 256}, {128, 4130, 4224}};
+    for (const LengthCase& c : cases) {
+        const std::vector<DbfField> fields = numbered_fields(c.fields);
+        const std::string bytes = dbase3_file_bytes(fields);
+        EXPECT_EQ(dbase3_header_length(fields.size()), c.header_length);
+        ASSERT_EQ(bytes.size(), c.file_length) << c.fields;
+        EXPECT_EQ(byte_at(bytes, 8) + 256 * byte_at(bytes, 9), c.header_length);
+        const int record_length = dbase_record_length(fields);
+        EXPECT_EQ(byte_at(bytes, 10) + 256 * byte_at(bytes, 11), record_length);
+        const std::size_t hl = static_cast<std::size_t>(c.header_length);
+        EXPECT_EQ(byte_at(bytes, hl - 2), 13);
+        EXPECT_EQ(byte_at(bytes, hl - 1), 0);
+        EXPECT_EQ(byte_at(bytes, hl), 26);
+        for (std::size_t i = hl + 1; i < bytes.size(); ++i) {
+            ASSERT_EQ(byte_at(bytes, i), 0) << i;
+        }
+        const std::size_t last = 32 * static_cast<std::size_t>(c.fields);
+        EXPECT_EQ(bytes.substr(last, 10), dbase_field_name(fields.back().name));
+        EXPECT_EQ(byte_at(bytes, last + 11), 'C');
+        EXPECT_EQ(byte_at(bytes, last + 16), fields.back().width);
+    }
+    const std::string big = dbase3_file_bytes(numbered_fields(128));
+    EXPECT_EQ(byte_at(big, 8), 34);
+    EXPECT_EQ(byte_at(big, 9), 16);
+}
+
+TEST(Dbase2File, OneFieldIsAlways1024Bytes) {
+    const std::string bytes = dbase2_file_bytes({{"Custname", 10}});
+    ASSERT_EQ(bytes.size(), 1024u);
+    // Record count 0; date 11-11-84; record length 11.
+    std::map<std::size_t, int> expected = {{0, 2},   {3, 11},  {4, 11},  {5, 84},  {6, 11},
+                                           {19, 67}, {20, 10}, {24, 13}, {521, 26}};
+    const std::string name = "CUSTNAME";
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        expected[8 + i] = name[i];
+    }
+    expect_bytes(bytes, expected);
+}
+
+TEST(Dbase2File, FortyFieldsDescribeOnlyTheFirst32) {
+    const std::vector<DbfField> fields = numbered_fields(40);
+    const std::string bytes = dbase2_file_bytes(fields);
+    ASSERT_EQ(bytes.size(), 1024u);
+    int described_width = 1;
+    for (std::size_t k = 0; k < 32; ++k) {
+        const std::size_t at = 8 + 16 * k;
+        EXPECT_EQ(bytes.substr(at, 10), dbase_field_name(fields[k].name));
+        EXPECT_EQ(byte_at(bytes, at + 11), 'C');
+        EXPECT_EQ(byte_at(bytes, at + 12), fields[k].width);
+        described_width += fields[k].width;
+    }
+    EXPECT_EQ(byte_at(bytes, 520), 13);
+    EXPECT_EQ(byte_at(bytes, 521), 26);
+    EXPECT_EQ(byte_at(bytes, 6) + 256 * byte_at(bytes, 7), described_width);
+    for (std::size_t i = 522; i < bytes.size(); ++i) {
+        ASSERT_EQ(byte_at(bytes, i), 0) << i;
+    }
+}
+
+TEST(HeaderRecord, SlicesCoverTheFirstTwelveBytes) {
+    EXPECT_EQ(header_record_length, 12);
+    const std::vector<ByteSlice> slices = {header_record_format_and_date, header_record_count,
+                                           header_record_header_length, header_record_data_length};
+    std::size_t next = 0;
+    for (const ByteSlice& slice : slices) {
+        EXPECT_EQ(slice.offset, next);
+        next += slice.width;
+    }
+    EXPECT_EQ(next, 12u);
+    const std::string bytes = dbase3_file_bytes(numbered_fields(3));
+    EXPECT_EQ(bytes.substr(header_record_header_length.offset, 2), little_endian_bytes(130, 2));
+    EXPECT_EQ(bytes.substr(header_record_data_length.offset, 2), little_endian_bytes(7, 2));
+}
+
+} // namespace
