@@ -1,0 +1,237 @@
+// Row and block commands of the painting editor. The cursor cell at the key
+// is the first position; the user moves to the second and presses Enter.
+// Row 25 shows the command's prompt meanwhile and the status line after.
+
+#include "painter/block_commands.h"
+
+#include <string>
+
+namespace {
+
+constexpr int scan_alt_s = 31;
+constexpr int scan_alt_c = 46;
+constexpr int scan_alt_m = 50;
+constexpr int scan_ctrl_f9 = 102;
+constexpr int scan_ctrl_f10 = 103;
+constexpr int scan_up = 72;
+constexpr int scan_left = 75;
+constexpr int scan_right = 77;
+constexpr int scan_down = 80;
+constexpr char enter_key = 13;
+
+const std::string status_line = "   F1-INSTRUCTIONS   **********   F10-END  ";
+
+// The code page 437 characters of one kind of frame.
+struct FrameChars {
+    char top_left;
+    char top_right;
+    char bottom_left;
+    char bottom_right;
+    char side;
+    char top_bottom;
+};
+
+constexpr FrameChars single_frame{'\xDA', '\xBF', '\xC0', '\xD9', '\xB3', '\xC4'};
+constexpr FrameChars double_frame{'\xC9', '\xBB', '\xC8', '\xBC', '\xBA', '\xCD'};
+
+// The row 25 prompt of a command key.
+std::string prompt_for(int scan_code) {
+    switch (scan_code) {
+    case scan_alt_c:
+        return "     MOVE CURSOR TO COPY DESTINATION LINE.  THEN PRESS RETURN.       ";
+    case scan_alt_m:
+        return "     MOVE CURSOR TO MOVE DESTINATION LINE.  THEN PRESS RETURN.       ";
+    case scan_alt_s:
+        return "     MOVE CURSOR TO LINE TO BE SWAPPED. THEN PRESS RETURN.           ";
+    default:
+        return "    MOVE CURSOR TO BOTTOM RIGHT CORNER. THEN PRESS RETURN.           ";
+    }
+}
+
+// Writes painted row r at column 1 in the colours now current.
+void draw_row(Console& console, const PanelixState& state, int r) {
+    locate(console, r, 1, 0);
+    print_text(console, state.screen_lines[r - 1]);
+}
+
+// Blanks the prompt and puts the status line back on row 25.
+void restore_row_25(Console& console, const PanelixState& state) {
+    locate(console, 25, 1, 0);
+    print_text(console, std::string(75, ' '));
+    locate(console, 25, 19);
+    set_color(console, state.text_bg, state.text_fg);
+    print_text(console, status_line);
+    set_color(console, state.text_fg, state.text_bg);
+}
+
+// Waits for a key: "" never comes back, only a typed or extended key.
+std::string next_key(Console& console) {
+    std::string key;
+    while (key.empty()) {
+        key = read_key(console);
+    }
+    return key;
+}
+
+// The scan code of an extended key, or -1 for a one-character key.
+int scan_of(const std::string& key) {
+    return key.size() == 2 ? static_cast<unsigned char>(key[1]) : -1;
+}
+
+// Lets the user pick a row with Up and Down in the start column until Enter;
+// returns the row picked.
+int pick_destination_row(Console& console, int start_col) {
+    for (;;) {
+        const std::string key = next_key(console);
+        if (key.size() == 1 && key[0] == enter_key) {
+            return cursor_row(console);
+        }
+        const int scan = scan_of(key);
+        if (scan == scan_up) {
+            if (cursor_row(console) == 1) {
+                beep(console);
+            } else {
+                locate(console, cursor_row(console) - 1, start_col);
+            }
+        } else if (scan == scan_down) {
+            if (cursor_row(console) == work_rows) {
+                beep(console);
+            } else {
+                locate(console, cursor_row(console) + 1, start_col);
+            }
+        }
+    }
+}
+
+// Copy, move or swap the start row with a row the user picks.
+void run_row_command(Console& console, PanelixState& state, int scan_code, int start_row,
+                     int start_col) {
+    set_color(console, state.text_fg + 8, state.text_bg);
+    draw_row(console, state, start_row);
+    set_color(console, state.text_fg, state.text_bg);
+    locate(console, start_row, start_col, 1);
+
+    const int dest = pick_destination_row(console, start_col);
+    auto& lines = state.screen_lines;
+    std::string& source = lines[start_row - 1];
+    std::string& destination = lines[dest - 1];
+    if (scan_code == scan_alt_s) {
+        source.swap(destination);
+    } else if (dest != start_row) {
+        destination = source;
+        // A move leaves its old row blank; moving a row onto itself keeps it.
+        if (scan_code == scan_alt_m) {
+            source = std::string(work_cols, ' ');
+        }
+    }
+    draw_row(console, state, dest);
+    draw_row(console, state, start_row);
+
+    restore_row_25(console, state);
+    locate(console, dest, start_col, 1);
+}
+
+// Lets the user move the bottom-right corner with the cursor keys, never above
+// or left of the start cell, until Enter.
+void pick_corner(Console& console, int start_row, int start_col) {
+    for (;;) {
+        const std::string key = next_key(console);
+        if (key.size() == 1 && key[0] == enter_key) {
+            return;
+        }
+        const int row = cursor_row(console);
+        const int col = cursor_col(console);
+        switch (scan_of(key)) {
+        case scan_down:
+            if (row == work_rows) {
+                beep(console);
+            } else {
+                locate(console, row + 1, col);
+            }
+            break;
+        case scan_up:
+            if (row <= start_row) {
+                beep(console);
+            } else {
+                locate(console, row - 1, col);
+            }
+            break;
+        case scan_right:
+            if (col == work_cols) {
+                beep(console);
+            } else {
+                locate(console, row, col + 1);
+            }
+            break;
+        case scan_left:
+            if (col <= start_col) {
+                beep(console);
+            } else {
+                locate(console, row, col - 1);
+            }
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+// Draws a single or double frame from the start cell to a corner the user picks.
+void run_box_command(Console& console, PanelixState& state, int scan_code, int start_row,
+                     int start_col) {
+    locate(console, start_row, start_col, 1);
+    pick_corner(console, start_row, start_col);
+    const int corner_row = cursor_row(console);
+    const int corner_col = cursor_col(console);
+
+    restore_row_25(console, state);
+    locate(console, corner_row, corner_col, 1);
+    if (corner_row - start_row < 2 || corner_col - start_col < 2) {
+        beep(console);
+        return;
+    }
+
+    const FrameChars& frame = scan_code == scan_ctrl_f9 ? single_frame : double_frame;
+    // Cell (r, c) of the painted screen, both 1-based.
+    auto cell = [&state](int r, int c) -> char& { return state.screen_lines[r - 1][c - 1]; };
+    cell(start_row, start_col) = frame.top_left;
+    cell(start_row, corner_col) = frame.top_right;
+    cell(corner_row, start_col) = frame.bottom_left;
+    cell(corner_row, corner_col) = frame.bottom_right;
+    for (int r = start_row + 1; r < corner_row; ++r) {
+        cell(r, start_col) = frame.side;
+        cell(r, corner_col) = frame.side;
+    }
+    for (int c = start_col + 1; c < corner_col; ++c) {
+        cell(start_row, c) = frame.top_bottom;
+        cell(corner_row, c) = frame.top_bottom;
+    }
+
+    for (int r = start_row; r <= corner_row; ++r) {
+        draw_row(console, state, r);
+    }
+    locate(console, corner_row, corner_col, 1);
+}
+
+} // namespace
+
+void run_block_command(Console& console, PanelixState& state, int scan_code) {
+    const int start_row = cursor_row(console);
+    const int start_col = cursor_col(console);
+    const bool box = scan_code == scan_ctrl_f9 || scan_code == scan_ctrl_f10;
+    // A frame needs three rows and row 23 is the last painted one.
+    if (box && start_row >= work_rows - 1) {
+        beep(console);
+        return;
+    }
+
+    locate(console, 25, 1, 0);
+    set_color(console, state.text_fg + 8, state.text_bg);
+    print_text(console, prompt_for(scan_code));
+
+    if (box) {
+        run_box_command(console, state, scan_code, start_row, start_col);
+    } else {
+        run_row_command(console, state, scan_code, start_row, start_col);
+    }
+}

@@ -1,0 +1,11 @@
+// The painter's row and block commands: copy, move and swap of a row
+// (Alt-C, Alt-M, Alt-S) and single or double frames (Ctrl-F9, Ctrl-F10),
+// each finished by a second position picked with the cursor keys.
+#pragma once
+
+#include "console/console.h"
+#include "painter/panelix_state.h"
+
+// Runs the command of an extended key (46, 50, 31, 102 or 103) from the cell
+// under the cursor; returns with the cursor where the command leaves it.
+void run_block_command(Console& console, PanelixState& state, int scan_code);
