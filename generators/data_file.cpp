@@ -1,0 +1,64 @@
+// The data file writers: the bytes come from the DBF layouts and go to disk
+// through a record file of 128-byte blocks.
+#include "generators/data_file.h"
+
+#include <string>
+#include <vector>
+
+#include "dbf/dbf_layout.h"
+#include "painter/dialogs.h"
+
+namespace {
+
+// Places of the data file writers reported by the error trap.
+constexpr int location_data_existence_test = 240;
+constexpr int location_data_create = 241;
+constexpr int location_data_write = 242;
+constexpr int location_data_close = 243;
+
+// The name and width of every field, in field order.
+std::vector<DbfField> data_fields(const PanelixState& state) {
+    std::vector<DbfField> fields;
+    for (const FieldEntry& field : state.generator.field_table)
+        fields.push_back({field.name, field.width});
+    return fields;
+}
+
+// Asks before replacing an existing file; creates the file anew (an old
+// one, found whatever the case of its name, is deleted first so that it
+// loses its contents) and writes the bytes in 128-byte blocks.
+void write_data_file(Console& console, PanelixState& state, const std::string& bytes) {
+    const std::string data_name = state.menu_name + ".DBF";
+    console.error_location = location_data_existence_test;
+    const bool exists = file_exists(console, data_name);
+    if (exists && !ask_replace_data_file(console, state))
+        return;
+    console.error_location = location_data_create;
+    const std::string path = find_file(data_name);
+    if (exists)
+        delete_file(console, path);
+    const int file = open_record_file(console, path, dbf_block_size, false);
+    console.error_location = location_data_write;
+    for (std::size_t block = 0; block * dbf_block_size < bytes.size(); ++block)
+        write_record(console, file, static_cast<long>(block) + 1,
+                     bytes.substr(block * dbf_block_size, dbf_block_size));
+    console.error_location = location_data_close;
+    close_file(console, file);
+}
+
+} // namespace
+
+// dBASE II: 1024 bytes, the first 32 fields described.
+void write_dbase2_file(Console& console, PanelixState& state) {
+    write_data_file(console, state, dbase2_file_bytes(data_fields(state)));
+}
+
+// dBASE III: the command file goes first, whatever the answer about an old
+// data file; its deletion never fails visibly.
+void write_dbase3_file(Console& console, PanelixState& state) {
+    try {
+        delete_file(console, state.menu_name + ".PRG");
+    } catch (const RunError&) {
+    }
+    write_data_file(console, state, dbase3_file_bytes(data_fields(state)));
+}

@@ -1,0 +1,183 @@
+// The dialogues of the generation run that talk about the painted screen:
+// naming the fields, the FULL screen question and the row colours.
+#include <string>
+
+#include "generators/fields.h"
+#include "generators/generate.h"
+
+namespace {
+
+void bright(Console& console, const PanelixState& state) {
+    set_color(console, state.text_fg + 8, state.text_bg);
+}
+
+void normal(Console& console, const PanelixState& state) {
+    set_color(console, state.text_fg, state.text_bg);
+}
+
+// Reads one field name; a comma makes the console ask again.
+std::string read_field_name(Console& console) {
+    return input_line(console, "", {ItemKind::text}, true).front().text;
+}
+
+// Asks the name, DISPLAY only and initialisation of field number.
+void ask_about_field(Console& console, PanelixState& state, int number, int command_file) {
+    FieldEntry& field = state.generator.field_table[number - 1];
+    const std::string& line = state.screen_lines[field.row - 1];
+    print_text(console, "Line");
+    print_text(console, number_field(field.row));
+    print_line(console, "of your screen was entered as follows:");
+    print_line(console, "");
+
+    print_text(console, line.substr(0, field.column - 1));
+    bright(console, state);
+    print_text(console, line.substr(field.column - 1, field.width));
+    normal(console, state);
+    print_line(console, line.substr(field.column - 1 + field.width));
+
+    print_line(console, "Enter a field name (up to 10 characters)");
+    print_text(console, "for the highlighted field starting at column");
+    print_text(console, number_field(field.column));
+    print_text(console, ": ");
+    field.name = read_field_name(console);
+    if (field.name.empty()) {
+        field.name = "V" + std::to_string(number);
+        print_text(console, "Default field name of ");
+        print_text(console, field.name);
+        print_line(console, " was entered for this field.");
+    } else {
+        print_text(console, "Field name of ");
+        bright(console, state);
+        print_text(console, field.name);
+        normal(console, state);
+        print_line(console, " has been entered for this field.");
+    }
+
+    print_text(console, "Will this be a DISPLAY only field (Y/N)? ");
+    const std::string display_only = wait_for_key(console);
+    if (display_only == "Y" || display_only == "y") {
+        print_line(console, "Yes.");
+        field.say_get = "SAY";
+    } else {
+        print_line(console, "No.");
+        field.say_get = "GET";
+    }
+
+    print_text(console, "Initialize this field to spaces (Y/N)? ");
+    const std::string initialise = wait_for_key(console);
+    if (initialise == "Y" || initialise == "y" || initialise == "\r") {
+        print_line(console, "Field initialized!");
+        write_line(console, command_file,
+                   "STORE \"" + std::string(field.width, ' ') + "\" TO " + field.name);
+    } else {
+        print_line(console, "No.");
+    }
+
+    print_line(console, "");
+    print_line(console, std::string(80, static_cast<char>(205)));
+    print_line(console, "");
+}
+
+// Waits for Enter (the default code) or 1-5 and returns the code chosen;
+// other keys beep. The key itself is echoed.
+int ask_colour_code(Console& console, const std::string& statement_kind, int default_code) {
+    print_text(console,
+               "What COLOR CODE do you want to use for " + statement_kind + " statements ");
+    print_text(console, "(DEFAULT=");
+    print_text(console, number_field(default_code));
+    print_text(console, ")?  ");
+    std::string key;
+    int code = 0;
+    while (code == 0) {
+        key = wait_for_key(console);
+        if (key == "\r")
+            code = default_code;
+        else if (key.size() == 1 && key[0] >= '1' && key[0] <= '5')
+            code = key[0] - '0';
+        else
+            beep(console);
+    }
+    print_line(console, key);
+    print_line(console, "");
+    print_line(console, "");
+    return code;
+}
+
+} // namespace
+
+// Polls read_key until a key arrives.
+std::string wait_for_key(Console& console) {
+    std::string key;
+    while (key.empty())
+        key = read_key(console);
+    return key;
+}
+
+// The teletype dialogue over every field, then the generator banner.
+void run_field_dialogue(Console& console, PanelixState& state, int command_file) {
+    const int field_count = static_cast<int>(state.generator.field_table.size());
+    if (field_count == 0)
+        return;
+    clear_screen(console);
+    for (int number = 1; number <= field_count; ++number)
+        ask_about_field(console, state, number, command_file);
+    clear_screen(console);
+    show_generator_banner(console, state);
+}
+
+// Only y, Y, n and N answer; other keys are ignored silently.
+int ask_full_screen(Console& console, PanelixState& state) {
+    GeneratorState& generator = state.generator;
+    generator.full_screen_mode = 0;
+    bool any_marked = false;
+    for (bool marked : generator.colour_marks)
+        any_marked = any_marked || marked;
+    if (!any_marked)
+        return 0;
+    clear_screen(console);
+    locate(console, 12, 10);
+    print_line(console, "Do you want FULL screen painting (Y/N)? ");
+    std::string key;
+    while (key != "y" && key != "Y" && key != "n" && key != "N")
+        key = wait_for_key(console);
+    print_line(console, key);
+    generator.full_screen_mode = key == "y" || key == "Y" ? 1 : 2;
+    return generator.full_screen_mode;
+}
+
+// Shows the row and the colour table, asks both codes, writes SET COLOR.
+void run_colour_dialogue(Console& console, PanelixState& state, int row, int command_file) {
+    GeneratorState& generator = state.generator;
+    std::string& line = state.screen_lines[row - 1];
+    line[0] = ' ';
+    clear_screen(console);
+    print_text(console, "Line ");
+    print_text(console, number_field(row));
+    print_line(console, "of your screen looks like this:");
+    print_line(console, "");
+    print_line(console, line);
+    print_line(console, "");
+    print_line(console, "");
+    print_line(console, "You may select a screen COLOR for the SAY and GET portions of the line.");
+    print_line(console, "The following choices are available for each:");
+    print_line(console, "");
+    print_line(console, "");
+    print_line(console, "COLOR CODE   IBM MONO DISPLAY    COLOR DISPLAY       B&W DISPLAY");
+    print_line(console, std::string(69, '-'));
+    print_line(console, "    1        Standard            Lt Grey on Green    Lt Grey on Black");
+    print_line(console, "    2        Highlighted         Yellow on Green     White on Black");
+    print_line(console, "    3        Reverse Video       Black on White      Black on White");
+    print_line(console, "    4        Underlined          Blue on Green       Blue on Black");
+    print_line(console, "    5        Brite Underlined    Lt Blue on Green    Lt Blue on Black");
+    print_line(console, "");
+    print_line(console, "");
+
+    generator.default_say_code = ask_colour_code(console, "SAY", generator.default_say_code);
+    generator.say_colour[row - 1] = generator.colour_numbers[generator.default_say_code - 1];
+    generator.default_get_code = ask_colour_code(console, "GET", generator.default_get_code);
+    generator.get_colour[row - 1] = generator.colour_numbers[generator.default_get_code - 1];
+
+    clear_screen(console);
+    show_generator_banner(console, state);
+    write_line(console, command_file, set_color_line(generator, row));
+}
