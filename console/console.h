@@ -50,8 +50,9 @@ struct Console {
     int fg = 7; // last set_color values
     int bg = 0;
     Adapter adapter = Adapter::colour;
+    bool colour_present = true; // whether the emulated machine has a colour adapter
     bool colour_burst = true;
-    std::uint8_t equipment_byte = 0x20;    // BIOS equipment byte at 0000:0410
+    std::uint8_t equipment_byte = 0x20;          // BIOS equipment byte at 0000:0410
     std::array<std::uint8_t, 2> mono_memory{};   // first bytes of segment B000
     std::array<std::uint8_t, 2> colour_memory{}; // first bytes of segment B800
     int error_location = 0; // the program step now running, carried by RunError
@@ -63,8 +64,10 @@ struct Console {
 
 // The ends of the console.
 Console scripted_console(const std::vector<std::string>& key_names, bool colour_adapter = true);
-Console terminal_console(); // takes over the terminal; throws RunError 68 without one
+Console terminal_console();             // takes over the terminal; throws RunError 68 without one
 void release_console(Console& console); // gives the terminal back, closes every file
+// After EndRequested and release_console: ends the process with the signal's status.
+[[noreturn]] void end_with_signal(int signal_number);
 
 // Turns key names such as "Y", "CUST", "{Enter}", "{F10}", "{Alt-E}" into keys:
 // text outside braces is one key per character.

@@ -6,14 +6,14 @@
 
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 
 struct Console;
 
 struct OpenFile; // defined by the implementation
 struct OpenFiles {
-    std::map<int, OpenFile*> by_number;
-    int next_number = 1;
+    std::map<int, std::shared_ptr<OpenFile>> by_number;
 };
 
 // Text output: created or emptied; lines end with CR LF; closing writes
@@ -31,8 +31,7 @@ bool at_end(Console& console, int file);
 // Record files: records numbered from 1; a missing file is created unless
 // it must exist (error 53); record 0 is error 63; bytes beyond the end read
 // as 0; writing beyond the end grows the file to whole 128-byte blocks.
-int open_record_file(Console& console, const std::string& name, int record_length,
-                     bool must_exist);
+int open_record_file(Console& console, const std::string& name, int record_length, bool must_exist);
 std::string read_record(Console& console, int file, long record_number);
 void write_record(Console& console, int file, long record_number, const std::string& record);
 

@@ -2,10 +2,36 @@
 // what changed in the grid, and decoding the bytes of keys.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <termios.h>
+#include <vector>
+
+struct Console;
 
 struct TerminalEnd {
     int input_fd = -1;
     int output_fd = -1;
-    std::string pending_bytes; // key bytes read but not yet decoded
+    std::string pending_bytes;     // key bytes read but not yet decoded
+    std::int64_t last_byte_ms = 0; // steady clock time of the last byte read
+    termios saved_mode{};          // the terminal's mode as it was found
+    int width = 0;                 // terminal size in cells
+    int height = 0;
+    bool too_small = false; // the enlarge request is showing instead of the grid
+    // What the terminal shows: character | attribute << 8 per cell, empty
+    // when unknown (the next drawing sends every cell).
+    std::vector<std::uint16_t> shown_cells;
+    int shown_row = 0; // cursor as last sent, 0 when unknown
+    int shown_col = 0;
+    bool shown_cursor_visible = false;
+    int shown_style = -1; // adapter and colour burst the cells were drawn for
 };
+
+// Whether a terminal of this TERM and COLORTERM can show colours.
+bool terminal_has_colour(const char* term, const char* colorterm);
+
+// The terminal end's parts of read_key and of the tones; the public
+// functions of console.h dispatch to them.
+std::string terminal_read_key(Console& console);
+void terminal_tone(Console& console, int ticks);
+void draw_changes(Console& console);

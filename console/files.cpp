@@ -1,0 +1,396 @@
+// Files as the PC programs use them: numbered text and record files,
+// found by name regardless of letter case, with operating system failures
+// turned into numbered run-time errors.
+#include "console/files.h"
+
+#include "console/console.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t block_size = 128;
+constexpr char end_of_file = 26;
+
+enum class FileMode { output, input, record };
+
+} // namespace
+
+struct OpenFile {
+    FileMode mode = FileMode::input;
+    int fd = -1;
+    std::size_t bytes_written = 0; // text output: length so far
+    std::string input;             // text input: the whole file
+    std::size_t input_at = 0;      // text input: where the next line starts
+    std::size_t record_length = 0; // record file
+    OpenFile() = default;
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    ~OpenFile() {
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+};
+
+namespace {
+
+[[noreturn]] void fail(const Console& console, int error_number) {
+    throw RunError(error_number, console.error_location);
+}
+
+[[noreturn]] void fail_errno(const Console& console) {
+    fail(console, error_number_for_errno(errno));
+}
+
+// A name the file system can take: not empty, no NUL byte.
+void check_name(const Console& console, const std::string& name) {
+    if (name.empty() || name.find('\0') != std::string::npos) {
+        fail(console, 64);
+    }
+}
+
+// The lowest free file number.
+int add_file(Console& console, std::shared_ptr<OpenFile> file) {
+    int number = 1;
+    while (console.files.by_number.count(number) != 0) {
+        ++number;
+    }
+    console.files.by_number[number] = std::move(file);
+    return number;
+}
+
+// An open file of a mode; another mode is error 54, no such file 52.
+OpenFile& file_of(Console& console, int number, FileMode mode) {
+    auto found = console.files.by_number.find(number);
+    if (found == console.files.by_number.end()) {
+        fail(console, 52);
+    }
+    if (found->second->mode != mode) {
+        fail(console, 54);
+    }
+    return *found->second;
+}
+
+// Writes all bytes at the file's position.
+void write_all(const Console& console, int fd, const char* bytes, std::size_t length) {
+    while (length > 0) {
+        const ssize_t written = ::write(fd, bytes, length);
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            fail_errno(console);
+        }
+        bytes += written;
+        length -= static_cast<std::size_t>(written);
+    }
+}
+
+// Opens a file by its name as found regardless of case.
+int open_path(const Console& console, const std::string& name, int flags) {
+    check_name(console, name);
+    const int fd = ::open(find_file(name).c_str(), flags | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        fail_errno(console);
+    }
+    return fd;
+}
+
+// Lower-case copy of an ASCII name.
+std::string folded(const std::string& name) {
+    std::string result = name;
+    std::transform(result.begin(), result.end(), result.begin(),
+                   [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+    return result;
+}
+
+} // namespace
+
+// The path of an existing file matching regardless of case, or the name.
+std::string find_file(const std::string& name) {
+    struct stat status {};
+    if (name.find('\0') != std::string::npos || ::stat(name.c_str(), &status) == 0) {
+        return name;
+    }
+    const std::size_t slash = name.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : name.substr(0, slash + 1);
+    const std::string wanted = folded(name.substr(folder.size()));
+    DIR* listing = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (listing == nullptr) {
+        return name;
+    }
+    std::vector<std::string> matches;
+    while (const dirent* entry = ::readdir(listing)) {
+        if (folded(entry->d_name) == wanted) {
+            matches.emplace_back(entry->d_name);
+        }
+    }
+    ::closedir(listing);
+    if (matches.empty()) {
+        return name;
+    }
+    return folder + *std::min_element(matches.begin(), matches.end());
+}
+
+// Creates or empties a text output file.
+int open_output(Console& console, const std::string& name) {
+    auto file = std::make_shared<OpenFile>();
+    file->mode = FileMode::output;
+    file->fd = open_path(console, name, O_WRONLY | O_CREAT | O_TRUNC);
+    return add_file(console, std::move(file));
+}
+
+// Writes text to an output file.
+void write_text(Console& console, int file, const std::string& text) {
+    OpenFile& output = file_of(console, file, FileMode::output);
+    write_all(console, output.fd, text.data(), text.size());
+    output.bytes_written += text.size();
+}
+
+// Writes a line ended by CR LF.
+void write_line(Console& console, int file, const std::string& text) {
+    write_text(console, file, text + "\r\n");
+}
+
+// Opens a text file for input: the whole file is read at once.
+int open_input(Console& console, const std::string& name) {
+    auto file = std::make_shared<OpenFile>();
+    file->mode = FileMode::input;
+    const int fd = open_path(console, name, O_RDONLY);
+    char buffer[8192];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            const int error = errno;
+            ::close(fd);
+            errno = error;
+            fail_errno(console);
+        }
+        if (got == 0) {
+            break;
+        }
+        file->input.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+    return add_file(console, std::move(file));
+}
+
+// Whether the input has ended: at the physical end or at a byte 26.
+bool at_end(Console& console, int file) {
+    const OpenFile& input = file_of(console, file, FileMode::input);
+    return input.input_at >= input.input.size() || input.input[input.input_at] == end_of_file;
+}
+
+// The next line: up to CR (a LF right after it is skipped), byte 26 or the end.
+std::string read_line(Console& console, int file) {
+    if (at_end(console, file)) {
+        fail(console, 62);
+    }
+    OpenFile& input = file_of(console, file, FileMode::input);
+    const std::string& text = input.input;
+    std::size_t& at = input.input_at;
+    std::string line;
+    while (at < text.size() && text[at] != '\r' && text[at] != end_of_file) {
+        line += text[at++];
+    }
+    if (at < text.size() && text[at] == '\r') {
+        ++at;
+        if (at < text.size() && text[at] == '\n') {
+            ++at;
+        }
+    }
+    return line;
+}
+
+// Opens a record file of fixed-length records; a missing file is created
+// unless it must exist.
+int open_record_file(Console& console, const std::string& name, int record_length,
+                     bool must_exist) {
+    if (record_length < 1 || record_length > 32767) {
+        fail(console, 5);
+    }
+    check_name(console, name);
+    const int create = must_exist ? 0 : O_CREAT;
+    const std::string path = find_file(name);
+    int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | create, 0666);
+    if (fd < 0 && (errno == EACCES || errno == EROFS)) {
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC); // writes will then fail
+    }
+    if (fd < 0) {
+        fail_errno(console);
+    }
+    auto file = std::make_shared<OpenFile>();
+    file->mode = FileMode::record;
+    file->fd = fd;
+    file->record_length = static_cast<std::size_t>(record_length);
+    return add_file(console, std::move(file));
+}
+
+// Reads record n; bytes beyond the end of the file read as 0.
+std::string read_record(Console& console, int file, long record_number) {
+    OpenFile& records = file_of(console, file, FileMode::record);
+    if (record_number < 1) {
+        fail(console, 63);
+    }
+    std::string record(records.record_length, '\0');
+    const auto start = static_cast<off_t>(record_number - 1) * static_cast<off_t>(record.size());
+    std::size_t done = 0;
+    while (done < record.size()) {
+        const ssize_t got = ::pread(records.fd, record.data() + done, record.size() - done,
+                                    start + static_cast<off_t>(done));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got < 0) {
+            fail_errno(console);
+        }
+        if (got == 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(got);
+    }
+    return record;
+}
+
+// Writes record n (the buffer is cut or filled with zero bytes to the record
+// length); a record beyond the end lengthens the file to whole blocks of 128.
+void write_record(Console& console, int file, long record_number, const std::string& record) {
+    OpenFile& records = file_of(console, file, FileMode::record);
+    if (record_number < 1) {
+        fail(console, 63);
+    }
+    std::string buffer = record;
+    buffer.resize(records.record_length, '\0');
+    const auto start = static_cast<off_t>(record_number - 1) * static_cast<off_t>(buffer.size());
+    const off_t end = start + static_cast<off_t>(buffer.size());
+    struct stat status {};
+    if (::fstat(records.fd, &status) != 0) {
+        fail_errno(console);
+    }
+    if (end > status.st_size) {
+        const off_t blocks =
+            (end + static_cast<off_t>(block_size) - 1) / static_cast<off_t>(block_size);
+        if (::ftruncate(records.fd, blocks * static_cast<off_t>(block_size)) != 0) {
+            fail_errno(console);
+        }
+    }
+    std::size_t done = 0;
+    while (done < buffer.size()) {
+        const ssize_t written = ::pwrite(records.fd, buffer.data() + done, buffer.size() - done,
+                                         start + static_cast<off_t>(done));
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written < 0) {
+            fail_errno(console);
+        }
+        done += static_cast<std::size_t>(written);
+    }
+}
+
+// Closes a file; a text output file gets its byte 26 and is filled with
+// bytes 26 to a whole 128-byte record.
+void close_file(Console& console, int file) {
+    auto found = console.files.by_number.find(file);
+    if (found == console.files.by_number.end()) {
+        fail(console, 52);
+    }
+    const std::shared_ptr<OpenFile> closing = found->second;
+    console.files.by_number.erase(found);
+    if (closing->mode == FileMode::output) {
+        const std::size_t length = closing->bytes_written + 1;
+        const std::size_t filled = (length + block_size - 1) / block_size * block_size;
+        const std::string ending(filled - closing->bytes_written, end_of_file);
+        write_all(console, closing->fd, ending.data(), ending.size());
+    }
+    const int fd = closing->fd;
+    closing->fd = -1;
+    if (::close(fd) != 0 && closing->mode != FileMode::input) {
+        fail_errno(console);
+    }
+}
+
+// Closes every open file; the first failure is thrown after all are closed.
+void close_all_files(Console& console) {
+    std::optional<RunError> first_failure;
+    while (!console.files.by_number.empty()) {
+        try {
+            close_file(console, console.files.by_number.begin()->first);
+        } catch (const RunError& failure) {
+            if (!first_failure) {
+                first_failure = failure;
+            }
+        }
+    }
+    if (first_failure) {
+        throw *first_failure;
+    }
+}
+
+// Deletes a file found by name regardless of case.
+void delete_file(Console& console, const std::string& name) {
+    check_name(console, name);
+    if (::unlink(find_file(name).c_str()) != 0) {
+        fail_errno(console);
+    }
+}
+
+// Copies text into a slice, left-aligned and filled with spaces, cut to fit.
+void set_slice(std::string& record, std::size_t offset, std::size_t width,
+               const std::string& text) {
+    if (offset + width > record.size()) {
+        throw RunError(50, 0);
+    }
+    record.replace(offset, width, (text + std::string(width, ' ')).substr(0, width));
+}
+
+namespace {
+
+// Checks that a little-endian value lies inside the record.
+void check_span(const std::string& record, std::size_t offset, std::size_t width) {
+    if (offset + width > record.size()) {
+        throw RunError(50, 0);
+    }
+}
+
+} // namespace
+
+void put_le16(std::string& record, std::size_t offset, std::uint16_t value) {
+    check_span(record, offset, 2);
+    record[offset] = static_cast<char>(value & 0xFF);
+    record[offset + 1] = static_cast<char>(value >> 8);
+}
+
+void put_le32(std::string& record, std::size_t offset, std::uint32_t value) {
+    check_span(record, offset, 4);
+    for (std::size_t n = 0; n < 4; ++n) {
+        record[offset + n] = static_cast<char>((value >> (8 * n)) & 0xFF);
+    }
+}
+
+std::uint16_t get_le16(const std::string& record, std::size_t offset) {
+    check_span(record, offset, 2);
+    return static_cast<std::uint16_t>(static_cast<unsigned char>(record[offset]) |
+                                      static_cast<unsigned char>(record[offset + 1]) << 8);
+}
+
+std::uint32_t get_le32(const std::string& record, std::size_t offset) {
+    check_span(record, offset, 4);
+    std::uint32_t value = 0;
+    for (std::size_t n = 0; n < 4; ++n) {
+        value |= static_cast<std::uint32_t>(static_cast<unsigned char>(record[offset + n]))
+                 << (8 * n);
+    }
+    return value;
+}
