@@ -42,10 +42,12 @@ struct OpenFile {
 
 namespace {
 
+// Throws a numbered error at the current program step.
 [[noreturn]] void fail(const Console& console, int error_number) {
     throw RunError(error_number, console.error_location);
 }
 
+// Throws the numbered error of the last operating system failure.
 [[noreturn]] void fail_errno(const Console& console) {
     fail(console, error_number_for_errno(errno));
 }
@@ -366,12 +368,14 @@ void check_span(const std::string& record, std::size_t offset, std::size_t width
 
 } // namespace
 
+// Puts a two-byte integer into a record, low byte first.
 void put_le16(std::string& record, std::size_t offset, std::uint16_t value) {
     check_span(record, offset, 2);
     record[offset] = static_cast<char>(value & 0xFF);
     record[offset + 1] = static_cast<char>(value >> 8);
 }
 
+// Puts a four-byte value into a record, low byte first.
 void put_le32(std::string& record, std::size_t offset, std::uint32_t value) {
     check_span(record, offset, 4);
     for (std::size_t n = 0; n < 4; ++n) {
@@ -379,12 +383,14 @@ void put_le32(std::string& record, std::size_t offset, std::uint32_t value) {
     }
 }
 
+// Takes a two-byte integer out of a record.
 std::uint16_t get_le16(const std::string& record, std::size_t offset) {
     check_span(record, offset, 2);
     return static_cast<std::uint16_t>(static_cast<unsigned char>(record[offset]) |
                                       static_cast<unsigned char>(record[offset + 1]) << 8);
 }
 
+// Takes a four-byte value out of a record.
 std::uint32_t get_le32(const std::string& record, std::size_t offset) {
     check_span(record, offset, 4);
     std::uint32_t value = 0;

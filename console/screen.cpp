@@ -9,6 +9,7 @@ constexpr int scroll_last_row = 24; // rows 1-24 scroll; row 25 never does
 constexpr int tab_width = 8;
 constexpr int zone_width = 14;
 
+// Error 5, for positions and colour numbers out of range.
 [[noreturn]] void illegal_call(const Console& console) {
     throw RunError(5, console.error_location);
 }
@@ -19,6 +20,7 @@ std::uint8_t current_attr(const Console& console) {
                                      (console.fg >= 16 ? 128 : 0));
 }
 
+// Checks that a cell lies on the screen.
 void check_cell(const Console& console, int row, int col) {
     if (row < 1 || row > screen_rows || col < 1 || col > screen_cols) {
         illegal_call(console);
@@ -165,6 +167,7 @@ void next_print_zone(Console& console) {
     }
 }
 
+// The cursor's row and column.
 int cursor_row(const Console& console) {
     return console.row;
 }

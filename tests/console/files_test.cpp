@@ -1,0 +1,141 @@
+// Text and record files: the exact bytes on disk, line reads, record
+// growth, case-insensitive names and the numbered errors.
+#include "console/console.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Each test works in a fresh folder of its own.
+class Files : public testing::Test {
+  protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() /
+                 ("console_files_" + std::to_string(::getpid()) + "_" +
+                  testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        previous = fs::current_path();
+        fs::current_path(folder);
+    }
+    void TearDown() override {
+        fs::current_path(previous);
+        fs::remove_all(folder);
+    }
+    static std::string contents(const std::string& name) {
+        std::ifstream in(name, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    static void make(const std::string& name, const std::string& bytes) {
+        std::ofstream(name, std::ios::binary) << bytes;
+    }
+    static int error_of(auto call) {
+        try {
+            call();
+        } catch (const RunError& error) {
+            return error.number;
+        }
+        return 0;
+    }
+    fs::path folder, previous;
+    Console console = scripted_console({});
+};
+
+TEST_F(Files, TextOutputEndsWithByte26InWholeRecords) {
+    const int file = open_output(console, "OUT.TXT");
+    write_line(console, file, "AB");
+    write_text(console, file, number_field(5));
+    close_file(console, file);
+    EXPECT_EQ(contents("OUT.TXT"), "AB\r\n 5 " + std::string(128 - 7, '\x1a'));
+
+    const int full = open_output(console, "FULL.TXT");
+    write_text(console, full, std::string(127, 'x'));
+    close_file(console, full);
+    EXPECT_EQ(contents("FULL.TXT"), std::string(127, 'x') + "\x1a");
+
+    const int over = open_output(console, "OVER.TXT");
+    write_text(console, over, std::string(128, 'y'));
+    close_file(console, over);
+    EXPECT_EQ(contents("OVER.TXT"), std::string(128, 'y') + std::string(128, '\x1a'));
+}
+
+TEST_F(Files, ReplacingUnderAnotherCaseKeepsOneFile) {
+    make("menu.txt", "old");
+    const int file = open_output(console, "MENU.TXT");
+    close_file(console, file);
+    EXPECT_TRUE(fs::exists("menu.txt"));
+    EXPECT_FALSE(fs::exists("MENU.TXT"));
+    EXPECT_EQ(contents("menu.txt"), std::string(128, '\x1a'));
+    EXPECT_EQ(find_file("Menu.Txt"), "menu.txt");
+    EXPECT_EQ(find_file("NEW.TXT"), "NEW.TXT");
+}
+
+TEST_F(Files, InputLinesStopAtCrAndByte26) {
+    make("in.txt", std::string("one\r\ntwo\nstill\rthree\r\rlast\x1a"
+                               "after",
+                               30));
+    const int file = open_input(console, "IN.TXT");
+    std::vector<std::string> lines;
+    while (!at_end(console, file)) {
+        lines.push_back(read_line(console, file));
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{"one", "two\nstill", "three", "", "last"}));
+    EXPECT_EQ(error_of([&] { read_line(console, file); }), 62);
+    close_file(console, file);
+
+    make("short.txt", "end");
+    const int other = open_input(console, "short.txt");
+    EXPECT_EQ(read_line(console, other), "end");
+    EXPECT_TRUE(at_end(console, other));
+    close_all_files(console);
+    EXPECT_TRUE(console.files.by_number.empty());
+}
+
+TEST_F(Files, RecordFilesGrowInZeroedBlocks) {
+    const int file = open_record_file(console, "DATA.DBF", 12, false);
+    std::string record(12, '\0');
+    set_slice(record, 0, 4, "ABCDEF");
+    set_slice(record, 4, 4, "x");
+    put_le16(record, 8, 0x1234);
+    put_le16(record, 10, 0xBEEF);
+    write_record(console, file, 11, record);
+    EXPECT_EQ(fs::file_size("DATA.DBF"), 256u);
+    EXPECT_EQ(read_record(console, file, 11), record);
+    EXPECT_EQ(read_record(console, file, 1), std::string(12, '\0'));
+    EXPECT_EQ(read_record(console, file, 30), std::string(12, '\0'));
+    write_record(console, file, 1, std::string(12, 'r'));
+    EXPECT_EQ(fs::file_size("DATA.DBF"), 256u);
+    EXPECT_EQ(error_of([&] { read_record(console, file, 0); }), 63);
+    EXPECT_EQ(error_of([&] { write_record(console, file, 0, record); }), 63);
+    close_file(console, file);
+    const std::string bytes = contents("DATA.DBF");
+    EXPECT_EQ(bytes.substr(0, 12), std::string(12, 'r'));
+    EXPECT_EQ(bytes.substr(120, 12), std::string("ABCDx   \x34\x12\xef\xbe", 12));
+    EXPECT_EQ(bytes.substr(132), std::string(256 - 132, '\0'));
+    EXPECT_EQ(get_le16(record, 8), 0x1234);
+    put_le32(record, 0, 0x01020304);
+    EXPECT_EQ(record.substr(0, 4), "\x04\x03\x02\x01");
+    EXPECT_EQ(get_le32(record, 0), 0x01020304u);
+}
+
+TEST_F(Files, MissingFilesAndBadNames) {
+    EXPECT_EQ(error_of([&] { open_input(console, "NONE.TXT"); }), 53);
+    EXPECT_EQ(error_of([&] { open_record_file(console, "NONE.DBF", 32, true); }), 53);
+    EXPECT_EQ(error_of([&] { delete_file(console, "NONE.DBF"); }), 53);
+    EXPECT_EQ(error_of([&] { open_output(console, std::string("A\0B", 3)); }), 64);
+    EXPECT_EQ(error_of([&] { open_output(console, std::string(5000, 'n')); }), 64);
+    EXPECT_EQ(error_of([&] { read_line(console, 9); }), 52);
+    const int output = open_output(console, "X.TXT");
+    EXPECT_EQ(error_of([&] { read_line(console, output); }), 54);
+    close_all_files(console);
+    delete_file(console, "x.txt");
+    EXPECT_FALSE(fs::exists("X.TXT"));
+}
+
+} // namespace
