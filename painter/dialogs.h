@@ -8,6 +8,9 @@
 #include "console/console.h"
 #include "painter/panelix_state.h"
 
+// The 36-character body row of seven shade characters used in some boxes.
+std::string shade_decoration();
+
 // Clears the screen and draws a framed box on rows 2 to last_row; body gives
 // the 36-character body texts of rows 6 to last_row - 1 by row number.
 void show_framed_box(Console& console, int last_row, const std::map<int, std::string>& body);

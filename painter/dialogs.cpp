@@ -1,0 +1,154 @@
+// The framed question boxes with their clock, and the row-25 alerts and
+// overwrite questions shared by the menu loop and the generation run.
+#include "painter/dialogs.h"
+
+#include "generators/generate.h"
+
+namespace {
+
+constexpr int box_left_col = 21;
+constexpr int body_width = 36;
+const std::string box_banner = "  Panelix Painter   ";
+
+const std::string files_exist_message =
+    "FILE NAME ALREADY EXISTS. PRESS RETURN TO ERASE EXISTING FILE OR ESC TO REENTER.";
+const std::string data_file_exists_message =
+    "DATA FILE ALREADY EXISTS. PRESS RETURN TO ERASE FILE OR OTHER KEY TO SAVE FILE. ";
+
+std::string repeated(int count, int code) {
+    return std::string(static_cast<std::size_t>(count), static_cast<char>(code));
+}
+
+// The 36 characters between the single lines of a box row.
+std::string box_inside(int row, int last_row, const std::map<int, std::string>& body) {
+    switch (row) {
+    case 3:
+        return repeated(7, ' ') + repeated(1, 201) + repeated(20, 205) + repeated(1, 187) +
+               repeated(7, ' ');
+    case 4:
+        return repeated(7, ' ') + repeated(1, 186) + box_banner + repeated(1, 186) +
+               repeated(7, ' ');
+    case 5:
+        return repeated(7, ' ') + repeated(1, 200) + repeated(20, 205) + repeated(1, 188) +
+               repeated(7, ' ');
+    default:
+        break;
+    }
+    if (row == last_row)
+        return repeated(body_width, 196);
+    const auto text = body.find(row);
+    return text == body.end() ? repeated(body_width, ' ') : text->second;
+}
+
+// The 40 characters of one box row from column 21.
+std::string box_row(int row, int last_row, const std::map<int, std::string>& body) {
+    int left = 179;
+    int right = 179;
+    if (row == 2) {
+        left = 218;
+        right = 191;
+    } else if (row == last_row) {
+        left = 192;
+        right = 217;
+    }
+    const std::string inside =
+        row == 2 ? repeated(body_width, 196) : box_inside(row, last_row, body);
+    return " " + repeated(1, left) + inside + repeated(1, right) + " ";
+}
+
+// Sets the bright foreground used by the row-25 alerts.
+void set_bright(Console& console, const PanelixState& state) {
+    set_color(console, state.text_fg + 8, state.text_bg);
+}
+
+// Wipes the row-25 question, clears the screen and draws the generator box.
+void end_row_25_question(Console& console, const PanelixState& state) {
+    locate(console, 25, 1, 0);
+    set_bright(console, state);
+    print_text(console, repeated(screen_cols, ' '));
+    clear_screen(console);
+    set_color(console, state.text_fg, state.text_bg);
+    show_generator_banner(console, state);
+}
+
+// Waits for a key that is not "".
+std::string next_key(Console& console) {
+    std::string key;
+    while (key.empty())
+        key = read_key(console);
+    return key;
+}
+
+} // namespace
+
+// The 36-character body text of shade characters used in some boxes.
+std::string shade_decoration() {
+    return repeated(14, ' ') + "\xB1\xB0\xB2\xB1\xB0\xB2\xB1" + repeated(15, ' ');
+}
+
+// Clears the screen and draws the box on rows 2 to last_row from column 21.
+void show_framed_box(Console& console, int last_row, const std::map<int, std::string>& body) {
+    clear_screen(console);
+    locate(console, std::nullopt, std::nullopt, 0);
+    for (int row = 2; row <= last_row; ++row) {
+        locate(console, row, box_left_col);
+        print_text(console, box_row(row, last_row, body));
+    }
+}
+
+// Shows the date and the running time, and returns the first key pressed.
+std::string wait_key_with_clock(Console& console, int row, int date_col, int time_col) {
+    locate(console, row, date_col);
+    print_text(console, date_text(console));
+    locate(console, row, time_col);
+    print_text(console, time_text(console));
+    for (;;) {
+        std::string key = read_key(console);
+        if (!key.empty())
+            return key;
+        locate(console, row, time_col);
+        print_text(console, time_text(console));
+    }
+}
+
+// Four rising tones of one clock tick each.
+void alert_tones(Console& console) {
+    for (const int frequency : {400, 500, 600, 800})
+        sound(console, frequency, 1);
+}
+
+// Opens the file for reading and closes it again.
+bool file_exists(Console& console, const std::string& file_name) {
+    try {
+        close_file(console, open_input(console, file_name));
+        return true;
+    } catch (const RunError& error) {
+        if (error.number == 53)
+            return false;
+        throw;
+    }
+}
+
+// Asks whether the menu's existing files may be replaced: Enter or Esc.
+bool ask_replace_files(Console& console, PanelixState& state) {
+    locate(console, 25, 1, 0);
+    set_bright(console, state);
+    alert_tones(console);
+    print_text(console, files_exist_message);
+    std::string key;
+    while (key != "\r" && key != "\x1b")
+        key = next_key(console);
+    end_row_25_question(console, state);
+    return key == "\r";
+}
+
+// Asks whether an existing data file may be replaced: Enter, or keep it.
+bool ask_replace_data_file(Console& console, PanelixState& state) {
+    locate(console, 25, 1, 0);
+    set_bright(console, state);
+    alert_tones(console);
+    print_text(console, data_file_exists_message);
+    const std::string key = next_key(console);
+    end_row_25_question(console, state);
+    return key == "\r";
+}

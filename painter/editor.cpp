@@ -1,0 +1,449 @@
+// The painting editor: the key loop over the 23 painted rows, the frame-line
+// and repeat keys, the row operations and the instructions box.
+#include "painter/editor.h"
+
+#include <array>
+#include <map>
+
+#include "painter/block_commands.h"
+#include "painter/dialogs.h"
+
+namespace {
+
+// Places reported by the error trap.
+constexpr int location_painting = 140;
+constexpr int location_block_command = 141;
+constexpr int location_instructions = 142;
+
+const std::string status_line = "   F1-INSTRUCTIONS   **********   F10-END  ";
+const std::string blank_row(work_cols, ' ');
+
+// The codes print_text acts on instead of showing their glyphs.
+const std::string acting_codes = "\a\t\n\f\r\x1c\x1d";
+
+constexpr char backspace_key = 8;
+constexpr char ctrl_l_key = 12;
+constexpr char enter_key = 13;
+constexpr char ctrl_z_key = 26;
+constexpr char esc_key = 27;
+
+// Extended keys of the key loop, by scan code.
+enum Scan : int {
+    scan_alt_e = 18,
+    scan_alt_i = 23,
+    scan_alt_s = 31,
+    scan_alt_d = 32,
+    scan_alt_c = 46,
+    scan_alt_m = 50,
+    scan_f1 = 59,
+    scan_f2 = 60,
+    scan_f3 = 61,
+    scan_f4 = 62,
+    scan_f5 = 63,
+    scan_f6 = 64,
+    scan_f7 = 65,
+    scan_f8 = 66,
+    scan_f9 = 67,
+    scan_f10 = 68,
+    scan_home = 71,
+    scan_up = 72,
+    scan_left = 75,
+    scan_right = 77,
+    scan_end = 79,
+    scan_down = 80,
+    scan_ins = 82,
+    scan_del = 83,
+    scan_ctrl_f9 = 102,
+    scan_ctrl_f10 = 103,
+    scan_ctrl_right = 116,
+    scan_ctrl_pgdn = 118,
+    scan_alt_1 = 120,
+    scan_alt_0 = 129,
+};
+
+// A frame-line key: the character it places and whether it then moves down.
+struct FrameKey {
+    int scan_code;
+    unsigned char character;
+    bool moves_down;
+};
+
+constexpr std::array<FrameKey, 22> frame_keys{{
+    {84, 218, false},  // Shift-F1: single top-left corner
+    {85, 191, false},  // Shift-F2: single top-right corner
+    {86, 192, false},  // Shift-F3: single bottom-left corner
+    {87, 217, false},  // Shift-F4: single bottom-right corner
+    {88, 195, false},  // Shift-F5: single left tee
+    {89, 180, false},  // Shift-F6: single right tee
+    {90, 194, false},  // Shift-F7: single top tee
+    {91, 193, false},  // Shift-F8: single bottom tee
+    {92, 179, true},   // Shift-F9: single vertical bar
+    {93, 196, false},  // Shift-F10: single horizontal bar
+    {94, 206, false},  // Ctrl-F1: double cross
+    {95, 197, false},  // Ctrl-F2: single cross
+    {104, 201, false}, // Alt-F1: double top-left corner
+    {105, 187, false}, // Alt-F2: double top-right corner
+    {106, 200, false}, // Alt-F3: double bottom-left corner
+    {107, 188, false}, // Alt-F4: double bottom-right corner
+    {108, 204, false}, // Alt-F5: double left tee
+    {109, 185, false}, // Alt-F6: double right tee
+    {110, 203, false}, // Alt-F7: double top tee
+    {111, 202, false}, // Alt-F8: double bottom tee
+    {112, 186, true},  // Alt-F9: double vertical bar
+    {113, 205, false}, // Alt-F10: double horizontal bar
+}};
+
+// The body of the instructions box, by row.
+const std::map<int, std::string> instructions_body = {
+    {7, "    Esc  Field Marker               "},  {8, "     F1  Instructions               "},
+    {9, "     F2  Center Target Row          "},  {10, "     F3  Move Target Row Up         "},
+    {11, "     F4  Move Target Row Down       "}, {12, "     F5  Roll Up from Target Row    "},
+    {13, "     F6  Roll Down from Target Row  "}, {14, "     F7  Copy Target Row Up         "},
+    {15, "     F8  Copy Target Row Down       "}, {16, "     F9  Erase Target Row           "},
+    {17, "    F10  End Menu Processing        "}, {20, shade_decoration()},
+};
+
+// Row r of the painted screen.
+std::string& painted_row(PanelixState& state, int row) {
+    return state.screen_lines[static_cast<std::size_t>(row - 1)];
+}
+
+// The attribute byte of the current colours.
+std::uint8_t current_attribute(const Console& console) {
+    return static_cast<std::uint8_t>((console.bg << 4) | (console.fg & 15) |
+                                     (console.fg >= 16 ? 128 : 0));
+}
+
+// Draws painted row r at column 1.
+void draw_row(Console& console, const PanelixState& state, int row) {
+    locate(console, row, 1);
+    print_painted(console, state.screen_lines[static_cast<std::size_t>(row - 1)]);
+}
+
+// Draws the target row again and puts the cursor back in the target cell.
+void redraw_target_row(Console& console, const PanelixState& state) {
+    locate(console, std::nullopt, 1, 0);
+    print_painted(console, state.screen_lines[static_cast<std::size_t>(state.target_row - 1)]);
+    locate(console, state.target_row, state.target_col, 1);
+}
+
+// Puts ch into the target cell and shows it; the cursor moves on, or down
+// for the vertical frame keys and Ctrl-PgDn.
+void place(Console& console, PanelixState& state, char ch, bool repeated, bool moves_down) {
+    if (!repeated)
+        state.last_placed = std::string(1, ch);
+    painted_row(state, state.target_row)[static_cast<std::size_t>(state.target_col - 1)] = ch;
+    print_painted(console, std::string(1, ch));
+    if (moves_down && cursor_row(console) < work_rows) {
+        if (cursor_col(console) != 1)
+            locate(console, cursor_row(console) + 1, cursor_col(console) - 1);
+        else
+            locate(console, std::nullopt, work_cols);
+    }
+}
+
+// Places last_placed again, when something has been placed in this run.
+void repeat_last(Console& console, PanelixState& state, bool moves_down) {
+    if (!state.last_placed.empty())
+        place(console, state, state.last_placed[0], true, moves_down);
+}
+
+// Moves the cursor, wrapping at the edges of the work area.
+void move_cursor(Console& console, const PanelixState& state, int scan_code) {
+    int row = state.target_row;
+    int col = state.target_col;
+    switch (scan_code) {
+    case scan_up:
+        row = row == 1 ? work_rows : row - 1;
+        break;
+    case scan_down:
+        row = row == work_rows ? 1 : row + 1;
+        break;
+    case scan_left:
+        col = col == 1 ? work_cols : col - 1;
+        break;
+    case scan_right:
+        col = col == work_cols ? 1 : col + 1;
+        break;
+    case scan_home:
+        row = 1;
+        col = 1;
+        break;
+    default: // End
+        row = work_rows;
+        col = work_cols;
+        break;
+    }
+    locate(console, row, col);
+}
+
+// F2: centres the text of the target row; the cursor ends in column 40.
+void centre_target_row(Console& console, PanelixState& state) {
+    std::string& row = painted_row(state, state.target_row);
+    const std::size_t first = row.find_first_not_of(' ');
+    if (first == std::string::npos) {
+        beep(console);
+        return;
+    }
+    const std::size_t last = row.find_last_not_of(' ');
+    const std::size_t length = last - first + 1;
+    const std::size_t pad = (work_cols - length + 1) / 2;
+    std::string centred = std::string(pad, ' ') + row.substr(first, length);
+    centred.resize(work_cols, ' ');
+    row = centred;
+    locate(console, std::nullopt, 1);
+    print_painted(console, row);
+    locate(console, state.target_row, 40);
+}
+
+// F3 to F9: moves, rolls, copies or erases rows around the target row.
+void row_operation(Console& console, PanelixState& state, int scan_code) {
+    const int target = state.target_row;
+    const bool at_top = target == 1;
+    const bool at_bottom = target == work_rows;
+    if (((scan_code == scan_f3 || scan_code == scan_f5 || scan_code == scan_f7) && at_top) ||
+        ((scan_code == scan_f4 || scan_code == scan_f6 || scan_code == scan_f8) && at_bottom)) {
+        beep(console);
+        return;
+    }
+    switch (scan_code) {
+    case scan_f3:
+        painted_row(state, target - 1) = painted_row(state, target);
+        painted_row(state, target) = blank_row;
+        break;
+    case scan_f4:
+        painted_row(state, target + 1) = painted_row(state, target);
+        painted_row(state, target) = blank_row;
+        break;
+    case scan_f5:
+        for (int i = 1; i < target; ++i)
+            painted_row(state, i) = painted_row(state, i + 1);
+        painted_row(state, target) = blank_row;
+        clear_screen(console);
+        break;
+    case scan_f6:
+        for (int i = work_rows; i > target; --i)
+            painted_row(state, i) = painted_row(state, i - 1);
+        painted_row(state, target) = blank_row;
+        clear_screen(console);
+        break;
+    case scan_f7:
+        painted_row(state, target - 1) = painted_row(state, target);
+        break;
+    case scan_f8:
+        painted_row(state, target + 1) = painted_row(state, target);
+        break;
+    default: // F9 and Alt-E
+        painted_row(state, target) = blank_row;
+        break;
+    }
+    draw_work_area(console, state);
+}
+
+// Alt-D and Alt-I: deletes the target row (the rows below move up) or
+// inserts a blank row there (the rows below move down).
+void delete_or_insert_row(Console& console, PanelixState& state, bool insert) {
+    const int target = state.target_row;
+    if (target == work_rows) {
+        painted_row(state, work_rows) = blank_row;
+        locate(console, work_rows, 1, 0);
+        print_painted(console, blank_row);
+    } else {
+        locate(console, std::nullopt, std::nullopt, 0);
+        if (insert) {
+            for (int i = work_rows - 1; i >= target; --i) {
+                painted_row(state, i + 1) = painted_row(state, i);
+                draw_row(console, state, i + 1);
+            }
+            painted_row(state, target) = blank_row;
+            draw_row(console, state, target);
+        } else {
+            for (int i = target; i < work_rows; ++i) {
+                painted_row(state, i) = painted_row(state, i + 1);
+                draw_row(console, state, i);
+            }
+            painted_row(state, work_rows) = blank_row;
+            draw_row(console, state, work_rows);
+        }
+    }
+    locate(console, target, state.target_col, 1);
+}
+
+// Ins and Del: a space goes in at the target cell (column 80 is lost), or
+// the target cell's character goes out (a space comes in at column 80).
+void insert_or_delete_character(Console& console, PanelixState& state, bool insert) {
+    std::string& row = painted_row(state, state.target_row);
+    const std::size_t col = static_cast<std::size_t>(state.target_col);
+    if (insert)
+        row = row.substr(0, col - 1) + " " + row.substr(col - 1, work_cols - col);
+    else
+        row = row.substr(0, col - 1) + row.substr(col) + " ";
+    redraw_target_row(console, state);
+}
+
+// F1: the instructions box until a key, then the work area again.
+void show_instructions(Console& console, PanelixState& state) {
+    console.error_location = location_instructions;
+    show_framed_box(console, 23, instructions_body);
+    locate(console, std::nullopt, std::nullopt, 0);
+    wait_key_with_clock(console, 21, 25, 46);
+    clear_screen(console);
+    draw_work_area(console, state);
+}
+
+// Acts on an extended key; returns true for F10.
+bool extended_key_action(Console& console, PanelixState& state, int scan_code) {
+    if (scan_code >= scan_alt_1 && scan_code <= scan_alt_0)
+        scan_code -= 61;
+    for (const FrameKey& frame : frame_keys) {
+        if (frame.scan_code == scan_code) {
+            place(console, state, static_cast<char>(frame.character), false, frame.moves_down);
+            return false;
+        }
+    }
+    switch (scan_code) {
+    case scan_up:
+    case scan_down:
+    case scan_left:
+    case scan_right:
+    case scan_home:
+    case scan_end:
+        move_cursor(console, state, scan_code);
+        break;
+    case scan_ctrl_right:
+        repeat_last(console, state, false);
+        break;
+    case scan_ctrl_pgdn:
+        repeat_last(console, state, true);
+        break;
+    case scan_f1:
+        show_instructions(console, state);
+        break;
+    case scan_f2:
+        centre_target_row(console, state);
+        break;
+    case scan_f3:
+    case scan_f4:
+    case scan_f5:
+    case scan_f6:
+    case scan_f7:
+    case scan_f8:
+    case scan_f9:
+    case scan_alt_e:
+        row_operation(console, state, scan_code);
+        break;
+    case scan_f10:
+        return true;
+    case scan_alt_d:
+        delete_or_insert_row(console, state, false);
+        break;
+    case scan_alt_i:
+        delete_or_insert_row(console, state, true);
+        break;
+    case scan_ins:
+        insert_or_delete_character(console, state, true);
+        break;
+    case scan_del:
+        insert_or_delete_character(console, state, false);
+        break;
+    case scan_alt_c:
+    case scan_alt_m:
+    case scan_alt_s:
+    case scan_ctrl_f9:
+    case scan_ctrl_f10:
+        console.error_location = location_block_command;
+        run_block_command(console, state, scan_code);
+        break;
+    default:
+        beep(console);
+        break;
+    }
+    return false;
+}
+
+// Acts on a one-character key. Ctrl-Z is refused: a row holding it could
+// not be loaded back from the stored screen file.
+void character_key_action(Console& console, PanelixState& state, char key) {
+    switch (key) {
+    case backspace_key:
+        move_cursor(console, state, scan_left);
+        break;
+    case esc_key:
+        place(console, state, field_marker, false, false);
+        break;
+    case enter_key:
+    case ctrl_l_key:
+        if (state.target_row == work_rows)
+            beep(console);
+        else
+            locate(console, state.target_row + 1, 1);
+        break;
+    case ctrl_z_key:
+        beep(console);
+        break;
+    default:
+        place(console, state, key, false, false);
+        break;
+    }
+}
+
+} // namespace
+
+// Draws the status line and the painted rows; the cursor goes to the target.
+void draw_work_area(Console& console, const PanelixState& state) {
+    locate(console, 25, 19);
+    set_color(console, state.text_bg, state.text_fg);
+    print_text(console, status_line);
+    set_color(console, state.text_fg, state.text_bg);
+    locate(console, 1, 1, 0);
+    for (int row = 1; row <= work_rows; ++row)
+        draw_row(console, state, row);
+    locate(console, state.target_row, state.target_col, 1);
+}
+
+// Writes each byte of text as its glyph at the cursor, which moves on.
+void print_painted(Console& console, const std::string& text) {
+    if (text.find_first_of(acting_codes) == std::string::npos) {
+        print_text(console, text);
+        return;
+    }
+    for (const char ch : text) {
+        if (acting_codes.find(ch) == std::string::npos) {
+            print_text(console, std::string(1, ch));
+            continue;
+        }
+        write_cell(console, cursor_row(console), cursor_col(console), static_cast<std::uint8_t>(ch),
+                   current_attribute(console));
+        if (cursor_col(console) < screen_cols)
+            locate(console, std::nullopt, cursor_col(console) + 1);
+        else
+            locate(console, cursor_row(console) + 1, 1);
+    }
+}
+
+// The key loop of the painting editor.
+void run_editor(Console& console, PanelixState& state, EditorEntry entry) {
+    console.error_location = location_painting;
+    if (entry == EditorEntry::fresh) {
+        state.target_row = 1;
+        state.target_col = 1;
+        close_all_files(console);
+    }
+    draw_work_area(console, state);
+    for (;;) {
+        console.error_location = location_painting;
+        if (cursor_row(console) > work_rows)
+            locate(console, work_rows, std::nullopt);
+        const std::string key = read_key(console);
+        if (key.empty())
+            continue;
+        state.target_row = cursor_row(console);
+        state.target_col = cursor_col(console);
+        if (key.size() == 2) {
+            if (extended_key_action(console, state, static_cast<unsigned char>(key[1])))
+                return;
+        } else {
+            character_key_action(console, state, key[0]);
+        }
+    }
+}

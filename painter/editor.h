@@ -1,0 +1,25 @@
+// The painting editor: the key loop over the 23 painted rows, the frame-line
+// and repeat keys, the row operations and the instructions box.
+#pragma once
+
+#include <string>
+
+#include "console/console.h"
+#include "painter/panelix_state.h"
+
+enum class EditorEntry {
+    fresh,  // cursor to row 1, column 1, every open file closed
+    resume, // cursor back where the last key left it
+};
+
+// Runs the key loop until F10 (or Alt-0) is pressed.
+void run_editor(Console& console, PanelixState& state, EditorEntry entry);
+
+// Draws the status line on row 25 and the 23 painted rows, then shows the
+// cursor in the target cell.
+void draw_work_area(Console& console, const PanelixState& state);
+
+// Writes painted text at the cursor, every byte as its glyph: unlike
+// print_text it never acts on control codes, so the screen always shows
+// exactly what the painted rows hold.
+void print_painted(Console& console, const std::string& text);

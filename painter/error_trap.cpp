@@ -1,0 +1,21 @@
+// The error trap of panelix: a failure anywhere is shown on row 25 and,
+// after Enter, painting goes on with the painted screen intact.
+#include "painter/error_trap.h"
+
+#include "painter/dialogs.h"
+
+// Reports the error on row 25 and waits for Enter; other keys are ignored.
+void error_trap(Console& console, const PanelixState& state, int error_number, int error_location) {
+    locate(console, 25, 1, 0);
+    set_color(console, state.text_fg + 8, state.text_bg);
+    alert_tones(console);
+    print_text(console, "     BASIC ERROR CONDITION");
+    print_text(console, number_field(error_number));
+    print_text(console, "AT LINE");
+    print_text(console, number_field(error_location));
+    print_text(console, ". PRESS RETURN TO CONTINUE.");
+    while (read_key(console) != "\r") {
+    }
+    clear_screen(console);
+    set_color(console, state.text_fg, state.text_bg);
+}

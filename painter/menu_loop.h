@@ -1,0 +1,27 @@
+// The menu loop of panelix: one pass per painted screen, from the question
+// whether to load a stored screen to the question whether to paint another.
+#pragma once
+
+#include <string>
+
+#include "console/console.h"
+#include "painter/panelix_state.h"
+
+enum class MenuStep {
+    start,       // start-up: display, banner, pause
+    ask_load,    // "use a previously stored menu?"
+    paint,       // the editor, fresh entry
+    ask_store,   // "store your newly created menu?"
+    generate,    // the menu name and the generation run
+    ask_another, // "create another new menu?"
+    leave,       // the exit message
+    ended,
+};
+
+// Runs one step of the loop and returns the next one. Failures are thrown
+// as RunError for the error trap.
+MenuStep run_menu_step(Console& console, PanelixState& state, MenuStep step);
+
+// Reads the menu name typed over the dots of the name box; the cursor stands
+// on the first dot.
+std::string enter_menu_name(Console& console);

@@ -1,0 +1,17 @@
+// Start-up of panelix: the display adapters, the display question and its
+// set-ups, the start banner and its pause, the settings of a new run.
+#pragma once
+
+#include "console/console.h"
+#include "painter/panelix_state.h"
+
+// Tests the adapters, asks the user when there is a choice and sets the
+// screen up; fixes display_choice, text_fg and text_bg.
+void select_display(Console& console, PanelixState& state);
+
+// The five banner lines from row 1, then a pause of four to five seconds in
+// which no key is read.
+void show_start_banner(Console& console);
+
+// Blanks the painted screen and sets the generators' settings of a new run.
+void start_new_run_settings(PanelixState& state);

@@ -1,0 +1,102 @@
+// Helpers of the painter's tests: whole scripted runs of panelix, expected
+// screen rows, and a temporary folder to run in.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "painter/panelix.h"
+
+// A whole run of panelix from a key list; the run ends at its exit message
+// or where the keys run out.
+struct PanelixRun {
+    Console console;
+    int status = -1;
+    bool keys_ran_out = false;
+};
+
+inline PanelixRun run_keys(const std::vector<std::string>& key_names, bool colour_adapter = true) {
+    PanelixRun run{scripted_console(key_names, colour_adapter)};
+    try {
+        run.status = run_panelix(run.console);
+    } catch (const ScriptExhausted&) {
+        run.keys_ran_out = true;
+    }
+    return run;
+}
+
+// The keys that lead from the start to a blank editor: the colour display,
+// no stored menu.
+inline std::vector<std::string> to_editor(const std::vector<std::string>& editor_keys) {
+    std::vector<std::string> keys = {"C", "N"};
+    keys.insert(keys.end(), editor_keys.begin(), editor_keys.end());
+    return keys;
+}
+
+// An 80-character row holding text from column col, spaces elsewhere.
+inline std::string row_with(int col, const std::string& text) {
+    std::string row(80, ' ');
+    row.replace(static_cast<std::size_t>(col - 1), text.size(), text);
+    return row;
+}
+
+// A string of code page 437 codes.
+inline std::string codes(std::initializer_list<int> values) {
+    std::string text;
+    for (const int value : values)
+        text += static_cast<char>(value);
+    return text;
+}
+
+// How many beeps (800 Hz, 4 ticks) a run sounded.
+inline int beep_count(const Console& console) {
+    int count = 0;
+    for (const Tone& tone : console.script.tones)
+        count += tone.frequency == 800 && tone.ticks == 4 ? 1 : 0;
+    return count;
+}
+
+inline std::string file_bytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void write_bytes(const std::filesystem::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The bytes of a stored screen file as the console writes them: the lines
+// with CR LF, the byte 26, and bytes 26 up to a whole 128-byte record.
+inline std::string stored_file_bytes(const std::vector<std::string>& rows) {
+    std::string bytes;
+    for (const std::string& row : rows)
+        bytes += row + "\r\n";
+    bytes += '\x1a';
+    bytes.resize((bytes.size() + 127) / 128 * 128, '\x1a');
+    return bytes;
+}
+
+// Runs each test in a fresh temporary folder of its own.
+class InTempFolder : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "panelix-test-XXXXXX").string();
+        folder = mkdtemp(pattern.data());
+        old_folder = std::filesystem::current_path();
+        std::filesystem::current_path(folder);
+    }
+    void TearDown() override {
+        std::filesystem::current_path(old_folder);
+        std::filesystem::remove_all(folder);
+    }
+    std::filesystem::path folder;
+    std::filesystem::path old_folder;
+};
