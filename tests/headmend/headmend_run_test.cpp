@@ -1,0 +1,424 @@
+// Scripted whole runs of headmend: the dialogue's screens, the bytes of the
+// repaired file, the dump and its pauses, failures, and the sound file's
+// header record as found at the end of every run.
+#include "headmend_test_support.h"
+
+namespace {
+
+// A sound dBASE III file of 12 fields: header length 418, record length 61.
+std::string sound_file() {
+    std::vector<DbfField> fields;
+    for (int k = 1; k <= 12; ++k) {
+        fields.push_back({"field" + std::to_string(k), 5});
+    }
+    return dbase3_file_bytes(fields);
+}
+
+// A damaged file of 1000 bytes: offset k holds the letter a + k mod 26.
+std::string damaged_file() {
+    std::string bytes(1000, '\0');
+    for (std::size_t k = 0; k < bytes.size(); ++k) {
+        bytes[k] = static_cast<char>('a' + k % 26);
+    }
+    return bytes;
+}
+
+// The answers from the first question up to the explanation screen.
+Keys answers_to_explanation(const std::string& estimate) {
+    return typed({"n", estimate, "y", "damaged", "sound", "n"});
+}
+
+// The explanation screen for a dump from `first` to `last`.
+std::vector<std::string> explanation_rows(int first, int last) {
+    return {"To help you find the beginning of the first record, I'll dump the",
+            "contents of bytes " + number_field(first) + " thru " + number_field(last),
+            "",
+            "If your data base is extensively damaged, the length of the header",
+            "that you just gave me may not be the right one to correctly line",
+            "up your data. Note the byte that shows the first CHARACTER of the",
+            "first FIELD in your data base. Then subtract 2 from it and use the",
+            "result as the header record length when you re-run this program.",
+            "",
+            "EXAMPLE:",
+            "",
+            "  BYTE     CHAR",
+            "   410",
+            "   411",
+            "   412       J        <--- First char in first field",
+            "   413       o",
+            "   414       h",
+            "   415       n",
+            "",
+            "Run the program again and give 412-2 = 410 as header recd length",
+            "Press any key to continue ..."};
+}
+
+const std::string pause_prompt = "Type 'S' to stop; or just <CR> to continue ...? ";
+
+// The dump line of byte number i of the repaired file (bytes 1-418 are the
+// sound file's).
+std::string dump_line(int i) {
+    std::string line = number_field(i);
+    line.resize(14, ' ');
+    const std::size_t offset = static_cast<std::size_t>(i - 1);
+    return line + (offset < 418 ? sound_file() : damaged_file()).at(offset);
+}
+
+// Everything printed from the explanation screen up to the pause number
+// `pauses` of a dump that starts at `first` (the last line is the prompt).
+std::vector<std::string> dump_transcript(int first, int last, int pauses) {
+    std::vector<std::string> lines = explanation_rows(first, last);
+    for (int pause = 1; pause <= pauses; ++pause) {
+        for (int line = 0; line < 21; ++line) {
+            lines.push_back(dump_line(first + 21 * (pause - 1) + line));
+        }
+        lines.push_back(pause < pauses ? pause_prompt.substr(0, pause_prompt.size() - 1)
+                                       : pause_prompt);
+    }
+    return lines;
+}
+
+// The screen rows 1-24 without trailing spaces.
+std::vector<std::string> screen_rows(const Console& console) {
+    std::vector<std::string> rows;
+    for (int row = 1; row <= 24; ++row) {
+        rows.push_back(screen_row(console, row));
+    }
+    return rows;
+}
+
+// Trailing spaces taken off every row.
+std::vector<std::string> trimmed(std::vector<std::string> rows) {
+    for (std::string& row : rows) {
+        row.erase(row.find_last_not_of(' ') + 1);
+    }
+    return rows;
+}
+
+class HeadmendRun : public HeadmendTest {
+  protected:
+    void SetUp() override {
+        HeadmendTest::SetUp();
+        write_file("SOUND.DBF", sound_file());
+        write_file("DAMAGED.DBF", damaged_file());
+    }
+    // The sound file is exactly as written, and no file was added.
+    void expect_sound_file_as_found() {
+        EXPECT_EQ(file_bytes("SOUND.DBF"), sound_file());
+        EXPECT_EQ(directory_names(directory),
+                  (std::vector<std::string>{"DAMAGED.DBF", "SOUND.DBF"}));
+    }
+    // The damaged file with the sound header and the given record count and
+    // header length in it, its own bytes after the first 418.
+    void expect_repaired(const std::string& count_bytes, int header_length) {
+        std::string expected = damaged_file();
+        expected.replace(0, 418, sound_file().substr(0, 418));
+        expected.replace(4, 4, count_bytes);
+        expected.replace(8, 2, little_endian_bytes(static_cast<std::uint32_t>(header_length), 2));
+        EXPECT_EQ(file_bytes("DAMAGED.DBF"), expected);
+    }
+};
+
+// Checks that a run used every key and ended normally.
+void expect_completed(const ScriptedRun& run) {
+    EXPECT_FALSE(run.keys_ran_out);
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.console.script.next_key, run.console.script.keys.size());
+}
+
+TEST_F(HeadmendRun, OpeningScreenAsksAboutInstructionsOnRow23) {
+    const ScriptedRun run = run_keys({});
+    ASSERT_TRUE(run.keys_ran_out);
+    EXPECT_EQ(screen_row(run.console, 1), "                 HEADMEND  Ver 1.0  -11/14/84-");
+    for (int row : {2, 3, 6, 8, 9, 11, 17, 21}) {
+        EXPECT_EQ(screen_row(run.console, row), "") << row;
+    }
+    for (int row : {4, 5, 7, 10, 12, 13, 14, 15, 16, 18, 19, 20, 22}) {
+        EXPECT_NE(screen_row(run.console, row), "") << row;
+    }
+    EXPECT_EQ(screen_row(run.console, 23) + " ", "Do you need instructions (Y/N) ? ");
+    EXPECT_EQ(run.console.row, 23);
+    EXPECT_EQ(run.console.col, 34);
+}
+
+struct FirstAnswerCase {
+    std::string answer;
+    bool instructions;
+};
+
+TEST_F(HeadmendRun, OnlyNAtTheFirstQuestionSkipsTheInstructions) {
+    const std::vector<std::string> instructions = {
+        "This program will repair a dBASE III data base header record that may",
+        "have been damaged by Ashton-Tate's software bug or by your own carelesness",
+        "I stayed up the whole night last night repairing a data base occupying",
+        "1 meg worth of data and decided that no one should have to go thru",
+        "something like that again - it was a dBASE III bug that did me in.",
+        "",
+        "",
+        "To use this program, you need:",
+        "",
+        "  1. The name of the damaged DBF file",
+        "  2. The name of a previously existing DBF file that at a minimum",
+        "         contains the correct structure of the damaged DBF file",
+        "  3. To know how many records (approximately) were in the damaged file",
+        "     If you don't know this number, take a guess at a number LARGER",
+        "     than what you think is correct",
+        "",
+        "Do you want to continue (Y/N)?",
+    };
+    const std::vector<std::string> estimate = {"", "Approx how many records in damaged DBF file ?"};
+    for (const FirstAnswerCase& c : std::vector<FirstAnswerCase>{
+             {"n", false}, {"N", false}, {"no", true}, {"NO", true}, {"", true}, {"y", true}}) {
+        const ScriptedRun run = run_keys(typed({c.answer}));
+        ASSERT_TRUE(run.keys_ran_out);
+        std::vector<std::string> expected =
+            trimmed(scrolled_rows(c.instructions ? instructions : estimate));
+        EXPECT_EQ(screen_rows(run.console), expected) << c.answer;
+    }
+}
+
+TEST_F(HeadmendRun, NAtTheContinueQuestionShowsOnlyTheClosingMessage) {
+    const ScriptedRun run = run_keys(typed({"y", "n"}));
+    expect_completed(run);
+    for (int row = 1; row <= 25; ++row) {
+        EXPECT_EQ(screen_row(run.console, row),
+                  row == 10 ? "              HEADMEND is done. Have a good day ..." : "")
+            << row;
+    }
+    expect_sound_file_as_found();
+}
+
+TEST_F(HeadmendRun, EstimateLineHasTwoSpacesAroundTheNumber) {
+    const ScriptedRun run = run_keys(typed({"n", "500", "n", "2.5"}));
+    ASSERT_TRUE(run.keys_ran_out);
+    EXPECT_EQ(screen_rows(run.console), trimmed(scrolled_rows({
+                                            "",
+                                            "Approx how many records in damaged DBF file ? 500",
+                                            "The damaged DBF file has at least  500  records ...",
+                                            "Is that correct (Y/N)? n",
+                                            "",
+                                            "Approx how many records in damaged DBF file ? 2.5",
+                                            "The damaged DBF file has at least  2.5  records ...",
+                                            "Is that correct (Y/N)?",
+                                        })));
+}
+
+TEST_F(HeadmendRun, EstimateOutsideTheFourByteRangeIsAskedAgain) {
+    const ScriptedRun run = run_keys(typed({"n", "-1", "5000000000", "12"}));
+    ASSERT_TRUE(run.keys_ran_out);
+    const std::string refusal = "The number of records must be from 0 to 4294967295";
+    EXPECT_EQ(screen_rows(run.console),
+              trimmed(scrolled_rows({
+                  "",
+                  "Approx how many records in damaged DBF file ? -1",
+                  refusal,
+                  "",
+                  "Approx how many records in damaged DBF file ? 5000000000",
+                  refusal,
+                  "",
+                  "Approx how many records in damaged DBF file ? 12",
+                  "The damaged DBF file has at least  12  records ...",
+                  "Is that correct (Y/N)?",
+              })));
+}
+
+struct EstimateCase {
+    std::string typed;
+    std::string count_bytes;
+};
+
+TEST_F(HeadmendRun, EstimateBecomesTheFourByteRecordCount) {
+    for (const EstimateCase& c : std::vector<EstimateCase>{
+             {"40000", std::string("\x40\x9c\0\0", 4)},
+             {"2.5", std::string("\3\0\0\0", 4)},
+             {"0", std::string(4, '\0')},
+             {"4294967040", std::string("\0\xff\xff\xff", 4)},
+         }) {
+        write_file("DAMAGED.DBF", damaged_file());
+        const ScriptedRun run =
+            run_keys(answers_to_explanation(c.typed) + Keys{"x"} + typed({"S"}));
+        expect_completed(run);
+        expect_repaired(c.count_bytes, 418);
+        expect_sound_file_as_found();
+    }
+}
+
+TEST_F(HeadmendRun, ExplanationScreenNamesTheDumpRange) {
+    const ScriptedRun run = run_keys(answers_to_explanation("3"));
+    ASSERT_TRUE(run.keys_ran_out);
+    EXPECT_EQ(screen_rows(run.console), trimmed(scrolled_rows(explanation_rows(418, 836))));
+    expect_sound_file_as_found(); // put back although the run did not end
+}
+
+struct PauseCase {
+    int pauses_answered;
+    bool completes;
+};
+
+TEST_F(HeadmendRun, DumpPausesAfterEvery21Lines) {
+    // Bytes 418 to 836 are 419 lines: 19 pauses, then 20 lines.
+    for (const PauseCase& c : std::vector<PauseCase>{{0, false}, {18, false}, {19, true}}) {
+        write_file("DAMAGED.DBF", damaged_file());
+        Keys keys = answers_to_explanation("3") + Keys{"x"};
+        for (int pause = 0; pause < c.pauses_answered; ++pause) {
+            keys = keys + typed({""});
+        }
+        const ScriptedRun run = run_keys(keys);
+        if (c.completes) {
+            expect_completed(run);
+            expect_repaired(std::string("\3\0\0\0", 4), 418);
+        } else {
+            ASSERT_TRUE(run.keys_ran_out);
+            EXPECT_EQ(screen_rows(run.console),
+                      trimmed(scrolled_rows(dump_transcript(418, 836, c.pauses_answered + 1))))
+                << c.pauses_answered;
+        }
+        expect_sound_file_as_found();
+    }
+}
+
+TEST_F(HeadmendRun, PauseFollowsTheLastLineWhenItEndsAPage) {
+    // A new length of 419 dumps 418 to 837: 420 lines, the 20th pause after 837.
+    const Keys keys = typed({"n", "3", "y", "damaged", "sound", "y", "419"}) + Keys{"x"};
+    Keys pauses;
+    for (int pause = 0; pause < 19; ++pause) {
+        pauses = pauses + typed({""});
+    }
+    const ScriptedRun stopped = run_keys(keys + pauses);
+    ASSERT_TRUE(stopped.keys_ran_out);
+    EXPECT_EQ(screen_rows(stopped.console), trimmed(scrolled_rows(dump_transcript(418, 837, 20))));
+
+    write_file("DAMAGED.DBF", damaged_file());
+    const ScriptedRun run = run_keys(keys + pauses + typed({""}));
+    expect_completed(run);
+    expect_repaired(std::string("\3\0\0\0", 4), 419);
+    expect_sound_file_as_found();
+}
+
+TEST_F(HeadmendRun, SmallerHeaderLengthStillCopiesTheOldLength) {
+    const ScriptedRun run = run_keys(typed({"n", "3", "y", "damaged", "sound", "y", "400"}));
+    ASSERT_TRUE(run.keys_ran_out);
+    EXPECT_EQ(screen_row(run.console, 2), "contents of bytes  418  thru  818");
+
+    write_file("DAMAGED.DBF", damaged_file());
+    const ScriptedRun whole =
+        run_keys(typed({"n", "3", "y", "damaged", "sound", "y", "400"}) + Keys{"x"} + typed({"S"}));
+    expect_completed(whole);
+    expect_repaired(std::string("\3\0\0\0", 4), 400);
+    expect_sound_file_as_found();
+}
+
+struct NewLengthCase {
+    std::string typed;
+    bool warning;
+};
+
+TEST_F(HeadmendRun, MissingDamagedFileBeepsAndCreatesNothing) {
+    // The file fails to open after the sound header was patched; the screen
+    // shows the new-length dialogue with its warning, then the failure.
+    for (const NewLengthCase& c :
+         std::vector<NewLengthCase>{{"400", true}, {"418", false}, {"500", false}}) {
+        const ScriptedRun run = run_keys(typed({"n", "3", "y", "missing", "sound", "y", c.typed}));
+        ASSERT_TRUE(run.keys_ran_out);
+        std::vector<std::string> expected = {
+            "Name of dBASE III DBF file to be repaired ? missing",
+            "Name of DBF file with correct data base structure ? sound",
+            "Length of header record is  418",
+            "Length of data file record is  61",
+            "",
+            "Do you want to change the length of header record (Y/N)? y",
+            "The new header record length should NOT be less than  418",
+            "Enter new header record length ? " + c.typed,
+        };
+        if (c.warning) {
+            expected.push_back("***WARNING*** You are really on your own now!");
+        }
+        expected.insert(expected.end(),
+                        {"File MISSING.DBF not found", "", "Do you want to continue (Y/N)?"});
+        EXPECT_EQ(screen_rows(run.console), trimmed(scrolled_rows(expected))) << c.typed;
+        ASSERT_EQ(run.console.script.tones.size(), 1u);
+        EXPECT_EQ(run.console.script.tones[0].frequency, 800);
+        expect_sound_file_as_found();
+        EXPECT_EQ(file_bytes("DAMAGED.DBF"), damaged_file());
+    }
+}
+
+TEST_F(HeadmendRun, MissingSoundFileIsReported) {
+    const ScriptedRun run = run_keys(typed({"n", "3", "y", "damaged", "nosuch", "n"}));
+    expect_completed(run);
+    EXPECT_EQ(run.console.script.tones.size(), 1u);
+    EXPECT_EQ(file_bytes("DAMAGED.DBF"), damaged_file());
+    expect_sound_file_as_found();
+}
+
+TEST_F(HeadmendRun, FailureLeadsToANewAttempt) {
+    const ScriptedRun run = run_keys(typed({"n", "7", "y", "missing", "sound", "n", "y", "40000",
+                                            "y", "damaged", "sound", "n"}) +
+                                     Keys{"x"} + typed({"s"}));
+    expect_completed(run);
+    expect_repaired(std::string("\x40\x9c\0\0", 4), 418);
+    expect_sound_file_as_found();
+}
+
+TEST_F(HeadmendRun, EmptySoundFileFailsAtByteZeroAndStaysEmpty) {
+    // Header length 0: nothing is copied and the dump's first read, of byte
+    // 0, fails; the patch grew the sound file, which ends empty again.
+    write_file("SOUND.DBF", "");
+    const ScriptedRun stopped = run_keys(answers_to_explanation("3") + Keys{"x"});
+    ASSERT_TRUE(stopped.keys_ran_out);
+    std::vector<std::string> expected = explanation_rows(0, 0);
+    expected.insert(expected.end(),
+                    {"File DAMAGED.DBF not found", "", "Do you want to continue (Y/N)?"});
+    EXPECT_EQ(screen_rows(stopped.console), trimmed(scrolled_rows(expected)));
+
+    const ScriptedRun run = run_keys(answers_to_explanation("3") + Keys{"x"} + typed({"n"}));
+    expect_completed(run);
+    EXPECT_EQ(file_bytes("SOUND.DBF"), "");
+    EXPECT_EQ(file_bytes("DAMAGED.DBF"), damaged_file());
+}
+
+TEST_F(HeadmendTest, NamesAreFoundRegardlessOfCase) {
+    write_file("damaged.dbf", damaged_file());
+    write_file("Sound.Dbf", sound_file());
+    const ScriptedRun run = run_keys(answers_to_explanation("40000") + Keys{"x"} + typed({"S"}));
+    expect_completed(run);
+    EXPECT_EQ(directory_names(directory), (std::vector<std::string>{"Sound.Dbf", "damaged.dbf"}));
+    EXPECT_EQ(file_bytes("Sound.Dbf"), sound_file());
+    EXPECT_EQ(file_bytes("damaged.dbf").substr(0, 12).substr(4, 4), std::string("\x40\x9c\0\0", 4));
+}
+
+TEST_F(HeadmendTest, CopyPrintsOneAsteriskPerByte) {
+    write_file("SOUND.DBF", sound_file());
+    write_file("DAMAGED.DBF", damaged_file());
+    Console console = scripted_console({});
+    const int sound = open_record_file(console, "SOUND.DBF", 1, true);
+    const int damaged = open_record_file(console, "DAMAGED.DBF", 1, true);
+    copy_header(console, sound, damaged, 418);
+    close_all_files(console);
+    EXPECT_EQ(screen_row(console, 1), "Working " + std::string(72, '*'));
+    for (int row = 2; row <= 5; ++row) {
+        EXPECT_EQ(screen_row(console, row), std::string(80, '*'));
+    }
+    EXPECT_EQ(screen_row(console, 6), std::string(26, '*'));
+    EXPECT_EQ(console.row, 7);
+    EXPECT_EQ(file_bytes("DAMAGED.DBF").substr(0, 418), sound_file().substr(0, 418));
+}
+
+struct NameCase {
+    std::string typed;
+    std::string name;
+};
+
+TEST(CompleteName, CapitalsAndExtension) {
+    for (const NameCase& c : std::vector<NameCase>{{"mydata", "MYDATA.DBF"},
+                                                   {"mydata.old", "MYDATA.OLD"},
+                                                   {"a~b", "A^B.DBF"},
+                                                   {"{x}|", "[X]\\.DBF"},
+                                                   {"", ".DBF"},
+                                                   {"\x82", "b.DBF"},
+                                                   {"Data.Dbf", "DATA.DBF"}}) {
+        EXPECT_EQ(complete_name(c.typed), c.name) << c.typed;
+    }
+}
+
+} // namespace
