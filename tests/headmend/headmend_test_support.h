@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <initializer_list>
@@ -92,6 +94,65 @@ inline ScriptedRun run_keys(const Keys& keys) {
     }
     release_console(run.console);
     return run;
+}
+
+// A small customer file: three character fields and five records.
+inline const std::vector<DbfField> customer_fields = {{"name", 12}, {"city", 9}, {"code", 3}};
+inline const std::vector<std::vector<std::string>> customer_records = {
+    {"Ada", "London", "A1"},   {"Grace", "Arlington", "G2"}, {"Linus", "Helsinki", "L3"},
+    {"Barbara", "Boston", ""}, {"Edsger", "Nuenen", "E5"},
+};
+
+// A field value padded to its width.
+inline std::string padded(const std::string& value, int width) {
+    std::string text = value;
+    text.resize(static_cast<std::size_t>(width), ' ');
+    return text;
+}
+
+// A dBASE III file holding the records above, as dBASE would have written it.
+inline std::string customer_file() {
+    std::string bytes = dbase3_file_bytes(customer_fields);
+    const std::size_t header_length =
+        static_cast<std::size_t>(dbase3_header_length(customer_fields.size()));
+    bytes.resize(header_length);
+    bytes.replace(4, 4,
+                  little_endian_bytes(static_cast<std::uint32_t>(customer_records.size()), 4));
+    for (const auto& record : customer_records) {
+        bytes += ' ';
+        for (std::size_t k = 0; k < customer_fields.size(); ++k) {
+            bytes += padded(record[k], customer_fields[k].width);
+        }
+    }
+    bytes += '\x1a';
+    return bytes;
+}
+
+// The customer file with its whole header overwritten by garbage.
+inline std::string garbled_customer_file() {
+    std::string bytes = customer_file();
+    const std::size_t header_length =
+        static_cast<std::size_t>(dbase3_header_length(customer_fields.size()));
+    for (std::size_t i = 0; i < header_length; ++i) {
+        bytes[i] = static_cast<char>(0xA5 ^ (i * 7));
+    }
+    return bytes;
+}
+
+// Everything a command writes to its standard output.
+inline std::string command_output(const std::string& command) {
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return output;
+    }
+    std::array<char, 4096> buffer{};
+    std::size_t got = 0;
+    while ((got = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
+        output.append(buffer.data(), got);
+    }
+    EXPECT_EQ(pclose(pipe), 0) << command;
+    return output;
 }
 
 // Every test works in a temporary directory of its own.
