@@ -1,0 +1,41 @@
+// The whole state of one bw run: the settings, the three streams and the
+// console, the statement scanner, the block matcher and the variable trace.
+#pragma once
+
+#include "blocker/blocks.h"
+#include "blocker/command_line.h"
+#include "blocker/output_stream.h"
+#include "blocker/source_reader.h"
+#include "blocker/statement.h"
+#include "blocker/variable_trace.h"
+
+#include <string>
+
+struct Streams {
+    OutputStream console;
+    OutputStream listing;        // OUT_PUT when it is the printer or a file
+    OutputStream formatted_copy; // DISK_OUT
+    bool listing_on_console = true;
+};
+
+struct BlockerRun {
+    RunSettings settings;
+    SourceReader source; // SOURCE
+    Streams streams;
+    Statement statement;
+    BlockState blocks;
+    VariableIndex variables;
+    std::string listing_text; // working text of write_listing_line
+};
+
+// OUT_PUT: the console or the listing stream.
+inline OutputStream& out_put(Streams& streams) {
+    return streams.listing_on_console ? streams.console : streams.listing;
+}
+
+// Writes the listing line and the formatted-copy line of the current
+// statement, then moves the block depth on.
+void write_listing_line(BlockerRun& run);
+
+// Hands the classified statement to the block checks or the variable trace.
+void dispatch_statement(BlockerRun& run);

@@ -1,0 +1,142 @@
+// Block matching, margins and procedure ends.
+#include "blocker/blocks.h"
+
+#include "blocker/keywords.h"
+
+namespace {
+
+constexpr std::string_view not_open = "a block was closed off when there was not a block open";
+constexpr std::string_view no_match = "Keyword does not match open block keyword";
+constexpr std::string_view exit_mark = "<==";
+constexpr std::string_view loop_mark = "===";
+constexpr std::string_view error_fill = "???";
+
+} // namespace
+
+// The line-drawing forms: corner, tee, bottom corner and vertical line.
+void use_graphic_marks(BlockMarks& marks) {
+    marks.open_mark = "\xDA\xC4\xC4";
+    marks.middle_mark = "\xC3\xC4\xC4";
+    marks.close_mark = "\xC0\xC4\xC4";
+    marks.continue_mark = "\xB3  ";
+}
+
+// Opens a block.
+void open_block(BlockState& blocks, int keyword) {
+    blocks.block_stack.push_back(keyword);
+    blocks.open_loops += keyword == kw_do_while ? 1 : 0;
+    blocks.line_mark = blocks.marks.open_mark;
+}
+
+// Accepts or rejects a middle keyword; the stack stays as it is. EXIT and
+// LOOP need a DO WHILE anywhere on the stack, the others their opener on top.
+void middle_block(BlockState& blocks, Statement& statement, OutputStream& out_put, int keyword) {
+    if (blocks.block_stack.empty()) {
+        report_block_error(out_put, not_open);
+        statement.statement_error = true;
+        return;
+    }
+    if (keyword == kw_exit || keyword == kw_loop) {
+        if (blocks.open_loops > 0)
+            blocks.line_mark = loop_mark;
+        else
+            report_block_error(out_put, no_match);
+        return;
+    }
+    if (blocks.block_stack.back() == keyword_entry(keyword).partner) {
+        --blocks.depth;
+        blocks.line_mark = blocks.marks.middle_mark;
+    } else {
+        report_block_error(out_put, no_match);
+        statement.statement_error = true;
+    }
+}
+
+// Closes the innermost block when the closer is its own.
+void close_block(BlockState& blocks, Statement& statement, OutputStream& out_put, int keyword) {
+    if (blocks.block_stack.empty()) {
+        report_block_error(out_put, not_open);
+        statement.statement_error = true;
+        return;
+    }
+    if (keyword_entry(blocks.block_stack.back()).partner == keyword) {
+        blocks.open_loops -= blocks.block_stack.back() == kw_do_while ? 1 : 0;
+        blocks.block_stack.pop_back();
+        blocks.line_mark = blocks.marks.close_mark;
+        --blocks.depth;
+    } else {
+        report_block_error(out_put, no_match);
+        statement.statement_error = true;
+    }
+}
+
+// Marks an exit from the program or procedure.
+void set_exit_mark(BlockState& blocks) {
+    blocks.line_mark = exit_mark;
+}
+
+// Reports a block error in the listing.
+void report_block_error(OutputStream& out_put, std::string_view message) {
+    put_control(out_put, 7);
+    put_control(out_put, 7);
+    line_ends(out_put, 1);
+    put_text(out_put, message);
+}
+
+// Builds the margin up to the limit.
+void append_margin(const BlockState& blocks, bool statement_error, std::string& text,
+                   std::size_t limit) {
+    std::string_view fill = blocks.marks.continue_mark;
+    if (statement_error)
+        fill = error_fill;
+    else if (blocks.line_mark == loop_mark || blocks.line_mark == exit_mark)
+        fill = exit_mark;
+    for (std::size_t level = 0; level < blocks.depth && text.size() < limit; ++level)
+        text.append(fill);
+    text.append(blocks.line_mark);
+    if (text.size() > limit)
+        text.resize(limit);
+}
+
+// Updates depth and mark after a listing line.
+void after_listing_line(BlockState& blocks) {
+    if (blocks.line_mark == blocks.marks.open_mark || blocks.line_mark == blocks.marks.middle_mark)
+        ++blocks.depth;
+    blocks.line_mark = "   ";
+}
+
+// Reports the end of a procedure.
+void procedure_summary(BlockState& blocks, VariableIndex& variables, OutputStream& out_put) {
+    if (blocks.block_stack.empty()) {
+        line_ends(out_put, 1);
+        put_text(out_put, "Procedure blocked correctly");
+    } else {
+        put_control(out_put, 7);
+        put_control(out_put, 7);
+        line_ends(out_put, 2);
+        put_text(out_put, "NOT ALL BLOCKS CLOSED OFF PROPERLY");
+        line_ends(out_put, 1);
+        put_text(out_put, "FOLLOWING KEYWORDS HAVE NOT BEEN MATCHED");
+        while (!blocks.block_stack.empty()) {
+            line_ends(out_put, 2);
+            put_text(out_put, "====> ");
+            put_text(out_put, keyword_entry(blocks.block_stack.back()).text);
+            blocks.block_stack.pop_back();
+        }
+        blocks.open_loops = 0;
+    }
+    print_variable_trace(variables, out_put);
+}
+
+// Starts a new procedure.
+void start_new_procedure(BlockState& blocks, VariableIndex& variables, OutputStream& out_put) {
+    procedure_summary(blocks, variables, out_put);
+    line_ends(out_put, 2);
+    put_text(out_put, "*****************");
+    line_ends(out_put, 1);
+    put_text(out_put, "* NEW PROCEDURE *");
+    line_ends(out_put, 1);
+    put_text(out_put, "*****************");
+    blocks.depth = 0;
+    blocks.line_mark = "   ";
+}

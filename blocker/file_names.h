@@ -1,0 +1,20 @@
+// File names as on the PC's file system: an existing file is found in the
+// working folder whatever the letter case of its name.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+
+// The name of the file in the working folder whose name equals `name`
+// regardless of letter case: `name` itself when it exists as typed, otherwise
+// the first matching name in byte order, or "" when none matches.
+std::string find_existing_file(const std::string& name);
+
+// Opens the source for reading; -1 (errno set) when it is missing, not
+// readable or a folder.
+int open_source_file(const std::string& name);
+
+// Creates or empties a file for writing. An existing file under another
+// letter case is the one replaced. Fails with EEXIST, without touching the
+// file, when it is one of the files open as `protected_fds` (-1 for none).
+int create_output_file(const std::string& name, std::initializer_list<int> protected_fds);

@@ -1,0 +1,157 @@
+// Output streams: column keeping, line ends, paging and the end of a file.
+#include "blocker/output_stream.h"
+
+#include "blocker/cp437_glyphs.h"
+
+#include <cerrno>
+#include <unistd.h>
+
+namespace {
+
+constexpr std::size_t flush_size = 1 << 16;
+constexpr int page_length = 60;
+constexpr char carriage_return = 13;
+constexpr char line_feed = 10;
+constexpr char form_feed = 12;
+constexpr char end_of_file_byte = 26;
+
+// Appends one byte to the buffer, sending the buffer when it is full.
+void put_byte(OutputStream& stream, char byte) {
+    stream.buffer.push_back(byte);
+    if (stream.buffer.size() >= flush_size)
+        flush_stream(stream);
+}
+
+// Appends one character as the stream shows it: on a terminal its glyph.
+void put_character(OutputStream& stream, char character) {
+    if (stream.terminal) {
+        stream.buffer.append(cp437_glyph(static_cast<unsigned char>(character)));
+        if (stream.buffer.size() >= flush_size)
+            flush_stream(stream);
+    } else {
+        put_byte(stream, character);
+    }
+}
+
+} // namespace
+
+// Sets a stream up for writing.
+void attach_stream(OutputStream& stream, StreamKind kind, int fd, std::string_view name) {
+    stream.kind = kind;
+    stream.fd = fd;
+    stream.terminal = kind == StreamKind::console && isatty(fd) == 1;
+    stream.width = kind == StreamKind::console ? 80 : 254;
+    stream.column = 1;
+    stream.name.assign(name);
+    stream.buffer.reserve(flush_size + 64);
+}
+
+// Writes characters, starting a new line before one that would pass the width.
+void put_text(OutputStream& stream, std::string_view text) {
+    for (char character : text) {
+        if (static_cast<unsigned char>(character) >= 32) {
+            if (stream.column > stream.width)
+                line_ends(stream, 1);
+            ++stream.column;
+        }
+        put_character(stream, character);
+    }
+}
+
+// Writes blanks.
+void put_blanks(OutputStream& stream, int count) {
+    for (int i = 0; i < count; ++i)
+        put_text(stream, " ");
+}
+
+// Writes blanks up to a column.
+void pad_to_column(OutputStream& stream, int column) {
+    put_blanks(stream, column - stream.column);
+}
+
+// Writes a control character as it is.
+void put_control(OutputStream& stream, char control) {
+    put_byte(stream, control);
+}
+
+// Writes line ends; on the printer a line feed that passes the page's last
+// line writes the next page header instead of the line feeds still due.
+void line_ends(OutputStream& stream, int count) {
+    put_byte(stream, carriage_return);
+    stream.column = 1;
+    for (int i = 0; i < count; ++i) {
+        put_byte(stream, line_feed);
+        if (stream.kind == StreamKind::printer && ++stream.line_count > page_length) {
+            put_page_header(stream);
+            return;
+        }
+    }
+}
+
+// Starts a new line when the stream is not at the start of one.
+void start_new_line(OutputStream& stream) {
+    if (stream.column != 1)
+        line_ends(stream, 1);
+}
+
+// Writes a number right-aligned.
+void put_number(OutputStream& stream, long long number, int width) {
+    std::string digits = std::to_string(number);
+    put_blanks(stream, width - static_cast<int>(digits.size()));
+    put_text(stream, digits);
+}
+
+// Writes the page header: form feed, two line ends, the title line and four
+// line ends, so that the listing goes on in line 7.
+void put_page_header(OutputStream& stream) {
+    put_byte(stream, form_feed);
+    stream.line_count = 1;
+    stream.column = 1;
+    ++stream.page_number;
+    line_ends(stream, 2);
+    put_text(stream, "Blocking  ");
+    put_text(stream, stream.page_title);
+    put_text(stream, "  Page ");
+    put_number(stream, stream.page_number, 9);
+    line_ends(stream, 4);
+}
+
+// Ejects the last printed page.
+void eject_page(OutputStream& stream) {
+    put_byte(stream, form_feed);
+    stream.line_count = 1;
+}
+
+// Writes the buffer to the file; after a failure the stream only discards.
+void flush_stream(OutputStream& stream) {
+    std::size_t sent = 0;
+    while (stream.error == 0 && sent < stream.buffer.size()) {
+        ssize_t n = write(stream.fd, stream.buffer.data() + sent, stream.buffer.size() - sent);
+        if (n < 0) {
+            if (errno != EINTR)
+                stream.error = errno;
+        } else {
+            sent += static_cast<std::size_t>(n);
+        }
+    }
+    stream.bytes_written += static_cast<long long>(stream.buffer.size());
+    stream.buffer.clear();
+}
+
+// Ends a stream: the 26 filling of disk files, the last write, the close.
+bool close_stream(OutputStream& stream) {
+    if (stream.kind == StreamKind::disk_file) {
+        long long length = stream.bytes_written + static_cast<long long>(stream.buffer.size());
+        while (length % 128 != 0) {
+            stream.buffer.push_back(end_of_file_byte);
+            ++length;
+        }
+    }
+    flush_stream(stream);
+    if (stream.kind != StreamKind::console && stream.fd >= 0) {
+        if (close(stream.fd) != 0 && stream.error == 0)
+            stream.error = errno;
+        stream.fd = -1;
+    }
+    return stream.error == 0;
+}

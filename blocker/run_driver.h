@@ -1,0 +1,9 @@
+// The run of bw: command tail, streams, console report and notice, listing
+// start, the statement loop and the end of the run.
+#pragma once
+
+#include <string>
+
+// Runs bw on a command tail; returns the exit status (0 when the listing was
+// written in full, 1 when the run could not be done).
+int run_blocker(const std::string& command_tail);

@@ -1,0 +1,157 @@
+// Recognising assignments, guessing their types and printing the trace.
+#include "blocker/variable_trace.h"
+
+#include "blocker/keywords.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::size_t name_significance = 10;
+
+// Whether every character of `word` is one of `members`.
+bool consists_of(std::string_view word, std::string_view members) {
+    return word.find_first_not_of(members) == std::string_view::npos;
+}
+
+// Records the list of names that starts with the current word: names
+// separated by commas, up to the first word that is not a comma.
+void record_name_list(VariableIndex& index, Statement& statement) {
+    WordScan& scan = statement.scan;
+    record_variable(index, scan.current_word, statement.statement_number);
+    bool found = next_word(scan, name_chars());
+    while (found && scan.current_word == ",") {
+        found = next_word(scan, name_chars());
+        if (found && scan.current_word != ",") {
+            record_variable(index, scan.current_word, statement.statement_number);
+            found = next_word(scan, name_chars());
+        }
+    }
+}
+
+// The expression after the keyword and the first name after the first "TO"
+// in the text from the expression's first word on.
+struct ToRule {
+    std::string first_word;  // the expression's first word
+    std::string_view before; // the text from that word up to the "TO"
+};
+
+// Applies the TO rule; false when the statement names no variable. On
+// success the first name is the current word.
+bool apply_to_rule(Statement& statement, ToRule& rule) {
+    WordScan& scan = statement.scan;
+    if (!next_word(scan, name_chars()))
+        return false;
+    std::string_view rest = rest_of_text(scan);
+    std::size_t to = rest.find("TO");
+    if (to == std::string_view::npos)
+        return false;
+    rule.first_word = scan.current_word;
+    rule.before = rest.substr(0, to);
+    scan.front = std::min(scan.front + to + 3, scan.scan_text.size());
+    scan.previous_word_length = 0;
+    return next_word(scan, name_chars());
+}
+
+} // namespace
+
+// Guesses the type from the expression's first word.
+char expression_type(const VariableIndex& index, std::string_view word, bool found,
+                     std::string_view text) {
+    if (!found)
+        return '?';
+    WordScan scan;
+    start_scan(scan, text);
+    scan.previous_word_length = word.size();
+    scan.current_word.assign(word);
+    while (scan.current_word == "(")
+        if (!next_word(scan, name_chars()))
+            return '?';
+    if (scan.current_word == ".") {
+        scan.previous_word_length = 0;
+        next_word(scan, name_chars_with_dot());
+    }
+    std::string_view first = scan.current_word;
+    if (consists_of(first, "0123456789."))
+        return 'N';
+    if (consists_of(first, ".TFYN"))
+        return 'L';
+    if (first[0] == '"' || first[0] == '\'' || first[0] == '[')
+        return 'C';
+    if (char type = function_type(first))
+        return type;
+    auto variable = index.variable_index.find(first.substr(0, name_significance));
+    if (variable != index.variable_index.end())
+        return variable->second.last_type;
+    return '?';
+}
+
+// Adds one occurrence to the variable's node.
+void record_variable(VariableIndex& index, std::string_view name, long long statement_number) {
+    std::string_view key = name.substr(0, name_significance);
+    auto node = index.variable_index.find(key);
+    if (node == index.variable_index.end())
+        node = index.variable_index.emplace(std::string(key), VariableNode{}).first;
+    node->second.occurrences.push_back({statement_number, index.current_type});
+    node->second.last_type = index.current_type;
+}
+
+// Records name = expression.
+void record_assignment(VariableIndex& index, Statement& statement) {
+    WordScan& scan = statement.scan;
+    std::string name = scan.current_word;
+    if (!next_word(scan, name_chars()) || scan.current_word != "=")
+        return;
+    bool found = next_word(scan, name_chars());
+    index.current_type = expression_type(index, scan.current_word, found, rest_of_text(scan));
+    record_variable(index, name, statement.statement_number);
+}
+
+// Records the names a keyword statement assigns.
+void record_keyword_variables(VariableIndex& index, Statement& statement, int keyword) {
+    ToRule rule;
+    if (!apply_to_rule(statement, rule))
+        return;
+    switch (keyword) {
+    case kw_store:
+        index.current_type = expression_type(index, rule.first_word, true, rule.before);
+        record_name_list(index, statement);
+        return;
+    case kw_sum:
+    case kw_average:
+        index.current_type = 'N';
+        record_name_list(index, statement);
+        return;
+    case kw_accept:
+    case kw_wait:
+        index.current_type = 'C';
+        break;
+    case kw_input:
+        index.current_type = '?';
+        break;
+    default: // COUNT
+        index.current_type = 'N';
+        break;
+    }
+    record_variable(index, statement.scan.current_word, statement.statement_number);
+}
+
+// Prints the trace of the procedure's variables.
+void print_variable_trace(VariableIndex& index, OutputStream& out_put) {
+    for (const auto& [var_name, node] : index.variable_index) {
+        line_ends(out_put, 3);
+        put_text(out_put, "Variable trace for: ");
+        put_text(out_put, var_name);
+        line_ends(out_put, 2);
+        put_blanks(out_put, 7);
+        put_text(out_put, "line number   variable type");
+        for (const Occurrence& occurrence : node.occurrences) {
+            line_ends(out_put, 1);
+            put_blanks(out_put, 9);
+            put_number(out_put, occurrence.statement_number, 7);
+            put_blanks(out_put, 10);
+            put_text(out_put, std::string_view(&occurrence.type, 1));
+        }
+    }
+    index.variable_index.clear();
+}

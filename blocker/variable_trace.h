@@ -1,0 +1,49 @@
+// The variable trace: the memory variables each procedure assigns, with the
+// statement number and guessed type of every assignment, printed in name
+// order when the procedure ends.
+#pragma once
+
+#include "blocker/output_stream.h"
+#include "blocker/statement.h"
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct Occurrence {
+    long long statement_number;
+    char type;
+};
+
+struct VariableNode {
+    char last_type = '?';
+    std::vector<Occurrence> occurrences;
+};
+
+// Names are compared byte by byte, a shorter name before a longer one that
+// begins with it; names are significant to their first 10 characters.
+struct VariableIndex {
+    std::map<std::string, VariableNode, std::less<>> variable_index;
+    char current_type = '?';
+};
+
+// The type letter of an expression whose first word is `word` (none when
+// `found` is false); `text` is the expression, beginning with that word.
+char expression_type(const VariableIndex& index, std::string_view word, bool found,
+                     std::string_view text);
+
+// Adds an assignment of `name` in the current statement, typed current_type.
+void record_variable(VariableIndex& index, std::string_view name, long long statement_number);
+
+// A statement whose first word is no keyword: records name = expression.
+void record_assignment(VariableIndex& index, Statement& statement);
+
+// STORE, ACCEPT, INPUT, WAIT, COUNT, SUM and AVERAGE (keyword index
+// `keyword`): records the names after TO.
+void record_keyword_variables(VariableIndex& index, Statement& statement, int keyword);
+
+// Prints every variable with its assignments, in name order, and empties the
+// index for the next procedure.
+void print_variable_trace(VariableIndex& index, OutputStream& out_put);

@@ -1,0 +1,83 @@
+// Word scanning shared by the statement scanner, the variable trace and the
+// command line.
+#include "blocker/word_scan.h"
+
+namespace {
+
+// Builds a character set from the characters of `members`.
+CharSet make_set(std::string_view members) {
+    CharSet set{};
+    for (unsigned char c : members)
+        set[c] = true;
+    return set;
+}
+
+} // namespace
+
+// The word characters of dBASE names.
+const CharSet& name_chars() {
+    static const CharSet set = make_set("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ_");
+    return set;
+}
+
+// The word characters plus the dot.
+const CharSet& name_chars_with_dot() {
+    static const CharSet set = make_set("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ_.");
+    return set;
+}
+
+// Resets the scan to the start of a new text.
+void start_scan(WordScan& scan, std::string_view text) {
+    scan.scan_text.assign(text);
+    scan.front = 0;
+    scan.previous_word_length = 0;
+    scan.current_word.clear();
+    scan.end_of_text = false;
+}
+
+// The text from the front on.
+std::string_view rest_of_text(const WordScan& scan) {
+    return std::string_view(scan.scan_text).substr(scan.front);
+}
+
+// Takes the next word off the text.
+bool next_word(WordScan& scan, const CharSet& chars) {
+    const std::string& text = scan.scan_text;
+    std::size_t at = scan.front + scan.previous_word_length;
+    while (at < text.size() && text[at] == ' ')
+        ++at;
+    if (at >= text.size()) {
+        scan.front = text.size();
+        scan.previous_word_length = 0;
+        scan.end_of_text = true;
+        return false;
+    }
+    std::size_t end = at;
+    while (end < text.size() && chars[static_cast<unsigned char>(text[end])])
+        ++end;
+    if (end == at)
+        end = at + 1;
+    scan.front = at;
+    scan.previous_word_length = end - at;
+    scan.current_word.assign(text, at, end - at);
+    return true;
+}
+
+// Trims blanks at both ends.
+void trim_blanks(std::string& text) {
+    std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) {
+        text.clear();
+        return;
+    }
+    std::size_t last = text.find_last_not_of(' ');
+    text.erase(last + 1);
+    text.erase(0, first);
+}
+
+// Upper-cases the ASCII letters.
+void to_upper_case(std::string& text) {
+    for (char& c : text)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+}

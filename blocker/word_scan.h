@@ -1,0 +1,45 @@
+// Words of a statement or of the command tail: the character sets, blank
+// trimming and next_word, which takes one word at a time off the front of a
+// text without copying the text.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// A set of byte values, as a lookup table.
+using CharSet = std::array<bool, 256>;
+
+// "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ_": the characters of a word.
+const CharSet& name_chars();
+// name_chars plus ".", for file names and for numbers such as .5 or .T.
+const CharSet& name_chars_with_dot();
+
+// A text consumed word by word. The text itself is never shortened: `front`
+// marks where its unconsumed part begins. The word found last stays at the
+// front (its length is `previous_word_length`) until the next call drops it.
+struct WordScan {
+    std::string scan_text;
+    std::size_t front = 0;
+    std::size_t previous_word_length = 0;
+    std::string current_word;
+    bool end_of_text = false;
+};
+
+// Starts a scan of `text` with no word taken yet.
+void start_scan(WordScan& scan, std::string_view text);
+
+// The unconsumed part of the text, beginning with the word found last.
+std::string_view rest_of_text(const WordScan& scan);
+
+// Drops the previous word, then finds the next one: a run of characters of
+// `chars`, or one character outside it. Returns false (and sets
+// end_of_text) when only blanks are left; current_word then keeps its value.
+bool next_word(WordScan& scan, const CharSet& chars);
+
+// Removes leading and trailing blanks (code 32 only) in place.
+void trim_blanks(std::string& text);
+
+// Changes a to z into A to Z; every other byte stays.
+void to_upper_case(std::string& text);
