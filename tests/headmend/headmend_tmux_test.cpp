@@ -1,5 +1,6 @@
 // The real headmend program in a real terminal under tmux: one repair typed
-// in full, and SIGTERM while the sound file carries the patched header.
+// in full, and the ending signals while the sound file carries the patched
+// header.
 #include "headmend_test_support.h"
 
 #include <chrono>
@@ -48,6 +49,11 @@ struct TmuxSession {
         }
         ADD_FAILURE() << "never saw \"" << text << "\" on:\n" << screen();
         return false;
+    }
+
+    // Whether the terminal is given back: main screen and cursor shown.
+    bool terminal_restored() const {
+        return tmux("display -p '#{alternate_on} #{cursor_flag}'") == "0 1\n";
     }
 
     // Types an answer and Enter.
@@ -107,20 +113,31 @@ TEST_F(HeadmendTerminal, OneRepairTypedInFull) {
     EXPECT_NE(session.screen().find(" 132          A"), std::string::npos) << session.screen();
     session.answer("S");
     ASSERT_TRUE(session.wait_for("exit status 0"));
+    EXPECT_TRUE(session.terminal_restored());
     EXPECT_EQ(file_bytes("data/CUSTOMER.DBF"), customer_file());
     EXPECT_EQ(file_bytes("data/EMPTY.DBF"), dbase3_file_bytes(customer_fields));
 }
 
-TEST_F(HeadmendTerminal, TermPutsTheSoundHeaderBack) {
-    const TmuxSession session("term", launcher);
-    answer_to_explanation(session);
-    // The sound file now carries the patched header record.
-    EXPECT_NE(file_bytes("data/EMPTY.DBF"), dbase3_file_bytes(customer_fields));
-    const std::string pid = file_bytes("headmend.pid");
-    ASSERT_EQ(std::system(("kill -TERM " + pid).c_str()), 0);
-    ASSERT_TRUE(session.wait_for("exit status 143"));
-    EXPECT_EQ(file_bytes("data/EMPTY.DBF"), dbase3_file_bytes(customer_fields));
-    EXPECT_EQ(file_bytes("data/CUSTOMER.DBF"), customer_file());
+struct SignalCase {
+    std::string name;
+    int exit_status; // as the shell reports a process ended by the signal
+};
+
+TEST_F(HeadmendTerminal, EndingSignalsPutTheSoundHeaderBack) {
+    for (const SignalCase& c : std::vector<SignalCase>{{"TERM", 143}, {"INT", 130}, {"HUP", 129}}) {
+        write_file("data/EMPTY.DBF", dbase3_file_bytes(customer_fields));
+        write_file("data/CUSTOMER.DBF", garbled_customer_file());
+        const TmuxSession session(c.name, launcher);
+        answer_to_explanation(session);
+        // The sound file now carries the patched header record.
+        EXPECT_NE(file_bytes("data/EMPTY.DBF"), dbase3_file_bytes(customer_fields));
+        const std::string pid = file_bytes("headmend.pid");
+        ASSERT_EQ(std::system(("kill -" + c.name + " " + pid).c_str()), 0);
+        ASSERT_TRUE(session.wait_for("exit status " + std::to_string(c.exit_status)));
+        EXPECT_TRUE(session.terminal_restored()) << c.name;
+        EXPECT_EQ(file_bytes("data/EMPTY.DBF"), dbase3_file_bytes(customer_fields)) << c.name;
+        EXPECT_EQ(file_bytes("data/CUSTOMER.DBF"), customer_file()) << c.name;
+    }
 }
 
 } // namespace
