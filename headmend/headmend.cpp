@@ -8,6 +8,7 @@
 #include "dbf/dbf_layout.h"
 
 #include <filesystem>
+#include <optional>
 
 namespace {
 
@@ -15,8 +16,8 @@ namespace {
 struct PatchedSound {
     bool active = false;
     std::string name;
-    std::string saved_header_record; // the first 12 bytes as found
-    std::uintmax_t size = 0;         // the file's length as found
+    std::string saved_header_record;    // the first 12 bytes as found
+    std::optional<std::uintmax_t> size; // the file's length as found, if known
 };
 
 // The state of one run of the dialogue.
@@ -124,22 +125,28 @@ void report_failure(Console& console, const std::string& name) {
     print_line(console, " not found");
 }
 
-// The length of a file found regardless of letter case, 0 when unknown.
-std::uintmax_t file_length(const std::string& name) {
+// The length of a file found regardless of letter case, if it can be read.
+std::optional<std::uintmax_t> file_length(const std::string& name) {
     std::error_code error;
     const std::uintmax_t length = std::filesystem::file_size(find_file(name), error);
-    return error ? 0 : length;
+    if (error) {
+        return std::nullopt;
+    }
+    return length;
 }
 
-// Writes the saved header record back into the sound file and takes away
-// any bytes the patch added to a file shorter than one record.
+// Writes the saved header record back into the sound file. A file shorter
+// than the header record was lengthened by the patch; it is cut back to its
+// length as found.
 void put_sound_header_back(Console& console, PatchedSound& patched) {
     const int sound = open_record_file(console, patched.name, header_record_length, true);
     write_record(console, sound, 1, patched.saved_header_record);
     close_file(console, sound);
-    if (file_length(patched.name) > patched.size) {
+    const std::optional<std::uintmax_t> length = file_length(patched.name);
+    if (patched.size && *patched.size < static_cast<std::uintmax_t>(header_record_length) &&
+        length && *length > *patched.size) {
         std::error_code error;
-        std::filesystem::resize_file(find_file(patched.name), patched.size, error);
+        std::filesystem::resize_file(find_file(patched.name), *patched.size, error);
     }
     patched.active = false;
 }
@@ -150,7 +157,8 @@ bool recover(Console& console, HeadmendRun& run) {
     try {
         close_all_files(console);
     } catch (const RunError&) {
-        // The failure is reported already; the files are gone from the table.
+        // Every file is out of the table even so; the failure being handled
+        // is the one to report.
     }
     if (!run.patched.active) {
         return true;
