@@ -78,6 +78,13 @@ void end_with_signal(int signal_number) {
     _exit(128 + signal_number);
 }
 
+// Draws what changed on the terminal; the script end shows nothing.
+void show_screen(Console& console) {
+    if (!console.scripted) {
+        draw_changes(console);
+    }
+}
+
 // A short 800 Hz tone.
 void beep(Console& console) {
     sound(console, beep_frequency, beep_ticks);

@@ -87,6 +87,9 @@ int cursor_row(const Console& console);
 int cursor_col(const Console& console);
 Cell read_cell(const Console& console, int row, int col);
 void write_cell(Console& console, int row, int col, std::uint8_t ch, std::uint8_t attr);
+// Shows the grid on the terminal now, for screens that stay up without a
+// key wait (the start banner); a scripted run has nothing to show.
+void show_screen(Console& console);
 void beep(Console& console);
 void sound(Console& console, int frequency, int ticks);
 // The text of one grid row (80 bytes), for tests and for readers of the screen.

@@ -151,6 +151,7 @@ void show_start_banner(Console& console) {
     clear_screen(console);
     for (const std::string& line : start_banner)
         print_line(console, line);
+    show_screen(console);
     for (int second = 0; second < 5; ++second)
         wait_next_second(console);
 }
