@@ -1,29 +1,493 @@
-// The terminal end of the console.
+// The terminal end of the console: takes over the terminal (raw mode, the
+// alternate screen, autowrap off), draws the cells that changed since the
+// last drawing, reads and decodes keys with a short wait, rings the bell
+// for tones, and gives the terminal back on every way out, signals too.
 #include "console/terminal.h"
 
+#include "console/code_page.h"
 #include "console/console.h"
+#include "console/key_decoder.h"
 
-// Takes over the terminal.
-Console terminal_console() {
-    throw RunError(68, 0);
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <string_view>
+#include <sys/ioctl.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+constexpr int key_wait_ms = 20;
+constexpr double ticks_per_second = 18.2;
+
+// What the terminal needs to be given back from inside a signal handler:
+// prepared when the terminal is taken over, since a handler may not build it.
+struct PreparedRestore {
+    char text[96];
+    std::size_t length;
+    int fd;
+    termios mode;
+    volatile std::sig_atomic_t armed;
+};
+
+// Signal state, the only globals of the console: the handlers set them, the
+// key wait reads them.
+volatile std::sig_atomic_t end_signal = 0;
+volatile std::sig_atomic_t window_changed = 0;
+volatile std::sig_atomic_t continued = 0;
+PreparedRestore prepared_restore{};
+
+constexpr std::string_view take_over_sequence = "\x1b[?1049h"  // alternate screen
+                                                "\x1b[?7l"     // autowrap off
+                                                "\x1b[0m"      // default colours
+                                                "\x1b[2J";     // clear
+constexpr std::string_view give_back_sequence = "\x1b[?2026l"  // end any synchronized update
+                                                "\x1b[0m"      // default colours
+                                                "\x1b[?7h"     // autowrap on
+                                                "\x1b[?25h"    // cursor shown
+                                                "\x1b[?1049l"; // main screen back
+
+// Milliseconds on the steady clock.
+std::int64_t now_ms() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
-// Gives the terminal back and closes every file.
+// Writes all bytes to the terminal, ignoring a terminal that went away.
+void send(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+// Gives the terminal back with async-signal-safe calls only.
+void restore_from_handler() {
+    if (!prepared_restore.armed) {
+        return;
+    }
+    std::size_t done = 0;
+    while (done < prepared_restore.length) {
+        const ssize_t written = ::write(prepared_restore.fd, prepared_restore.text + done,
+                                        prepared_restore.length - done);
+        if (written <= 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(written);
+    }
+    ::tcsetattr(prepared_restore.fd, TCSADRAIN, &prepared_restore.mode);
+}
+
+extern "C" void on_end_signal(int signal_number) {
+    end_signal = signal_number;
+}
+
+extern "C" void on_window_change(int) {
+    window_changed = 1;
+}
+
+extern "C" void on_continue(int) {
+    continued = 1;
+}
+
+// SIGSEGV, SIGABRT and the like: give the terminal back and die of the signal.
+extern "C" void on_fatal_signal(int signal_number) {
+    restore_from_handler();
+    std::signal(signal_number, SIG_DFL);
+    std::raise(signal_number);
+}
+
+void install(int signal_number, void (*handler)(int), int flags);
+
+// SIGTSTP: give the terminal back, stop, and have the key wait take the
+// terminal over again after SIGCONT.
+extern "C" void on_stop(int signal_number) {
+    const int saved_errno = errno;
+    restore_from_handler();
+    std::signal(signal_number, SIG_DFL);
+    sigset_t stop_set;
+    sigemptyset(&stop_set);
+    sigaddset(&stop_set, signal_number);
+    sigprocmask(SIG_UNBLOCK, &stop_set, nullptr);
+    std::raise(signal_number);
+    install(signal_number, on_stop, SA_RESTART);
+    continued = 1;
+    errno = saved_errno;
+}
+
+constexpr int end_signals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int fatal_signals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
+
+// Installs a handler with every other signal blocked while it runs.
+void install(int signal_number, void (*handler)(int), int flags) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigfillset(&action.sa_mask);
+    action.sa_flags = flags;
+    sigaction(signal_number, &action, nullptr);
+}
+
+void install_handlers() {
+    for (int signal_number : end_signals) {
+        install(signal_number, on_end_signal, 0); // no SA_RESTART: poll returns at once
+    }
+    for (int signal_number : fatal_signals) {
+        install(signal_number, on_fatal_signal, SA_RESETHAND | SA_NODEFER);
+    }
+    install(SIGTSTP, on_stop, SA_RESTART);
+    install(SIGCONT, on_continue, SA_RESTART);
+    install(SIGWINCH, on_window_change, SA_RESTART);
+}
+
+void remove_handlers() {
+    for (int signal_number : end_signals) {
+        std::signal(signal_number, SIG_DFL);
+    }
+    for (int signal_number : fatal_signals) {
+        std::signal(signal_number, SIG_DFL);
+    }
+    for (int signal_number : {SIGTSTP, SIGCONT, SIGWINCH}) {
+        std::signal(signal_number, SIG_DFL);
+    }
+}
+
+// The terminal's mode for the programs: bytes one at a time, no echo, no
+// signals from keys (Ctrl-C is key 3), no output processing.
+termios raw_mode(termios mode) {
+    mode.c_iflag &=
+        ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+    mode.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+    mode.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+    mode.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
+    mode.c_cflag |= CS8;
+    mode.c_cc[VMIN] = 1;
+    mode.c_cc[VTIME] = 0;
+    return mode;
+}
+
+// Puts the terminal in raw mode on the alternate screen; everything is
+// drawn afresh at the next drawing.
+void take_over(TerminalEnd& terminal) {
+    const termios raw = raw_mode(terminal.saved_mode);
+    ::tcsetattr(terminal.input_fd, TCSADRAIN, &raw);
+    send(terminal.output_fd, take_over_sequence);
+    terminal.shown_cells.clear();
+    terminal.shown_row = 0;
+}
+
+// Reads the terminal's size.
+void read_size(TerminalEnd& terminal) {
+    winsize size{};
+    if (::ioctl(terminal.output_fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) {
+        terminal.width = size.ws_col;
+        terminal.height = size.ws_row;
+    } else {
+        terminal.width = screen_cols;
+        terminal.height = screen_rows;
+    }
+}
+
+// PC colour numbers 0-7 as ANSI colour numbers.
+constexpr int ansi_of_pc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// The grey level (0-255) a composite monochrome monitor shows for each of
+// the 16 colours.
+constexpr int grey_of_pc[16] = {0,  19,  100, 119, 51,  70,  101, 170,
+                                85, 114, 185, 199, 135, 155, 236, 255};
+
+// The 256-colour palette's nearest grey to a level.
+int grey_index(int level) {
+    if (level < 4) {
+        return 16; // black
+    }
+    if (level > 246) {
+        return 231; // white
+    }
+    return 232 + std::min(23, std::max(0, (level - 8 + 5) / 10));
+}
+
+// A drawing style: the adapter and colour burst that decide how attributes look.
+int style_of(const Console& console) {
+    return console.adapter == Adapter::monochrome ? 0 : console.colour_burst ? 1 : 2;
+}
+
+// Whether a monochrome adapter shows an attribute's characters at all.
+bool mono_visible(std::uint8_t attr) {
+    return (attr & 0x77) != 0; // black on black shows nothing
+}
+
+// The SGR sequence of an attribute in a drawing style.
+std::string sgr_of(std::uint8_t attr, int style) {
+    const int fg = attr & 15;
+    const int bg = (attr >> 4) & 7;
+    const bool blink = (attr & 128) != 0;
+    std::string sgr = "\x1b[0";
+    if (style == 0) {
+        if (bg == 7 && (fg & 7) == 0) {
+            sgr += ";7"; // reverse video
+        } else if ((fg & 7) == 1) {
+            sgr += ";4"; // underline
+        }
+        if (fg & 8) {
+            sgr += ";1"; // high intensity
+        }
+    } else if (style == 1) {
+        sgr += ";" + std::to_string(fg < 8 ? 30 + ansi_of_pc[fg] : 90 + ansi_of_pc[fg - 8]);
+        sgr += ";" + std::to_string(40 + ansi_of_pc[bg]);
+    } else {
+        sgr += ";38;5;" + std::to_string(grey_index(grey_of_pc[fg]));
+        sgr += ";48;5;" + std::to_string(grey_index(grey_of_pc[bg]));
+    }
+    if (blink) {
+        sgr += ";5";
+    }
+    return sgr + "m";
+}
+
+// CUP: the cursor to a 1-based row and column.
+std::string cursor_to(int row, int col) {
+    return "\x1b[" + std::to_string(row) + ";" + std::to_string(col) + "H";
+}
+
+// Shows the request to enlarge a terminal that is too small for the grid.
+void draw_enlarge_request(TerminalEnd& terminal) {
+    std::string request = "Please enlarge the terminal to 80 x 25 (it is " +
+                          std::to_string(terminal.width) + " x " + std::to_string(terminal.height) +
+                          ")";
+    request.resize(std::min<std::size_t>(request.size(), static_cast<std::size_t>(terminal.width)));
+    send(terminal.output_fd, "\x1b[0m\x1b[2J\x1b[1;1H" + request); // clear, home, the request
+    terminal.shown_cells.clear();
+    terminal.shown_row = 0;
+}
+
+// Acts on what the signal handlers saw: an end request, a size change, a
+// continue after a stop.
+void handle_signals(Console& console) {
+    TerminalEnd& terminal = console.terminal;
+    if (end_signal != 0) {
+        throw EndRequested(end_signal);
+    }
+    if (continued != 0) {
+        continued = 0;
+        take_over(terminal);
+        read_size(terminal);
+        terminal.too_small = false;
+    }
+    if (window_changed != 0) {
+        window_changed = 0;
+        read_size(terminal);
+        terminal.shown_cells.clear();
+        terminal.shown_row = 0;
+        terminal.too_small = false;
+    }
+}
+
+// Waits up to a number of milliseconds for key bytes and reads those that came.
+bool read_bytes(TerminalEnd& terminal, int wait_ms) {
+    pollfd input{terminal.input_fd, POLLIN, 0};
+    if (::poll(&input, 1, wait_ms) <= 0) {
+        return false;
+    }
+    char buffer[256];
+    const ssize_t got = ::read(terminal.input_fd, buffer, sizeof buffer);
+    if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN)) {
+        end_signal = SIGHUP; // the terminal is gone
+        return false;
+    }
+    if (got < 0) {
+        return false;
+    }
+    terminal.pending_bytes.append(buffer, static_cast<std::size_t>(got));
+    terminal.last_byte_ms = now_ms();
+    return true;
+}
+
+} // namespace
+
+// Whether a terminal can show colours, from its TERM and COLORTERM.
+bool terminal_has_colour(const char* term, const char* colorterm) {
+    const std::string name = term ? term : "";
+    if (name.empty() || name == "dumb" || name.find("mono") != std::string::npos ||
+        name.ends_with("-m")) {
+        return false;
+    }
+    if (colorterm && *colorterm) {
+        return true;
+    }
+    for (const char* family :
+         {"color",     "xterm", "screen",  "tmux",    "linux",   "kitty",  "rxvt",
+          "alacritty", "foot",  "wezterm", "konsole", "gnome",   "putty",  "vte",
+          "st-",       "ansi",  "cygwin",  "iterm",   "contour", "ghostty"}) {
+        if (name.find(family) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Takes over the terminal on standard input and output.
+Console terminal_console() {
+    if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
+        throw RunError(68, 0);
+    }
+    Console console;
+    for (auto& row : console.grid) {
+        row.fill(Cell{});
+    }
+    console.scripted = false;
+    console.colour_present = terminal_has_colour(std::getenv("TERM"), std::getenv("COLORTERM"));
+    console.script.colour_adapter = console.colour_present;
+    console.adapter = console.colour_present ? Adapter::colour : Adapter::monochrome;
+    console.equipment_byte = console.colour_present ? 0x20 : 0x30;
+    TerminalEnd& terminal = console.terminal;
+    terminal.input_fd = STDIN_FILENO;
+    terminal.output_fd = STDOUT_FILENO;
+    if (::tcgetattr(terminal.input_fd, &terminal.saved_mode) != 0) {
+        throw RunError(68, 0);
+    }
+    end_signal = 0;
+    window_changed = 0;
+    continued = 0;
+    std::memcpy(prepared_restore.text, give_back_sequence.data(), give_back_sequence.size());
+    prepared_restore.length = give_back_sequence.size();
+    prepared_restore.fd = terminal.output_fd;
+    prepared_restore.mode = terminal.saved_mode;
+    prepared_restore.armed = 1;
+    install_handlers();
+    take_over(terminal);
+    read_size(terminal);
+    return console;
+}
+
+// Closes every file and gives the terminal back as it was found.
 void release_console(Console& console) {
+    TerminalEnd& terminal = console.terminal;
+    const bool had_terminal = !console.scripted && terminal.output_fd >= 0;
+    struct GiveBack {
+        TerminalEnd& terminal;
+        bool active;
+        ~GiveBack() {
+            if (!active) {
+                return;
+            }
+            send(terminal.output_fd, give_back_sequence);
+            ::tcsetattr(terminal.input_fd, TCSADRAIN, &terminal.saved_mode);
+            prepared_restore.armed = 0;
+            remove_handlers();
+            terminal.output_fd = -1;
+            terminal.input_fd = -1;
+        }
+    } give_back{terminal, had_terminal};
     close_all_files(console);
 }
 
+// Sends the cells that changed since the last drawing, then the cursor.
+void draw_changes(Console& console) {
+    TerminalEnd& terminal = console.terminal;
+    if (terminal.width < screen_cols || terminal.height < screen_rows) {
+        if (!terminal.too_small) {
+            draw_enlarge_request(terminal);
+            terminal.too_small = true;
+        }
+        return;
+    }
+    std::string frame;
+    const int style = style_of(console);
+    if (terminal.too_small || terminal.shown_cells.empty() || style != terminal.shown_style) {
+        frame += "\x1b[0m\x1b[2J"; // default colours, clear
+        terminal.shown_cells.assign(screen_rows * screen_cols, 0xFFFF);
+        terminal.shown_row = 0;
+        terminal.shown_style = style;
+        terminal.too_small = false;
+    }
+    int at_row = 0, at_col = 0, last_attr = -1;
+    for (int row = 1; row <= screen_rows; ++row) {
+        for (int col = 1; col <= screen_cols; ++col) {
+            const Cell cell = console.grid[row - 1][col - 1];
+            const auto packed = static_cast<std::uint16_t>(cell.ch | cell.attr << 8);
+            std::uint16_t& shown = terminal.shown_cells[(row - 1) * screen_cols + col - 1];
+            if (shown == packed) {
+                continue;
+            }
+            shown = packed;
+            if (at_row == 0) {
+                frame += "\x1b[?25l"; // cursor hidden while drawing
+            }
+            if (row != at_row || col != at_col) {
+                frame += cursor_to(row, col);
+            }
+            if (cell.attr != last_attr) {
+                frame += sgr_of(cell.attr, style);
+                last_attr = cell.attr;
+            }
+            const bool visible = style != 0 || mono_visible(cell.attr);
+            frame += glyph_utf8(visible ? cell.ch : ' ');
+            at_row = row;
+            at_col = col + 1;
+        }
+    }
+    const bool cursor_moved = terminal.shown_row != console.row ||
+                              terminal.shown_col != console.col ||
+                              terminal.shown_cursor_visible != console.cursor_visible;
+    if (frame.empty() && !cursor_moved) {
+        return;
+    }
+    frame += cursor_to(console.row, console.col);
+    frame += console.cursor_visible ? "\x1b[?25h" : "\x1b[?25l"; // cursor shown or hidden
+    terminal.shown_row = console.row;
+    terminal.shown_col = console.col;
+    terminal.shown_cursor_visible = console.cursor_visible;
+    send(terminal.output_fd, "\x1b[?2026h" + frame + "\x1b[?2026l"); // one synchronized update
+}
+
+// Draws what changed and returns the next key, waiting about 20 ms for
+// one when none is waiting; "" when none came.
 std::string terminal_read_key(Console& console) {
-    throw RunError(68, console.error_location);
+    TerminalEnd& terminal = console.terminal;
+    handle_signals(console);
+    draw_changes(console);
+    for (int round = 0; round < 8; ++round) {
+        if (terminal.pending_bytes.empty()) {
+            if (!read_bytes(terminal, key_wait_ms)) {
+                handle_signals(console);
+                return "";
+            }
+            continue;
+        }
+        const int quiet_ms = static_cast<int>(now_ms() - terminal.last_byte_ms);
+        const DecodedKey decoded = decode_key(terminal.pending_bytes, quiet_ms);
+        if (decoded.status == DecodeStatus::need_more) {
+            read_bytes(terminal, std::max(1, escape_wait_ms - quiet_ms));
+            continue;
+        }
+        terminal.pending_bytes.erase(0, decoded.length);
+        if (decoded.status == DecodeStatus::key) {
+            return decoded.key;
+        }
+        if (decoded.status == DecodeStatus::no_glyph) {
+            beep(console);
+        }
+    }
+    handle_signals(console);
+    return "";
 }
 
+// Rings the bell and lets the tone's duration pass.
 void terminal_tone(Console& console, int ticks) {
-    (void)ticks;
-    throw RunError(68, console.error_location);
-}
-
-void draw_changes(Console&) {}
-
-bool terminal_has_colour(const char*, const char*) {
-    return false;
+    draw_changes(console);
+    send(console.terminal.output_fd, "\a"); // bell
+    std::this_thread::sleep_for(
+        std::chrono::milliseconds(static_cast<long>(ticks * 1000.0 / ticks_per_second)));
 }

@@ -1,0 +1,281 @@
+// The key decoder's tables and parsers: CSI and SS3 sequences with xterm
+// modifier parameters, the Linux console's function keys, Alt as an ESC
+// prefix, and UTF-8 text mapped to code page 437.
+#include "console/key_decoder.h"
+
+#include "console/code_page.h"
+#include "console/console.h"
+#include "console/key_names.h"
+
+#include <array>
+
+namespace {
+
+// The scan codes of a key plain and with Shift, Ctrl and Alt.
+struct KeyCodes {
+    int plain, shift, ctrl, alt;
+};
+
+constexpr KeyCodes home{71, 71, 119, 151}, up{72, 72, 141, 152}, page_up{73, 73, 132, 153},
+    left{75, 75, 115, 155}, right{77, 77, 116, 157}, end{79, 79, 117, 159}, down{80, 80, 145, 160},
+    page_down{81, 81, 118, 161}, insert{82, 82, 146, 162}, del{83, 83, 147, 163};
+
+// Function key n (1-12).
+constexpr KeyCodes function_key(int n) {
+    if (n <= 10) {
+        return {scan::f1 + n - 1, scan::shift_f1 + n - 1, scan::ctrl_f1 + n - 1,
+                scan::alt_f1 + n - 1};
+    }
+    return n == 11 ? KeyCodes{scan::f11, scan::shift_f11, scan::ctrl_f11, scan::alt_f11}
+                   : KeyCodes{scan::f12, scan::shift_f12, scan::ctrl_f12, scan::alt_f12};
+}
+
+// Keys sent as CSI number ~ (xterm, VT220, tmux, the Linux console).
+struct TildeKey {
+    int number;
+    KeyCodes codes;
+    bool shifted; // the Linux console's Shift-F3 to Shift-F10
+};
+
+constexpr std::array<TildeKey, 28> tilde_keys = {{
+    {1, home, false},
+    {2, insert, false},
+    {3, del, false},
+    {4, end, false},
+    {5, page_up, false},
+    {6, page_down, false},
+    {7, home, false},
+    {8, end, false},
+    {11, function_key(1), false},
+    {12, function_key(2), false},
+    {13, function_key(3), false},
+    {14, function_key(4), false},
+    {15, function_key(5), false},
+    {17, function_key(6), false},
+    {18, function_key(7), false},
+    {19, function_key(8), false},
+    {20, function_key(9), false},
+    {21, function_key(10), false},
+    {23, function_key(11), false},
+    {24, function_key(12), false},
+    {25, function_key(3), true},
+    {26, function_key(4), true},
+    {28, function_key(5), true},
+    {29, function_key(6), true},
+    {31, function_key(7), true},
+    {32, function_key(8), true},
+    {33, function_key(9), true},
+    {34, function_key(10), true},
+}};
+
+// Keys sent as CSI or SS3 with a final letter.
+struct LetterKey {
+    char final_byte;
+    KeyCodes codes;
+};
+
+constexpr std::array<LetterKey, 10> letter_keys = {{
+    {'A', up},
+    {'B', down},
+    {'C', right},
+    {'D', left},
+    {'H', home},
+    {'F', end},
+    {'P', function_key(1)},
+    {'Q', function_key(2)},
+    {'R', function_key(3)},
+    {'S', function_key(4)},
+}};
+
+constexpr char esc = 0x1b;
+
+DecodedKey key_of(std::string key, std::size_t length) {
+    return {DecodeStatus::key, std::move(key), length};
+}
+
+DecodedKey not_mine(std::size_t length) {
+    return {DecodeStatus::not_mine, "", length};
+}
+
+DecodedKey need_more() {
+    return {};
+}
+
+// The key of a code set under an xterm modifier parameter (1 + Shift 1,
+// Alt 2, Ctrl 4); Ctrl wins over Alt, Alt over Shift.
+DecodedKey modified_key(const KeyCodes& codes, int modifier, std::size_t length) {
+    const int bits = modifier - 1;
+    if (bits < 0 || bits > 7) {
+        return not_mine(length);
+    }
+    const int code = bits & 4   ? codes.ctrl
+                     : bits & 2 ? codes.alt
+                     : bits & 1 ? codes.shift
+                                : codes.plain;
+    return key_of(extended_key(code), length);
+}
+
+// A CSI sequence: ESC [ parameters final.
+DecodedKey decode_csi(std::string_view bytes, bool timed_out) {
+    constexpr std::size_t longest = 32;
+    if (bytes.size() < 3) {
+        return timed_out ? not_mine(bytes.size()) : need_more();
+    }
+    if (bytes[2] == '[') { // the Linux console's F1-F5: ESC [ [ A-E
+        if (bytes.size() < 4) {
+            return timed_out ? not_mine(bytes.size()) : need_more();
+        }
+        if (bytes[3] >= 'A' && bytes[3] <= 'E') {
+            return key_of(extended_key(scan::f1 + bytes[3] - 'A'), 4);
+        }
+        return not_mine(4);
+    }
+    std::size_t at = 2;
+    while (at < bytes.size() && bytes[at] >= 0x20 && bytes[at] <= 0x3F) {
+        ++at;
+    }
+    if (at == bytes.size()) {
+        return timed_out || at > longest ? not_mine(at) : need_more();
+    }
+    const char final_byte = bytes[at];
+    const std::size_t length = at + 1;
+    if (final_byte < 0x40 || final_byte > 0x7E) {
+        return not_mine(at); // broken off: drop what came before this byte
+    }
+    // Parameters: up to two numbers separated by ';'; anything else (private
+    // markers, intermediates, more numbers) is a sequence of no key.
+    int numbers[2] = {1, 1};
+    int count = 0;
+    bool digits_seen = false;
+    for (std::size_t n = 2; n < at; ++n) {
+        const char ch = bytes[n];
+        if (ch >= '0' && ch <= '9') {
+            if (!digits_seen) {
+                numbers[count] = 0;
+                digits_seen = true;
+            }
+            numbers[count] = numbers[count] * 10 + (ch - '0');
+            if (numbers[count] > 9999) {
+                return not_mine(length);
+            }
+        } else if (ch == ';' && count == 0) {
+            count = 1;
+            digits_seen = false;
+        } else {
+            return not_mine(length);
+        }
+    }
+    if (final_byte == '~') {
+        for (const TildeKey& tilde : tilde_keys) {
+            if (tilde.number == numbers[0]) {
+                const int modifier = tilde.shifted ? ((numbers[1] - 1) | 1) + 1 : numbers[1];
+                return modified_key(tilde.codes, modifier, length);
+            }
+        }
+        return not_mine(length);
+    }
+    if (final_byte == 'Z' && at == 2) { // Shift-Tab
+        return key_of(extended_key(scan::shift_tab), length);
+    }
+    for (const LetterKey& letter : letter_keys) {
+        if (letter.final_byte == final_byte) {
+            return modified_key(letter.codes, numbers[1], length);
+        }
+    }
+    return not_mine(length);
+}
+
+// An SS3 sequence: ESC O, an optional modifier digit, a final letter.
+DecodedKey decode_ss3(std::string_view bytes, bool timed_out) {
+    if (bytes.size() < 3) {
+        return timed_out ? key_of(extended_key(letter_scan_code('O')), 2) : need_more();
+    }
+    int modifier = 1;
+    std::size_t at = 2;
+    if (bytes[at] >= '1' && bytes[at] <= '8') {
+        modifier = bytes[at++] - '0';
+        if (at == bytes.size()) {
+            return timed_out ? not_mine(at) : need_more();
+        }
+    }
+    const char final_byte = bytes[at];
+    if (final_byte == 'M') { // keypad Enter
+        return key_of("\r", at + 1);
+    }
+    for (const LetterKey& letter : letter_keys) {
+        if (letter.final_byte == final_byte) {
+            return modified_key(letter.codes, modifier, at + 1);
+        }
+    }
+    return not_mine(at + 1);
+}
+
+// A sequence that starts with ESC: Esc itself, Alt with a key, CSI, SS3.
+DecodedKey decode_escape(std::string_view bytes, bool timed_out) {
+    if (bytes.size() == 1) {
+        return timed_out ? key_of("\x1b", 1) : need_more();
+    }
+    const char second = bytes[1];
+    if (second == '[') {
+        return decode_csi(bytes, timed_out);
+    }
+    if (second == 'O') {
+        return decode_ss3(bytes, timed_out);
+    }
+    if (second >= '1' && second <= '9') {
+        return key_of(extended_key(scan::alt_digit1 + second - '1'), 2);
+    }
+    if (second == '0') {
+        return key_of(extended_key(scan::alt_digit1 + 9), 2);
+    }
+    if (const int letter = letter_scan_code(second); letter != 0) {
+        return key_of(extended_key(letter), 2);
+    }
+    return key_of("\x1b", 1); // Esc, then whatever follows as its own key
+}
+
+// A UTF-8 character, as its code page 437 code.
+DecodedKey decode_utf8(std::string_view bytes, bool timed_out) {
+    const auto lead = static_cast<unsigned char>(bytes[0]);
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    if (length == 0 || lead > 0xF4 || lead == 0xC0 || lead == 0xC1) {
+        return {DecodeStatus::no_glyph, "", 1};
+    }
+    char32_t character = lead & (0x3F >> (length - 1));
+    for (std::size_t n = 1; n < length; ++n) {
+        if (n == bytes.size()) {
+            return timed_out ? DecodedKey{DecodeStatus::no_glyph, "", n} : need_more();
+        }
+        const auto next = static_cast<unsigned char>(bytes[n]);
+        if ((next & 0xC0) != 0x80) {
+            return {DecodeStatus::no_glyph, "", n};
+        }
+        character = character << 6 | (next & 0x3F);
+    }
+    const int code = code_for_unicode(character);
+    if (code < 0) {
+        return {DecodeStatus::no_glyph, "", length};
+    }
+    return key_of(std::string(1, static_cast<char>(code)), length);
+}
+
+} // namespace
+
+// The first key of the bytes.
+DecodedKey decode_key(std::string_view bytes, int ms_since_last_byte) {
+    if (bytes.empty()) {
+        return need_more();
+    }
+    const bool timed_out = ms_since_last_byte >= escape_wait_ms;
+    const auto first = static_cast<unsigned char>(bytes[0]);
+    if (first == esc) {
+        return decode_escape(bytes, timed_out);
+    }
+    if (first == 127) { // the Backspace key of most terminals
+        return key_of("\b", 1);
+    }
+    if (first >= 0x80) {
+        return decode_utf8(bytes, timed_out);
+    }
+    return key_of(std::string(1, static_cast<char>(first)), 1);
+}

@@ -1,0 +1,158 @@
+// The key decoder against the byte sequences that xterm, tmux, rxvt and the
+// Linux console really send, the code page 437 glyphs, and the terminal
+// colour guess.
+#include "console/code_page.h"
+#include "console/console.h"
+#include "console/key_decoder.h"
+#include "console/terminal.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct DecodeCase {
+    const char* what;
+    std::string bytes;
+    int ms_since_last_byte;
+    DecodeStatus status;
+    std::string key;
+    std::size_t length;
+};
+
+std::string ext(int scan_code) {
+    return extended_key(scan_code);
+}
+
+DecodeCase key(const char* what, std::string bytes, std::string key) {
+    const std::size_t length = bytes.size();
+    return {what, std::move(bytes), 0, DecodeStatus::key, std::move(key), length};
+}
+
+const DecodeCase decode_cases[] = {
+    // xterm and VTE function keys
+    key("xterm F1", "\x1bOP", ext(59)),
+    key("xterm F4", "\x1bOS", ext(62)),
+    key("xterm F5", "\x1b[15~", ext(63)),
+    key("xterm F6", "\x1b[17~", ext(64)),
+    key("xterm F10", "\x1b[21~", ext(68)),
+    key("xterm F11", "\x1b[23~", ext(133)),
+    key("xterm F12", "\x1b[24~", ext(134)),
+    key("xterm Shift-F1", "\x1b[1;2P", ext(84)),
+    key("xterm Shift-F10", "\x1b[21;2~", ext(93)),
+    key("xterm Ctrl-F5", "\x1b[15;5~", ext(98)),
+    key("xterm Ctrl-F9", "\x1b[20;5~", ext(102)),
+    key("xterm Alt-F2", "\x1b[1;3Q", ext(105)),
+    key("xterm Alt-F10", "\x1b[21;3~", ext(113)),
+    key("xterm Ctrl-Shift-F1 is Ctrl-F1", "\x1b[1;6P", ext(94)),
+    key("SS3 with modifier Shift-F2", "\x1bO2Q", ext(85)),
+    // cursor and editing keys
+    key("Up", "\x1b[A", ext(72)),
+    key("Up, application mode", "\x1bOA", ext(72)),
+    key("Down", "\x1b[B", ext(80)),
+    key("Right", "\x1b[C", ext(77)),
+    key("Left", "\x1bOD", ext(75)),
+    key("xterm Home", "\x1b[H", ext(71)),
+    key("xterm End", "\x1bOF", ext(79)),
+    key("tmux Home", "\x1b[1~", ext(71)),
+    key("tmux End", "\x1b[4~", ext(79)),
+    key("rxvt Home", "\x1b[7~", ext(71)),
+    key("rxvt End", "\x1b[8~", ext(79)),
+    key("Ins", "\x1b[2~", ext(82)),
+    key("Del", "\x1b[3~", ext(83)),
+    key("PgUp", "\x1b[5~", ext(73)),
+    key("PgDn", "\x1b[6~", ext(81)),
+    key("Ctrl-Right", "\x1b[1;5C", ext(116)),
+    key("Ctrl-Left", "\x1b[1;5D", ext(115)),
+    key("Ctrl-Up", "\x1b[1;5A", ext(141)),
+    key("Ctrl-PgDn", "\x1b[6;5~", ext(118)),
+    key("Ctrl-Ins", "\x1b[2;5~", ext(146)),
+    key("Alt-Left", "\x1b[1;3D", ext(155)),
+    key("Alt-PgUp", "\x1b[5;3~", ext(153)),
+    key("Shift-Right is Right", "\x1b[1;2C", ext(77)),
+    key("Shift-Tab", "\x1b[Z", ext(15)),
+    key("keypad Enter", "\x1bOM", "\r"),
+    // the Linux console
+    key("Linux F1", "\x1b[[A", ext(59)),
+    key("Linux F5", "\x1b[[E", ext(63)),
+    key("Linux Shift-F3", "\x1b[25~", ext(86)),
+    key("Linux Shift-F10", "\x1b[34~", ext(93)),
+    // Alt as an ESC prefix
+    key("Alt-e", "\033e", ext(18)),
+    key("Alt-E", "\033E", ext(18)),
+    key("Alt-c", "\033c", ext(46)),
+    key("Alt-3", "\0333", ext(122)),
+    key("Alt-0", "\0330", ext(129)),
+    // plain bytes
+    key("Enter", "\r", "\r"),
+    key("Tab", "\t", "\t"),
+    key("Ctrl-H", "\b", "\b"),
+    key("Backspace sent as 127", "\x7f", "\b"),
+    key("Ctrl-C in raw mode", "\x03", "\x03"),
+    key("letter", "a", "a"),
+    // UTF-8 text
+    key("e acute", "\xc3\xa9", "\x82"),
+    key("box line", "\xe2\x94\x80", "\xc4"),
+    key("pound", "\xc2\xa3", "\x9c"),
+    {"euro has no glyph", "\xe2\x82\xac", 0, DecodeStatus::no_glyph, "", 3},
+    {"stray continuation byte", "\x80", 0, DecodeStatus::no_glyph, "", 1},
+    {"half a character", "\xc3", 0, DecodeStatus::need_more, "", 0},
+    // Esc and partial sequences
+    {"lone Esc too soon", "\x1b", 10, DecodeStatus::need_more, "", 0},
+    {"lone Esc after the wait", "\x1b", 25, DecodeStatus::key, "\x1b", 1},
+    {"Esc Esc", "\x1b\x1b", 0, DecodeStatus::key, "\x1b", 1},
+    {"Esc then punctuation", "\x1b;", 0, DecodeStatus::key, "\x1b", 1},
+    {"CSI started", "\x1b[", 5, DecodeStatus::need_more, "", 0},
+    {"CSI half through", "\x1b[1;", 5, DecodeStatus::need_more, "", 0},
+    {"CSI broken off", "\x1b[1;", 30, DecodeStatus::not_mine, "", 4},
+    {"Alt-O after the wait", "\x1bO", 30, DecodeStatus::key, ext(24), 2},
+    {"first key of two", "\x1b[A\x1b[B", 0, DecodeStatus::key, ext(72), 3},
+    // sequences of no key are dropped whole
+    {"bracketed paste start", "\x1b[200~", 0, DecodeStatus::not_mine, "", 6},
+    {"unknown tilde key", "\x1b[99~", 0, DecodeStatus::not_mine, "", 5},
+    {"SGR mouse report", "\x1b[<0;10;5M", 0, DecodeStatus::not_mine, "", 10},
+    {"focus in", "\x1b[I", 0, DecodeStatus::not_mine, "", 3},
+    {"unknown SS3", "\x1bOx", 0, DecodeStatus::not_mine, "", 3},
+};
+
+class Decoder : public testing::TestWithParam<DecodeCase> {};
+
+TEST_P(Decoder, Decodes) {
+    const DecodeCase& c = GetParam();
+    const DecodedKey decoded = decode_key(c.bytes, c.ms_since_last_byte);
+    EXPECT_EQ(decoded.status, c.status) << c.what;
+    EXPECT_EQ(decoded.key, c.key) << c.what;
+    EXPECT_EQ(decoded.length, c.length) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Sequences, Decoder, testing::ValuesIn(decode_cases));
+
+TEST(CodePage, GlyphsAndTypedCharacters) {
+    EXPECT_EQ(glyph_utf8(0), " ");
+    EXPECT_EQ(glyph_utf8(1), "\u263a");
+    EXPECT_EQ(glyph_utf8(27), "\u2190");
+    EXPECT_EQ(glyph_utf8(127), "\u2302");
+    EXPECT_EQ(glyph_utf8(196), "\u2500");
+    EXPECT_EQ(glyph_utf8(255), "\u00a0");
+    for (int code = 0; code < 256; ++code) {
+        const std::string& glyph = glyph_utf8(static_cast<std::uint8_t>(code));
+        EXPECT_TRUE(glyph.size() > 1 || (glyph[0] >= 0x20 && glyph[0] < 0x7f)) << code;
+    }
+    EXPECT_EQ(code_for_unicode(U'é'), 130);
+    EXPECT_EQ(code_for_unicode(U' '), 32);
+    EXPECT_EQ(code_for_unicode(U'β'), 225);
+    EXPECT_EQ(code_for_unicode(U'€'), -1);
+}
+
+TEST(TerminalColour, GuessedFromTerm) {
+    EXPECT_TRUE(terminal_has_colour("xterm-256color", nullptr));
+    EXPECT_TRUE(terminal_has_colour("screen", nullptr));
+    EXPECT_TRUE(terminal_has_colour("tmux-256color", nullptr));
+    EXPECT_TRUE(terminal_has_colour("linux", nullptr));
+    EXPECT_TRUE(terminal_has_colour("vt220", "truecolor"));
+    EXPECT_FALSE(terminal_has_colour("vt220", nullptr));
+    EXPECT_FALSE(terminal_has_colour("dumb", "truecolor"));
+    EXPECT_FALSE(terminal_has_colour("xterm-mono", nullptr));
+    EXPECT_FALSE(terminal_has_colour(nullptr, nullptr));
+}
+
+} // namespace
