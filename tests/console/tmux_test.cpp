@@ -130,4 +130,33 @@ TEST(Tmux, ProbeGivesTheTerminalBackOnSigterm) {
     EXPECT_EQ(session.tmux("display -p '#{alternate_on} #{cursor_flag}'"), "0 1\n");
 }
 
+TEST(Tmux, ProbeRedrawsAfterResizeAndAfterStopAndContinue) {
+    if (!have_tmux()) {
+        GTEST_SKIP() << "tmux is not installed";
+    }
+    TmuxSession session("console_probe_stop");
+    // An interactive shell, so that the probe is a job that can stop.
+    session.start("PS1='$ ' exec bash --norc --noprofile -i\n");
+    session.tmux(std::string("send-keys '") + CONSOLE_PROBE_PATH + "' Enter");
+    ASSERT_TRUE(session.wait_for("Esc twice ends")) << session.screen();
+
+    session.tmux("resize-window -x 70 -y 20");
+    EXPECT_TRUE(session.wait_for("Please enlarge the terminal to 80 x 25 (it is 70 x 20)"))
+        << session.screen();
+    session.tmux("resize-window -x 80 -y 25");
+    EXPECT_TRUE(session.wait_for("Esc twice ends")) << session.screen();
+
+    const std::string shell_pid = session.tmux("display -p '#{pane_pid}'");
+    const std::string probe_pid = run("pgrep -P " + shell_pid);
+    ASSERT_FALSE(probe_pid.empty());
+    run("kill -TSTP " + probe_pid);
+    EXPECT_TRUE(session.wait_for("Stopped")) << session.screen();
+    EXPECT_EQ(session.tmux("display -p '#{alternate_on} #{cursor_flag}'"), "0 1\n");
+    session.tmux("send-keys fg Enter");
+    EXPECT_TRUE(session.wait_for("Esc twice ends")) << session.screen();
+    EXPECT_EQ(session.tmux("display -p '#{alternate_on}'"), "1\n");
+    session.tmux("send-keys F2");
+    EXPECT_TRUE(session.wait_for("Last key: {F2}")) << session.screen();
+}
+
 } // namespace
