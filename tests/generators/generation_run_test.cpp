@@ -272,6 +272,10 @@ struct ColourCase {
     std::string set_color; // of SAY code 2 and GET code 3
 };
 
+void PrintTo(const ColourCase& c, std::ostream* out) {
+    *out << c.title;
+}
+
 class ColourRows : public GenerationRun, public testing::WithParamInterface<ColourCase> {};
 
 // Row 5 "~Total: " and a field; row 7 "~" alone answered with Enter twice,
@@ -464,6 +468,10 @@ struct Dbase3Case {
     std::size_t length;
 };
 
+void PrintTo(const Dbase3Case& c, std::ostream* out) {
+    *out << c.fields << " fields";
+}
+
 class ManyFieldsAsDbase3 : public GenerationRun, public testing::WithParamInterface<Dbase3Case> {};
 
 TEST_P(ManyFieldsAsDbase3, ReadersAcceptAllFields) {
@@ -482,5 +490,121 @@ TEST_P(ManyFieldsAsDbase3, ReadersAcceptAllFields) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ManyFieldsAsDbase3,
                          testing::Values(Dbase3Case{40, 1408}, Dbase3Case{128, 4224}));
+
+struct ScreenCase {
+    const char* title;
+    std::string old_file; // CUST.TXT made before the run, or ""
+    Keys keys;
+    std::vector<std::pair<int, std::string>> rows; // the others are blank
+    int cursor_row;
+    int cursor_col;
+};
+
+void PrintTo(const ScreenCase& c, std::ostream* out) {
+    *out << c.title;
+}
+
+class DialogueScreen : public GenerationRun, public testing::WithParamInterface<ScreenCase> {};
+
+// The whole screen where the keys run out, on the black-and-white display.
+TEST_P(DialogueScreen, ShowsExactly) {
+    const ScreenCase& c = GetParam();
+    if (!c.old_file.empty())
+        write_file(c.old_file, "old");
+    const Console console = run_until_keys_end(c.keys);
+    std::vector<std::string> expected(25, std::string(80, ' '));
+    for (const auto& [row, text] : c.rows)
+        expected[row - 1].replace(0, text.size(), text);
+    for (int row = 1; row <= 25; ++row)
+        EXPECT_EQ(row_text(console, row), expected[row - 1]) << "row " << row;
+    EXPECT_EQ(cursor_row(console), c.cursor_row);
+    EXPECT_EQ(cursor_col(console), c.cursor_col);
+}
+
+const Keys to_customer_dialogue = start("B") + paint_customer_screen() + store_as("CUST");
+const std::string banner_top = std::string(25, ' ') + "\xc9" + std::string(30, '\xcd') + "\xbb";
+const std::string banner_middle = std::string(25, ' ') + "\xba dBASE Command File Generator \xba";
+const std::string banner_bottom = std::string(25, ' ') + "\xc8" + std::string(30, '\xcd') + "\xbc";
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialogues, DialogueScreen,
+    testing::Values(
+        ScreenCase{"FieldDialogue",
+                   "",
+                   to_customer_dialogue + Keys{"CUSTNAME", "{Enter}", "N"},
+                   {{1, "Line 4 of your screen was entered as follows:"},
+                    {3, "Name: " + marker + "XXXXXXXXXX"},
+                    {5, "Enter a field name (up to 10 characters)"},
+                    {6, "for the highlighted field starting at column 8 : CUSTNAME"},
+                    {7, "Field name of CUSTNAME has been entered for this field."},
+                    {8, "Will this be a DISPLAY only field (Y/N)? No."},
+                    {9, "Initialize this field to spaces (Y/N)? "}},
+                   9,
+                   40},
+        ScreenCase{"DefaultFieldName",
+                   "",
+                   to_customer_dialogue + Keys{"{Enter}", "{Enter}"},
+                   {{1, "Line 4 of your screen was entered as follows:"},
+                    {3, "Name: " + marker + "XXXXXXXXXX"},
+                    {5, "Enter a field name (up to 10 characters)"},
+                    {6, "for the highlighted field starting at column 8 : "},
+                    {7, "Default field name of V1 was entered for this field."},
+                    {8, "Will this be a DISPLAY only field (Y/N)? No."},
+                    {9, "Initialize this field to spaces (Y/N)? "}},
+                   9,
+                   40},
+        ScreenCase{"ColourDialogue",
+                   "",
+                   start("B") + repeated(4, {"{Down}"}) +
+                       Keys{"~Total", "{F10}", "Y", "CUST", "{Enter}", "N", "6", "2"},
+                   {{1, "Line  5 of your screen looks like this:"},
+                    {3, " Total"},
+                    {7, "You may select a screen COLOR for the SAY and GET portions of the line."},
+                    {8, "The following choices are available for each:"},
+                    {11, "COLOR CODE   IBM MONO DISPLAY    COLOR DISPLAY       B&W DISPLAY"},
+                    {12, std::string(69, '-')},
+                    {13, "    1        Standard            Lt Grey on Green    Lt Grey on Black"},
+                    {14, "    2        Highlighted         Yellow on Green     White on Black"},
+                    {15, "    3        Reverse Video       Black on White      Black on White"},
+                    {16, "    4        Underlined          Blue on Green       Blue on Black"},
+                    {17, "    5        Brite Underlined    Lt Blue on Green    Lt Blue on Black"},
+                    {20, "What COLOR CODE do you want to use for SAY statements (DEFAULT= 1 )?  2"},
+                    {23, "What COLOR CODE do you want to use for GET statements (DEFAULT= 3 )?  "}},
+                   23,
+                   71},
+        ScreenCase{"FullScreenQuestion",
+                   "",
+                   start("B") + Keys{"~", "{F10}", "Y", "CUST", "{Enter}", "x"},
+                   {{12, "         Do you want FULL screen painting (Y/N)? "}},
+                   13,
+                   1},
+        ScreenCase{"FileNameQuestion",
+                   "CUST.TXT",
+                   to_customer_dialogue,
+                   {{9, banner_top},
+                    {10, banner_middle},
+                    {11, banner_bottom},
+                    {25, "FILE NAME ALREADY EXISTS. PRESS RETURN TO ERASE EXISTING FILE OR ESC "
+                         "TO REENTER."}},
+                   24,
+                   1},
+        ScreenCase{"DataFileQuestion",
+                   "",
+                   to_customer_dialogue + Keys{"CUSTNAME", "{Enter}", "N", "Y", "Y", "4"},
+                   {{12, "    Do you wish to generate a dBASE II or III data file to match menu?  "
+                         "Yes."},
+                    {14, "    Enter 2 or 3 to specify dBASE II or dBASE III format:  "}},
+                   14,
+                   60}),
+    [](const testing::TestParamInfo<ScreenCase>& info) { return info.param.title; });
+
+// The field's characters and its name stand out in the bright colour.
+TEST_F(GenerationRun, FieldDialogueHighlightsTheField) {
+    const Console console = run_until_keys_end(to_customer_dialogue + Keys{"CUSTNAME", "{Enter}"});
+    for (int col = 1; col <= 20; ++col)
+        EXPECT_EQ(read_cell(console, 3, col).attr, col >= 8 && col <= 17 ? 15 : 7) << col;
+    for (int col = 1; col <= 30; ++col)
+        EXPECT_EQ(read_cell(console, 7, col).attr, col >= 15 && col <= 22 ? 15 : 7) << col;
+}
 
 } // namespace

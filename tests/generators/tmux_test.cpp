@@ -76,8 +76,10 @@ class TmuxRun : public testing::Test {
         return false;
     }
 
-    // Sends keys once the screen shows the text.
+    // Sends keys once the screen shows the text; nothing after a failure.
     void answer(const std::string& text, const std::string& keys) {
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(wait_for(text)) << "never showed: " << text << "\n" << screen();
         tmux("send-keys " + keys);
     }
@@ -93,7 +95,7 @@ TEST_F(TmuxRun, WorkedExampleFromDisplayQuestionToExit) {
     tmux("send-keys -l 'CUSTOMER ENTRY'");
     tmux("send-keys Enter Enter");
     tmux("send-keys -l 'Name: '");
-    answer("Name: ", "Escape");
+    answer("Name:", "Escape");
     answer("Name: \u263b", "XXXXXXXXXX F10");
     answer("your newly created menu?", "Y");
     answer("Enter the menu name desired.", "CUST Enter");
@@ -103,6 +105,7 @@ TEST_F(TmuxRun, WorkedExampleFromDisplayQuestionToExit) {
     answer("data file to match menu?", "Y");
     answer("Enter 2 or 3", "2");
     answer("another new menu?", "N");
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(wait_for("panelix status 0")) << screen();
     EXPECT_NE(screen().find("Panelix program (Version 3.3) terminated at "), std::string::npos);
 
