@@ -28,10 +28,10 @@ int run_panelix(Console& console) {
         const std::optional<std::string> rescued = rescue_painted_screen(console, state);
         release_console(console);
         if (rescued)
-            std::fprintf(stderr,
-                         "panelix: the painted screen was stored as %s.TXT; "
-                         "load it again as the menu %s\n",
+            std::fprintf(stderr, "panelix: the painted screen was stored as %s.TXT (menu %s)\n",
                          rescued->c_str(), rescued->c_str());
+        else if (has_painted_work(state))
+            std::fprintf(stderr, "panelix: the painted screen could not be stored\n");
         throw;
     }
     return 0;

@@ -9,6 +9,13 @@ namespace {
 
 constexpr int last_rescue_number = 99;
 
+// "RESCUE" and the number in two digits.
+std::string rescue_name(int number) {
+    return "RESCUE" + std::string(number < 10 ? "0" : "") + std::to_string(number);
+}
+
+} // namespace
+
 // Whether any painted row holds something other than spaces.
 bool has_painted_work(const PanelixState& state) {
     for (const std::string& row : state.screen_lines) {
@@ -17,13 +24,6 @@ bool has_painted_work(const PanelixState& state) {
     }
     return false;
 }
-
-// "RESCUE" and the number in two digits.
-std::string rescue_name(int number) {
-    return "RESCUE" + std::string(number < 10 ? "0" : "") + std::to_string(number);
-}
-
-} // namespace
 
 // Stores the painted screen under the first free rescue name.
 std::optional<std::string> rescue_painted_screen(Console& console, const PanelixState& state) {

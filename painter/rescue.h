@@ -8,6 +8,9 @@
 #include "console/console.h"
 #include "painter/panelix_state.h"
 
+// Whether any painted row holds something other than spaces.
+bool has_painted_work(const PanelixState& state);
+
 // Stores the painted screen as RESCUE01.TXT, RESCUE02.TXT, ... (the first
 // name that no file has, whatever its letter case) and returns the menu name
 // used. Nothing is stored for a blank screen or when every name is taken or

@@ -40,6 +40,11 @@ struct EditorCase {
     int beeps = 0;
 };
 
+// Shows a case by its name in test listings.
+void PrintTo(const EditorCase& test_case, std::ostream* out) {
+    *out << test_case.name;
+}
+
 const std::vector<EditorCase> editor_cases = {
     {"up_wraps_to_row_23", {"{Up}"}, {}, 23, 1},
     {"down_wraps_to_row_1", join({go(23, 5), {"{Down}"}}), {}, 1, 5},

@@ -120,6 +120,11 @@ struct DisplayCase {
     int beeps;
 };
 
+// Shows a case by its name in test listings.
+void PrintTo(const DisplayCase& test_case, std::ostream* out) {
+    *out << test_case.name;
+}
+
 const std::vector<DisplayCase> display_cases = {
     {"colour", true, {"C"}, Adapter::colour, 0x71, 0x20, 0},
     {"colour_lower_case", true, {"c"}, Adapter::colour, 0x71, 0x20, 0},
@@ -157,6 +162,11 @@ struct BoxCase {
     int time_col;
 };
 
+// Shows a case by its name in test listings.
+void PrintTo(const BoxCase& test_case, std::ostream* out) {
+    *out << test_case.name;
+}
+
 const std::vector<BoxCase> box_cases = {
     {"use_stored", {"C"}, 18, use_stored_body, 16, 49},
     {"store", {"C", "N", "{F10}"}, 18, store_body, 16, 49},
@@ -189,6 +199,11 @@ struct NameCase {
     std::string row_17_from_37;
     int cursor_col;
 };
+
+// Shows a case by its name in test listings.
+void PrintTo(const NameCase& test_case, std::ostream* out) {
+    *out << test_case.name;
+}
 
 const std::vector<NameCase> name_cases = {
     {"backspace_puts_a_dot_back", {"AB", "{Backspace}", "C"}, "AC\xF9\xF9\xF9\xF9\xF9\xF9", 39},
