@@ -57,12 +57,16 @@ std::string dos(std::string_view readable) {
     return bytes;
 }
 
-// Decodes and fills.
-std::string disk_file(std::string_view readable) {
-    std::string bytes = dos(readable);
+// Fills to a whole record.
+std::string filled(std::string bytes) {
     while (bytes.size() % 128 != 0)
         bytes += '\x1A';
     return bytes;
+}
+
+// Decodes and fills.
+std::string disk_file(std::string_view readable) {
+    return filled(dos(readable));
 }
 
 const std::string_view listing_start = "     0     \n"

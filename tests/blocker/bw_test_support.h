@@ -16,8 +16,11 @@
 // "┌" 218.
 std::string dos(std::string_view readable);
 
-// dos(), then filled with bytes 26 to a whole 128-byte record, as bw ends a
+// Bytes filled with bytes 26 to a whole 128-byte record, as bw ends a
 // listing file or a formatted copy.
+std::string filled(std::string bytes);
+
+// filled(dos(readable)).
 std::string disk_file(std::string_view readable);
 
 // The first seven lines of every listing: line 0 empty, then the banner.

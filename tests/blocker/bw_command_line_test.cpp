@@ -1,0 +1,227 @@
+// The command line of the real bw program: names, options and their
+// messages, the usage text, missing sources, listing files that cannot be
+// created or would replace the source, and the printer through the spooler.
+#include "bw_test_support.h"
+
+namespace {
+
+// What the working folder holds before the run besides the source.
+enum class Setup { none, lp, lpr, folder_named_out_lst, lower_case_names };
+
+struct CommandCase {
+    std::string name;
+    std::vector<std::string> arguments;
+    std::string source_name;
+    Setup setup;
+    int status;
+    std::string console;            // readable
+    std::vector<std::string> files; // the working folder afterwards
+    std::string listing_file;       // where the listing must be, "" for none
+    bool printed = false;           // whether the printer got the listing
+};
+
+const std::string source = "* kept\r\n";
+const std::string end_message = "\nEnd of Execution";
+
+// The listing of `source`, readable.
+std::string listing() {
+    return std::string(listing_start) + "\n     1    * kept\nProcedure blocked correctly";
+}
+
+const std::string usage = "\nThe proper syntax for executing Blockwise is:"
+                          "\n\n          bw <source name> [<file name>] [/p] [/g] [/f]"
+                          "\n\nfor example   bw demo.prg /p /g /f"
+                          "\n\nthis will block demo.prg dbase source file and route the output"
+                          "\nto the printer with graphic characters. It will also create a"
+                          "\nformatted dbase file of the source program named demo.tab"
+                          "\n\nthe braces [] means that an option is being defined";
+
+// The report of a run with no options listing on the console.
+std::string on_console(std::string_view input_name) {
+    return console_report(false, true, false, "CON:", input_name) + "\n" + listing() + end_message;
+}
+
+// The report of a run listing to a file.
+std::string to_file(std::string_view output_name, bool format = false) {
+    return console_report(false, true, format, output_name, "TEST.PRG") + end_message;
+}
+
+std::vector<CommandCase> command_cases() {
+    return {
+        {"no_arguments", {}, "TEST.PRG", Setup::none, 1, usage + end_message, {"TEST.PRG"}, ""},
+        {"option_only", {"/p"}, "TEST.PRG", Setup::none, 1, usage + end_message, {"TEST.PRG"}, ""},
+        {"name_only",
+         {"test"},
+         "TEST.PRG",
+         Setup::none,
+         0,
+         on_console("TEST.PRG"),
+         {"TEST.PRG"},
+         ""},
+        {"printer",
+         {"test.prg", "/p"},
+         "TEST.PRG",
+         Setup::lp,
+         0,
+         console_report(true, false, false, "$LST", "TEST.PRG") + end_message,
+         {"TEST.PRG"},
+         "",
+         true},
+        {"printer_through_lpr",
+         {"test", "/p/g"},
+         "TEST.PRG",
+         Setup::lpr,
+         0,
+         console_report(true, true, false, "$LST", "TEST.PRG") + end_message,
+         {"TEST.PRG"},
+         "",
+         true},
+        {"printer_overrides_listing_file",
+         {"test", "out.lst", "/p"},
+         "TEST.PRG",
+         Setup::lp,
+         0,
+         console_report(true, false, false, "$LST", "TEST.PRG") + end_message,
+         {"TEST.PRG"},
+         "",
+         true},
+        {"no_print_spooler",
+         {"test", "/p"},
+         "TEST.PRG",
+         Setup::none,
+         1,
+         "\n$LST: no print spooler (lp or lpr) was found; nothing is printed." + end_message,
+         {"TEST.PRG"},
+         ""},
+        {"listing_file_and_formatted_copy",
+         {"test", "out.lst", "/f"},
+         "TEST.PRG",
+         Setup::none,
+         0,
+         to_file("OUT.LST", true),
+         {"OUT.LST", "TEST.PRG", "TEST.TAB"},
+         "OUT.LST"},
+        {"long_name",
+         {"verylongname"},
+         "VERYLONG.PRG",
+         Setup::none,
+         0,
+         on_console("VERYLONG.PRG"),
+         {"VERYLONG.PRG"},
+         ""},
+        {"long_name_and_extension",
+         {"verylongname.prgx"},
+         "VERYLONG.PRG",
+         Setup::none,
+         0,
+         on_console("VERYLONG.PRG"),
+         {"VERYLONG.PRG"},
+         ""},
+        {"invalid_option",
+         {"test", "/x"},
+         "TEST.PRG",
+         Setup::none,
+         0,
+         "\nINVALID OPTION SPECIFIED" + on_console("TEST.PRG"),
+         {"TEST.PRG"},
+         ""},
+        {"two_letters_are_one_invalid_option",
+         {"test", "/pg"},
+         "TEST.PRG",
+         Setup::none,
+         0,
+         "\nINVALID OPTION SPECIFIED" + on_console("TEST.PRG"),
+         {"TEST.PRG"},
+         ""},
+        {"word_after_listing_name",
+         {"test", "out", "junk"},
+         "TEST.PRG",
+         Setup::none,
+         0,
+         "\nINVALID OPTION:  JUNK" + to_file("OUT"),
+         {"OUT", "TEST.PRG"},
+         "OUT"},
+        {"missing_source",
+         {"missing"},
+         "TEST.PRG",
+         Setup::none,
+         1,
+         "\nfile name MISSING.PRG not found." + end_message,
+         {"TEST.PRG"},
+         ""},
+        {"names_match_regardless_of_case",
+         {"test", "out.lst"},
+         "test.prg",
+         Setup::lower_case_names,
+         0,
+         to_file("OUT.LST"),
+         {"out.lst", "test.prg"},
+         "out.lst"},
+        {"listing_file_cannot_be_created",
+         {"test", "out.lst"},
+         "TEST.PRG",
+         Setup::folder_named_out_lst,
+         0,
+         on_console("TEST.PRG"),
+         {"OUT.LST", "TEST.PRG"},
+         ""},
+        {"listing_file_would_replace_source",
+         {"test", "test.prg"},
+         "TEST.PRG",
+         Setup::none,
+         0,
+         on_console("TEST.PRG"),
+         {"TEST.PRG"},
+         ""},
+        {"listing_file_would_replace_formatted_copy",
+         {"test", "test.tab", "/f"},
+         "TEST.PRG",
+         Setup::none,
+         0,
+         console_report(false, true, true, "CON:", "TEST.PRG") + "\n" + listing() + end_message,
+         {"TEST.PRG", "TEST.TAB"},
+         ""},
+        {"formatted_copy_would_replace_source",
+         {"test.tab", "/f"},
+         "TEST.TAB",
+         Setup::none,
+         1,
+         "\nDISK_OUT: the formatted copy TEST.TAB cannot be created: it is the source file" +
+             end_message,
+         {"TEST.TAB"},
+         ""},
+    };
+}
+
+class CommandLineTest : public BwTest, public ::testing::WithParamInterface<CommandCase> {};
+
+TEST_P(CommandLineTest, ConsoleAndFiles) {
+    const CommandCase& command = GetParam();
+    write_file(command.source_name, source);
+    if (command.setup == Setup::lp)
+        install_fake_lp("lp");
+    if (command.setup == Setup::lpr)
+        install_fake_lp("lpr");
+    if (command.setup == Setup::folder_named_out_lst)
+        std::filesystem::create_directory(work / "OUT.LST");
+    if (command.setup == Setup::lower_case_names)
+        write_file("out.lst", "an older listing");
+
+    BwRun run = run_bw(command.arguments);
+    EXPECT_EQ(run.status, command.status);
+    EXPECT_EQ(run.console, dos(command.console));
+    EXPECT_EQ(file_names(), command.files);
+    EXPECT_EQ(read_file(command.source_name), source);
+    if (!command.listing_file.empty()) {
+        EXPECT_EQ(read_file(command.listing_file), disk_file(listing()));
+    }
+    if (command.printed) {
+        EXPECT_EQ(printed(),
+                  dos("♀\n\nBlocking  TEST.PRG  Page         1\n\n\n\n" + listing() + "♀"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, CommandLineTest, ::testing::ValuesIn(command_cases()),
+                         [](const auto& info) { return info.param.name; });
+
+} // namespace
