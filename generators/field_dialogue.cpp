@@ -7,10 +7,12 @@
 
 namespace {
 
+// The bright foreground of highlights.
 void bright(Console& console, const PanelixState& state) {
     set_color(console, state.text_fg + 8, state.text_bg);
 }
 
+// The normal text colours.
 void normal(Console& console, const PanelixState& state) {
     set_color(console, state.text_fg, state.text_bg);
 }

@@ -160,8 +160,7 @@ void offer_data_file(Console& console, PanelixState& state) {
 } // namespace
 
 // Draws the framed "dBASE Command File Generator" box on rows 10-12.
-void show_generator_banner(Console& console, const PanelixState& state) {
-    (void)state;
+void show_generator_banner(Console& console, const PanelixState& /*state*/) {
     locate(console, std::nullopt, std::nullopt, 0);
     const std::string line(30, static_cast<char>(205));
     locate(console, 10, 21);

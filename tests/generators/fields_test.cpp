@@ -34,6 +34,7 @@ struct DetectionCase {
     std::vector<std::pair<int, std::string>> rows_after; // whole rows, padded
 };
 
+// Names the case in test output.
 void PrintTo(const DetectionCase& c, std::ostream* out) {
     *out << c.title;
 }

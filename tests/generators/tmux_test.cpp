@@ -17,6 +17,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The output of a command line.
 std::string command_output(const std::string& command) {
     std::string output;
     FILE* pipe = popen(command.c_str(), "r");
@@ -30,6 +31,7 @@ std::string command_output(const std::string& command) {
     return output;
 }
 
+// The whole file as bytes.
 std::string read_file(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -61,9 +63,11 @@ class TmuxRun : public testing::Test {
         fs::remove_all(folder);
     }
 
+    // Runs a tmux command on this test's server.
     std::string tmux(const std::string& arguments) {
         return command_output("tmux -L " + socket + " " + arguments + " 2>&1");
     }
+    // The pane as text.
     std::string screen() { return tmux("capture-pane -p"); }
 
     // Waits until the screen shows the text; false after 30 seconds.
