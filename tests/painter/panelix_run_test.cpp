@@ -110,6 +110,13 @@ TEST(DisplayQuestion, ListsTheAdaptersAndWaits) {
     EXPECT_EQ(run.console.script.tones[1].frequency, 700);
 }
 
+// The start pause: the scripted clock, which starts at 12:00:00, has run on
+// five seconds when the load question shows the time.
+TEST(StartUp, PausesFiveSecondsBeforeTheLoadQuestion) {
+    PanelixRun run = run_keys({"C"});
+    EXPECT_EQ(row_text(run.console, 16).substr(48, 8), "12:00:05");
+}
+
 struct DisplayCase {
     const char* name;
     bool colour_adapter;
