@@ -63,7 +63,8 @@ int main(int argc, char** argv) {
         print_final_screen(console);
         return status;
     } catch (const RunError& error) {
-        std::fprintf(stderr, "panelix: %s\n", error_message(error.number).c_str());
+        std::fprintf(stderr, "panelix: needs a terminal (%s)\n",
+                     error_message(error.number).c_str());
         return 1;
     }
 }

@@ -65,6 +65,7 @@ TEST(CommandLine, HelpVersionAndOtherArguments) {
         {"--version", 0, std::string("panelix ") + KIT_VERSION + "\n"},
         {"extra", 2, "panelix: unknown argument 'extra'\n"},
         {"--help more", 2, "panelix: unknown argument '--help'\n"},
+        {"", 1, "panelix: needs a terminal (Device Unavailable)\n"},
     };
     for (const ArgumentCase& test_case : cases) {
         const CommandResult result =
