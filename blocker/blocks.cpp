@@ -7,9 +7,26 @@ namespace {
 
 constexpr std::string_view not_open = "a block was closed off when there was not a block open";
 constexpr std::string_view no_match = "Keyword does not match open block keyword";
-constexpr std::string_view exit_mark = "<==";
-constexpr std::string_view loop_mark = "===";
 constexpr std::string_view error_fill = "???";
+
+// The three characters of the current line mark.
+std::string_view line_mark_text(const BlockState& blocks) {
+    switch (blocks.line_mark) {
+    case LineMark::open:
+        return blocks.marks.open_mark;
+    case LineMark::middle:
+        return blocks.marks.middle_mark;
+    case LineMark::close:
+        return blocks.marks.close_mark;
+    case LineMark::loop:
+        return "===";
+    case LineMark::exit:
+        return "<==";
+    case LineMark::blank:
+        break;
+    }
+    return "   ";
+}
 
 } // namespace
 
@@ -25,7 +42,7 @@ void use_graphic_marks(BlockMarks& marks) {
 void open_block(BlockState& blocks, int keyword) {
     blocks.block_stack.push_back(keyword);
     blocks.open_loops += keyword == kw_do_while ? 1 : 0;
-    blocks.line_mark = blocks.marks.open_mark;
+    blocks.line_mark = LineMark::open;
 }
 
 // Accepts or rejects a middle keyword; the stack stays as it is. EXIT and
@@ -38,14 +55,14 @@ void middle_block(BlockState& blocks, Statement& statement, OutputStream& out_pu
     }
     if (keyword == kw_exit || keyword == kw_loop) {
         if (blocks.open_loops > 0)
-            blocks.line_mark = loop_mark;
+            blocks.line_mark = LineMark::loop;
         else
             report_block_error(out_put, no_match);
         return;
     }
     if (blocks.block_stack.back() == keyword_entry(keyword).partner) {
         --blocks.depth;
-        blocks.line_mark = blocks.marks.middle_mark;
+        blocks.line_mark = LineMark::middle;
     } else {
         report_block_error(out_put, no_match);
         statement.statement_error = true;
@@ -62,7 +79,7 @@ void close_block(BlockState& blocks, Statement& statement, OutputStream& out_put
     if (keyword_entry(blocks.block_stack.back()).partner == keyword) {
         blocks.open_loops -= blocks.block_stack.back() == kw_do_while ? 1 : 0;
         blocks.block_stack.pop_back();
-        blocks.line_mark = blocks.marks.close_mark;
+        blocks.line_mark = LineMark::close;
         --blocks.depth;
     } else {
         report_block_error(out_put, no_match);
@@ -72,7 +89,7 @@ void close_block(BlockState& blocks, Statement& statement, OutputStream& out_put
 
 // Marks an exit from the program or procedure.
 void set_exit_mark(BlockState& blocks) {
-    blocks.line_mark = exit_mark;
+    blocks.line_mark = LineMark::exit;
 }
 
 // Reports a block error in the listing.
@@ -89,20 +106,20 @@ void append_margin(const BlockState& blocks, bool statement_error, std::string& 
     std::string_view fill = blocks.marks.continue_mark;
     if (statement_error)
         fill = error_fill;
-    else if (blocks.line_mark == loop_mark || blocks.line_mark == exit_mark)
-        fill = exit_mark;
+    else if (blocks.line_mark == LineMark::loop || blocks.line_mark == LineMark::exit)
+        fill = "<==";
     for (std::size_t level = 0; level < blocks.depth && text.size() < limit; ++level)
         text.append(fill);
-    text.append(blocks.line_mark);
+    text.append(line_mark_text(blocks));
     if (text.size() > limit)
         text.resize(limit);
 }
 
 // Updates depth and mark after a listing line.
 void after_listing_line(BlockState& blocks) {
-    if (blocks.line_mark == blocks.marks.open_mark || blocks.line_mark == blocks.marks.middle_mark)
+    if (blocks.line_mark == LineMark::open || blocks.line_mark == LineMark::middle)
         ++blocks.depth;
-    blocks.line_mark = "   ";
+    blocks.line_mark = LineMark::blank;
 }
 
 // Reports the end of a procedure.
@@ -138,5 +155,5 @@ void start_new_procedure(BlockState& blocks, VariableIndex& variables, OutputStr
     line_ends(out_put, 1);
     put_text(out_put, "*****************");
     blocks.depth = 0;
-    blocks.line_mark = "   ";
+    blocks.line_mark = LineMark::blank;
 }

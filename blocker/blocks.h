@@ -9,20 +9,25 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct BlockMarks {
-    std::string open_mark = "/--";
-    std::string middle_mark = "+--";
-    std::string close_mark = "\\--";
-    std::string continue_mark = "!  ";
+    std::string_view open_mark = "/--";
+    std::string_view middle_mark = "+--";
+    std::string_view close_mark = "\\--";
+    std::string_view continue_mark = "!  ";
 };
+
+// The mark in front of a statement's text: three blanks, one of the block
+// marks, "===" for an accepted EXIT or LOOP, "<==" for QUIT, CANCEL, RETURN.
+enum class LineMark { blank, open, middle, close, loop, exit };
 
 struct BlockState {
     std::vector<int> block_stack; // keyword indices of the open blocks, innermost last
     std::size_t open_loops = 0;   // DO WHILE entries on the stack
     std::size_t depth = 0;        // levels of margin before the current line
-    std::string line_mark = "   ";
+    LineMark line_mark = LineMark::blank;
     BlockMarks marks;
 };
 

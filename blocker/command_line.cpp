@@ -37,7 +37,7 @@ CommandLine parse_command_tail(std::string tail) {
         result.show_usage = true;
         return result;
     }
-    const std::string& word = scan.current_word;
+    std::string word(scan.current_word);
     settings.input_name = source_name(word);
     settings.copy_name = word.substr(0, std::min(word.find('.'), max_base_length)) + ".TAB";
 
@@ -60,7 +60,7 @@ CommandLine parse_command_tail(std::string tail) {
                 }
             }
         } else {
-            result.messages.push_back("INVALID OPTION:  " + scan.current_word);
+            result.messages.push_back("INVALID OPTION:  " + std::string(scan.current_word));
         }
         next_word(scan, name_chars());
     }

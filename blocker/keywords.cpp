@@ -62,12 +62,31 @@ constexpr std::array<FunctionEntry, 68> function_table{{
 // Whether `word` names `name`: in full, or as an abbreviation of 4 or more
 // characters.
 bool names(std::string_view word, std::string_view name) {
-    if (word.size() > name.size())
+    if (word.empty() || word.size() > name.size() || word[0] != name[0])
         return false;
     if (word.size() >= 4)
         return name.substr(0, word.size()) == word;
     return word == name;
 }
+
+// For each first letter, the keywords beginning with it, in table order.
+struct KeywordsByLetter {
+    std::array<std::array<int, 8>, 26> keywords{};
+};
+
+// Builds the index of the keyword table by first letter.
+constexpr KeywordsByLetter index_keywords() {
+    KeywordsByLetter index;
+    std::array<std::size_t, 26> counts{};
+    for (int k = 1; k <= 30; ++k) {
+        std::size_t letter =
+            static_cast<std::size_t>(keyword_table[static_cast<std::size_t>(k)].text[0] - 'A');
+        index.keywords[letter][counts[letter]++] = k;
+    }
+    return index;
+}
+
+constexpr KeywordsByLetter keywords_by_letter = index_keywords();
 
 } // namespace
 
@@ -76,13 +95,17 @@ const KeywordEntry& keyword_entry(int k) {
     return keyword_table.at(static_cast<std::size_t>(k));
 }
 
-// Finds a keyword in table order.
-int find_keyword(std::string& word) {
-    for (int k = 1; k <= 30; ++k) {
+// Finds a keyword in table order, among those with the word's first letter.
+int find_keyword(std::string_view& word) {
+    if (word.empty() || word[0] < 'A' || word[0] > 'Z')
+        return kw_none;
+    for (int k : keywords_by_letter.keywords[static_cast<std::size_t>(word[0] - 'A')]) {
+        if (k == kw_none)
+            break;
         std::string_view text = keyword_table[static_cast<std::size_t>(k)].text;
         if (names(word, text)) {
             if (word.size() >= 4)
-                word.assign(text);
+                word = text;
             return k;
         }
     }

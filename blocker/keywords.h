@@ -56,7 +56,7 @@ const KeywordEntry& keyword_entry(int k);
 // The keyword index of `word` (0 for none). Words of 4 or more characters
 // may abbreviate a keyword and are then replaced by it in full; shorter
 // words must be the whole keyword.
-int find_keyword(std::string& word);
+int find_keyword(std::string_view& word);
 
 // The result type letter of the first function in table order named `word`
 // or, for words of 4 or more characters, beginning with it; 0 for none.

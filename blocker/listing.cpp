@@ -18,18 +18,20 @@ void write_listing_line(BlockerRun& run) {
     if (text.empty())
         text = " ";
 
-    std::string& listing = run.listing_text;
-    listing.clear();
-    append_margin(blocks, statement.statement_error, listing, max_text_length);
-    listing.append(text.substr(0, max_text_length - listing.size()));
-    if (!run.settings.printer_option && listing.size() > screen_cut)
-        listing.resize(screen_cut);
-
+    // The whole line is built first: the number, a blank, the listing text.
+    std::string& line = run.line_text;
+    line.clear();
+    append_number(line, statement.statement_number, 6);
+    line += ' ';
+    std::size_t listing_start = line.size();
+    std::size_t listing_end = listing_start + max_text_length;
+    append_margin(blocks, statement.statement_error, line, listing_end);
+    line.append(text.substr(0, listing_end - line.size()));
+    if (!run.settings.printer_option && line.size() > listing_start + screen_cut)
+        line.resize(listing_start + screen_cut);
     OutputStream& out = out_put(run.streams);
     start_new_line(out);
-    put_number(out, statement.statement_number, 6);
-    put_text(out, " ");
-    put_text(out, listing);
+    put_text(out, line);
 
     if (run.settings.format_option) {
         long long length = static_cast<long long>(text.size());
@@ -38,10 +40,11 @@ void write_listing_line(BlockerRun& run) {
                                : copy_limit;
         if (indent + length > copy_limit)
             indent = std::max(0LL, copy_limit - 1 - length);
+        line.assign(static_cast<std::size_t>(indent), ' ');
+        line.append(text);
         OutputStream& copy = run.streams.formatted_copy;
         start_new_line(copy);
-        put_blanks(copy, static_cast<int>(indent));
-        put_text(copy, text);
+        put_text(copy, line);
     }
     after_listing_line(blocks);
 }

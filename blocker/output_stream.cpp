@@ -4,6 +4,7 @@
 #include "blocker/cp437_glyphs.h"
 
 #include <cerrno>
+#include <charconv>
 #include <unistd.h>
 
 namespace {
@@ -22,15 +23,16 @@ void put_byte(OutputStream& stream, char byte) {
         flush_stream(stream);
 }
 
-// Appends one character as the stream shows it: on a terminal its glyph.
-void put_character(OutputStream& stream, char character) {
+// Appends characters as the stream shows them: on a terminal as glyphs.
+void put_characters(OutputStream& stream, std::string_view characters) {
     if (stream.terminal) {
-        stream.buffer.append(cp437_glyph(static_cast<unsigned char>(character)));
-        if (stream.buffer.size() >= flush_size)
-            flush_stream(stream);
+        for (char character : characters)
+            stream.buffer.append(cp437_glyph(static_cast<unsigned char>(character)));
     } else {
-        put_byte(stream, character);
+        stream.buffer.append(characters);
     }
+    if (stream.buffer.size() >= flush_size)
+        flush_stream(stream);
 }
 
 } // namespace
@@ -46,22 +48,40 @@ void attach_stream(OutputStream& stream, StreamKind kind, int fd, std::string_vi
     stream.buffer.reserve(flush_size + 64);
 }
 
-// Writes characters, starting a new line before one that would pass the width.
+// Writes characters, starting a new line before one that would pass the
+// width; the characters that fit go out as one piece.
 void put_text(OutputStream& stream, std::string_view text) {
-    for (char character : text) {
-        if (static_cast<unsigned char>(character) >= 32) {
-            if (stream.column > stream.width)
-                line_ends(stream, 1);
-            ++stream.column;
+    std::size_t printable = 0;
+    for (char character : text)
+        printable += static_cast<unsigned char>(character) >= 32 ? 1 : 0;
+    if (stream.column + static_cast<int>(printable) <= stream.width + 1) {
+        stream.column += static_cast<int>(printable);
+        put_characters(stream, text);
+        return;
+    }
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t start = at;
+        int column = stream.column;
+        for (; at < text.size(); ++at) {
+            if (static_cast<unsigned char>(text[at]) >= 32) {
+                if (column > stream.width)
+                    break;
+                ++column;
+            }
         }
-        put_character(stream, character);
+        stream.column = column;
+        put_characters(stream, text.substr(start, at - start));
+        if (at < text.size())
+            line_ends(stream, 1);
     }
 }
 
 // Writes blanks.
 void put_blanks(OutputStream& stream, int count) {
-    for (int i = 0; i < count; ++i)
-        put_text(stream, " ");
+    static constexpr std::string_view blanks = "                                ";
+    for (; count > 0; count -= static_cast<int>(blanks.size()))
+        put_text(stream, blanks.substr(0, static_cast<std::size_t>(count)));
 }
 
 // Writes blanks up to a column.
@@ -96,9 +116,19 @@ void start_new_line(OutputStream& stream) {
 
 // Writes a number right-aligned.
 void put_number(OutputStream& stream, long long number, int width) {
-    std::string digits = std::to_string(number);
-    put_blanks(stream, width - static_cast<int>(digits.size()));
-    put_text(stream, digits);
+    std::string text;
+    append_number(text, number, width);
+    put_text(stream, text);
+}
+
+// Appends a number right-aligned.
+void append_number(std::string& text, long long number, int width) {
+    char digits[24];
+    char* end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+    int length = static_cast<int>(end - digits);
+    if (length < width)
+        text.append(static_cast<std::size_t>(width - length), ' ');
+    text.append(digits, end);
 }
 
 // Writes the page header: form feed, two line ends, the title line and four

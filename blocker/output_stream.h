@@ -51,6 +51,9 @@ void start_new_line(OutputStream& stream);
 // Writes `number` right-aligned in `width` columns (wider when it needs to).
 void put_number(OutputStream& stream, long long number, int width);
 
+// Appends `number` right-aligned in `width` columns to `text`.
+void append_number(std::string& text, long long number, int width);
+
 // Printer: a form feed, then the page header of the next page.
 void put_page_header(OutputStream& stream);
 

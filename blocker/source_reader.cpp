@@ -1,8 +1,8 @@
 // Line and statement reading from SOURCE.
 #include "blocker/source_reader.h"
 
-#include "blocker/word_scan.h"
-
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <unistd.h>
 
@@ -30,11 +30,12 @@ bool refill(SourceReader& reader) {
     }
 }
 
-// Appends `piece` to `text` without letting it grow beyond 254 characters.
-void append_bounded(std::string& text, const char* piece, std::size_t length) {
-    std::size_t room = max_text_length - std::min(text.size(), max_text_length);
-    text.append(piece, std::min(length, room));
-}
+// The bytes that end a line or the input.
+constexpr std::array<bool, 256> line_stops = [] {
+    std::array<bool, 256> stops{};
+    stops['\r'] = stops['\n'] = stops[26] = true;
+    return stops;
+}();
 
 } // namespace
 
@@ -45,8 +46,8 @@ void attach_source(SourceReader& reader, int fd) {
 }
 
 // Reads a line up to its line end.
-bool read_line(SourceReader& reader, std::string& line) {
-    line.clear();
+bool read_line(SourceReader& reader, std::string& text) {
+    std::size_t kept = 0;
     bool started = false;
     for (;;) {
         if (reader.position == reader.filled && !refill(reader))
@@ -61,9 +62,11 @@ bool read_line(SourceReader& reader, std::string& line) {
         }
         std::size_t start = reader.position;
         std::size_t end = start;
-        while (end < reader.filled && bytes[end] != '\r' && bytes[end] != '\n' && bytes[end] != 26)
+        while (end < reader.filled && !line_stops[static_cast<unsigned char>(bytes[end])])
             ++end;
-        append_bounded(line, bytes + start, end - start);
+        std::size_t piece = std::min(end - start, max_text_length - kept);
+        text.append(bytes + start, piece);
+        kept += piece;
         started = started || end > start;
         reader.position = end;
         if (end == reader.filled)
@@ -80,17 +83,29 @@ bool read_line(SourceReader& reader, std::string& line) {
     }
 }
 
-// Reads lines until one does not end with ";".
+// Reads lines until one does not end with ";". Each line is read onto the
+// end of the statement, trimmed there and joined without its ";".
 bool read_statement(SourceReader& reader, std::string& statement_text) {
     statement_text.clear();
     bool read_any = false;
-    while (read_line(reader, reader.line)) {
+    for (;;) {
+        std::size_t joined = statement_text.size();
+        if (!read_line(reader, statement_text))
+            break;
         read_any = true;
-        trim_blanks(reader.line);
-        bool continued = !reader.line.empty() && reader.line.back() == ';';
-        if (continued)
-            reader.line.pop_back();
-        append_bounded(statement_text, reader.line.data(), reader.line.size());
+        std::size_t first = statement_text.find_first_not_of(' ', joined);
+        bool continued = false;
+        if (first == std::string::npos) {
+            statement_text.resize(joined);
+        } else {
+            statement_text.resize(statement_text.find_last_not_of(' ') + 1);
+            statement_text.erase(joined, first - joined);
+            continued = statement_text.back() == ';';
+            if (continued)
+                statement_text.pop_back();
+        }
+        if (statement_text.size() > max_text_length)
+            statement_text.resize(max_text_length);
         if (!continued)
             break;
     }

@@ -7,8 +7,9 @@
 void classify_statement(Statement& statement, OutputStream& out_put) {
     ++statement.statement_number;
     WordScan& scan = statement.scan;
-    start_scan(scan, statement.statement_text);
-    to_upper_case(scan.scan_text);
+    statement.scan_text.assign(statement.statement_text);
+    to_upper_case(statement.scan_text);
+    start_scan(scan, statement.scan_text);
     statement.statement_error = false;
     statement.has_word = next_word(scan, name_chars());
     if (!statement.has_word || scan.current_word != "DO")

@@ -11,7 +11,8 @@
 struct Statement {
     std::string statement_text; // as read, continuation lines joined, at most 254
     long long statement_number = 0;
-    WordScan scan;         // scan_text, current_word, previous word, end_of_statement
+    std::string scan_text; // statement_text in upper case
+    WordScan scan;         // words of scan_text: current_word, end_of_statement
     bool has_word = false; // the statement has a first word
     bool statement_error = false;
 };

@@ -32,8 +32,8 @@ void record_name_list(VariableIndex& index, Statement& statement) {
 // The expression after the keyword and the first name after the first "TO"
 // in the text from the expression's first word on.
 struct ToRule {
-    std::string first_word;  // the expression's first word
-    std::string_view before; // the text from that word up to the "TO"
+    std::string_view first_word; // the expression's first word
+    std::string_view before;     // the text from that word up to the "TO"
 };
 
 // Applies the TO rule; false when the statement names no variable. On
@@ -48,7 +48,7 @@ bool apply_to_rule(Statement& statement, ToRule& rule) {
         return false;
     rule.first_word = scan.current_word;
     rule.before = rest.substr(0, to);
-    scan.front = std::min(scan.front + to + 3, scan.scan_text.size());
+    scan.front = std::min(scan.front + to + 3, scan.text.size());
     scan.previous_word_length = 0;
     return next_word(scan, name_chars());
 }
@@ -63,7 +63,7 @@ char expression_type(const VariableIndex& index, std::string_view word, bool fou
     WordScan scan;
     start_scan(scan, text);
     scan.previous_word_length = word.size();
-    scan.current_word.assign(word);
+    scan.current_word = word;
     while (scan.current_word == "(")
         if (!next_word(scan, name_chars()))
             return '?';
@@ -99,7 +99,7 @@ void record_variable(VariableIndex& index, std::string_view name, long long stat
 // Records name = expression.
 void record_assignment(VariableIndex& index, Statement& statement) {
     WordScan& scan = statement.scan;
-    std::string name = scan.current_word;
+    std::string_view name = scan.current_word;
     if (!next_word(scan, name_chars()) || scan.current_word != "=")
         return;
     bool found = next_word(scan, name_chars());

@@ -28,21 +28,21 @@ const CharSet& name_chars_with_dot() {
 
 // Resets the scan to the start of a new text.
 void start_scan(WordScan& scan, std::string_view text) {
-    scan.scan_text.assign(text);
+    scan.text = text;
     scan.front = 0;
     scan.previous_word_length = 0;
-    scan.current_word.clear();
+    scan.current_word = {};
     scan.end_of_text = false;
 }
 
 // The text from the front on.
 std::string_view rest_of_text(const WordScan& scan) {
-    return std::string_view(scan.scan_text).substr(scan.front);
+    return scan.text.substr(scan.front);
 }
 
 // Takes the next word off the text.
 bool next_word(WordScan& scan, const CharSet& chars) {
-    const std::string& text = scan.scan_text;
+    std::string_view text = scan.text;
     std::size_t at = scan.front + scan.previous_word_length;
     while (at < text.size() && text[at] == ' ')
         ++at;
@@ -59,7 +59,7 @@ bool next_word(WordScan& scan, const CharSet& chars) {
         end = at + 1;
     scan.front = at;
     scan.previous_word_length = end - at;
-    scan.current_word.assign(text, at, end - at);
+    scan.current_word = text.substr(at, end - at);
     return true;
 }
 
@@ -78,6 +78,5 @@ void trim_blanks(std::string& text) {
 // Upper-cases the ASCII letters.
 void to_upper_case(std::string& text) {
     for (char& c : text)
-        if (c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
+        c = static_cast<char>(c - (c >= 'a' && c <= 'z' ? 'a' - 'A' : 0));
 }

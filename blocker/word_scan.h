@@ -16,14 +16,15 @@ const CharSet& name_chars();
 // name_chars plus ".", for file names and for numbers such as .5 or .T.
 const CharSet& name_chars_with_dot();
 
-// A text consumed word by word. The text itself is never shortened: `front`
-// marks where its unconsumed part begins. The word found last stays at the
-// front (its length is `previous_word_length`) until the next call drops it.
+// A text consumed word by word. The text (kept by the caller) is never
+// shortened: `front` marks where its unconsumed part begins. The word found
+// last stays at the front (its length is `previous_word_length`) until the
+// next call drops it.
 struct WordScan {
-    std::string scan_text;
+    std::string_view text;
     std::size_t front = 0;
     std::size_t previous_word_length = 0;
-    std::string current_word;
+    std::string_view current_word;
     bool end_of_text = false;
 };
 
