@@ -69,24 +69,38 @@ bool names(std::string_view word, std::string_view name) {
     return word == name;
 }
 
-// For each first letter, the keywords beginning with it, in table order.
-struct KeywordsByLetter {
-    std::array<std::array<int, 8>, 26> keywords{};
-};
+// For each first byte, the table rows whose name begins with it, in table
+// order, ended by -1; so that a lookup compares only names that can match.
+template <std::size_t Rows> struct FirstByteIndex { std::array<std::array<int, 12>, 256> rows{}; };
 
-// Builds the index of the keyword table by first letter.
-constexpr KeywordsByLetter index_keywords() {
-    KeywordsByLetter index;
-    std::array<std::size_t, 26> counts{};
-    for (int k = 1; k <= 30; ++k) {
-        std::size_t letter =
-            static_cast<std::size_t>(keyword_table[static_cast<std::size_t>(k)].text[0] - 'A');
-        index.keywords[letter][counts[letter]++] = k;
+// Indexes a table by the first byte of each row's name.
+template <std::size_t Rows, typename Entry, typename Name>
+constexpr FirstByteIndex<Rows> index_by_first_byte(const std::array<Entry, Rows>& table,
+                                                   Name name_of) {
+    FirstByteIndex<Rows> index;
+    for (auto& rows : index.rows)
+        rows.fill(-1);
+    std::array<std::size_t, 256> counts{};
+    for (std::size_t row = 0; row < Rows; ++row) {
+        std::string_view name = name_of(table[row]);
+        if (name.empty())
+            continue;
+        auto first = static_cast<unsigned char>(name[0]);
+        index.rows[first][counts[first]++] = static_cast<int>(row);
     }
     return index;
 }
 
-constexpr KeywordsByLetter keywords_by_letter = index_keywords();
+constexpr auto keywords_by_first_byte =
+    index_by_first_byte(keyword_table, [](const KeywordEntry& entry) { return entry.text; });
+constexpr auto functions_by_first_byte =
+    index_by_first_byte(function_table, [](const FunctionEntry& entry) { return entry.name; });
+
+// The rows that may name `word`.
+template <std::size_t Rows>
+const std::array<int, 12>& candidates(const FirstByteIndex<Rows>& index, std::string_view word) {
+    return index.rows[static_cast<unsigned char>(word.empty() ? 0 : word[0])];
+}
 
 } // namespace
 
@@ -95,12 +109,10 @@ const KeywordEntry& keyword_entry(int k) {
     return keyword_table.at(static_cast<std::size_t>(k));
 }
 
-// Finds a keyword in table order, among those with the word's first letter.
+// Finds a keyword in table order.
 int find_keyword(std::string_view& word) {
-    if (word.empty() || word[0] < 'A' || word[0] > 'Z')
-        return kw_none;
-    for (int k : keywords_by_letter.keywords[static_cast<std::size_t>(word[0] - 'A')]) {
-        if (k == kw_none)
+    for (int k : candidates(keywords_by_first_byte, word)) {
+        if (k < 0)
             break;
         std::string_view text = keyword_table[static_cast<std::size_t>(k)].text;
         if (names(word, text)) {
@@ -114,8 +126,12 @@ int find_keyword(std::string_view& word) {
 
 // Finds a function in table order.
 char function_type(std::string_view word) {
-    for (const FunctionEntry& entry : function_table)
+    for (int row : candidates(functions_by_first_byte, word)) {
+        if (row < 0)
+            break;
+        const FunctionEntry& entry = function_table[static_cast<std::size_t>(row)];
         if (names(word, entry.name))
             return entry.type;
+    }
     return 0;
 }

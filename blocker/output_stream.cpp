@@ -1,15 +1,15 @@
 // Output streams: column keeping, line ends, paging and the end of a file.
 #include "blocker/output_stream.h"
 
+#include "blocker/byte_words.h"
 #include "blocker/cp437_glyphs.h"
 
 #include <cerrno>
-#include <charconv>
 #include <unistd.h>
 
 namespace {
 
-constexpr std::size_t flush_size = 1 << 16;
+constexpr std::size_t flush_size = 1 << 20;
 constexpr int page_length = 60;
 constexpr char carriage_return = 13;
 constexpr char line_feed = 10;
@@ -51,9 +51,7 @@ void attach_stream(OutputStream& stream, StreamKind kind, int fd, std::string_vi
 // Writes characters, starting a new line before one that would pass the
 // width; the characters that fit go out as one piece.
 void put_text(OutputStream& stream, std::string_view text) {
-    std::size_t printable = 0;
-    for (char character : text)
-        printable += static_cast<unsigned char>(character) >= 32 ? 1 : 0;
+    std::size_t printable = count_printable(text);
     if (stream.column + static_cast<int>(printable) <= stream.width + 1) {
         stream.column += static_cast<int>(printable);
         put_characters(stream, text);
@@ -97,11 +95,18 @@ void put_control(OutputStream& stream, char control) {
 // Writes line ends; on the printer a line feed that passes the page's last
 // line writes the next page header instead of the line feeds still due.
 void line_ends(OutputStream& stream, int count) {
-    put_byte(stream, carriage_return);
     stream.column = 1;
+    if (stream.kind != StreamKind::printer) {
+        stream.buffer += carriage_return;
+        stream.buffer.append(static_cast<std::size_t>(count), line_feed);
+        if (stream.buffer.size() >= flush_size)
+            flush_stream(stream);
+        return;
+    }
+    put_byte(stream, carriage_return);
     for (int i = 0; i < count; ++i) {
         put_byte(stream, line_feed);
-        if (stream.kind == StreamKind::printer && ++stream.line_count > page_length) {
+        if (++stream.line_count > page_length) {
             put_page_header(stream);
             return;
         }
@@ -124,11 +129,20 @@ void put_number(OutputStream& stream, long long number, int width) {
 // Appends a number right-aligned.
 void append_number(std::string& text, long long number, int width) {
     char digits[24];
-    char* end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-    int length = static_cast<int>(end - digits);
+    char* end = digits + sizeof digits;
+    char* first = end;
+    unsigned long long magnitude = number < 0 ? 0ULL - static_cast<unsigned long long>(number)
+                                              : static_cast<unsigned long long>(number);
+    do {
+        *--first = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (number < 0)
+        *--first = '-';
+    int length = static_cast<int>(end - first);
     if (length < width)
         text.append(static_cast<std::size_t>(width - length), ' ');
-    text.append(digits, end);
+    text.append(first, end);
 }
 
 // Writes the page header: form feed, two line ends, the title line and four

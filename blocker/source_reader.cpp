@@ -1,14 +1,15 @@
 // Line and statement reading from SOURCE.
 #include "blocker/source_reader.h"
 
+#include "blocker/byte_words.h"
+
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <unistd.h>
 
 namespace {
 
-constexpr std::size_t read_size = 1 << 16;
+constexpr std::size_t read_size = 1 << 20;
 
 // Reads the next piece of the file into the buffer; false at its end.
 bool refill(SourceReader& reader) {
@@ -29,13 +30,6 @@ bool refill(SourceReader& reader) {
         return false;
     }
 }
-
-// The bytes that end a line or the input.
-constexpr std::array<bool, 256> line_stops = [] {
-    std::array<bool, 256> stops{};
-    stops['\r'] = stops['\n'] = stops[26] = true;
-    return stops;
-}();
 
 } // namespace
 
@@ -61,9 +55,8 @@ bool read_line(SourceReader& reader, std::string& text) {
             }
         }
         std::size_t start = reader.position;
-        std::size_t end = start;
-        while (end < reader.filled && !line_stops[static_cast<unsigned char>(bytes[end])])
-            ++end;
+        std::size_t end =
+            static_cast<std::size_t>(find_line_stop(bytes + start, bytes + reader.filled) - bytes);
         std::size_t piece = std::min(end - start, max_text_length - kept);
         text.append(bytes + start, piece);
         kept += piece;

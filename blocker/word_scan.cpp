@@ -2,29 +2,7 @@
 // command line.
 #include "blocker/word_scan.h"
 
-namespace {
-
-// Builds a character set from the characters of `members`.
-CharSet make_set(std::string_view members) {
-    CharSet set{};
-    for (unsigned char c : members)
-        set[c] = true;
-    return set;
-}
-
-} // namespace
-
-// The word characters of dBASE names.
-const CharSet& name_chars() {
-    static const CharSet set = make_set("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ_");
-    return set;
-}
-
-// The word characters plus the dot.
-const CharSet& name_chars_with_dot() {
-    static const CharSet set = make_set("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ_.");
-    return set;
-}
+#include "blocker/byte_words.h"
 
 // Resets the scan to the start of a new text.
 void start_scan(WordScan& scan, std::string_view text) {
@@ -77,6 +55,5 @@ void trim_blanks(std::string& text) {
 
 // Upper-cases the ASCII letters.
 void to_upper_case(std::string& text) {
-    for (char& c : text)
-        c = static_cast<char>(c - (c >= 'a' && c <= 'z' ? 'a' - 'A' : 0));
+    upper_case_bytes(text.data(), text.size());
 }

@@ -11,10 +11,26 @@
 // A set of byte values, as a lookup table.
 using CharSet = std::array<bool, 256>;
 
+// Builds a character set from the characters of `members`.
+constexpr CharSet make_char_set(std::string_view members) {
+    CharSet set{};
+    for (char c : members)
+        set[static_cast<unsigned char>(c)] = true;
+    return set;
+}
+
 // "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ_": the characters of a word.
-const CharSet& name_chars();
+inline constexpr CharSet name_char_set = make_char_set("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ_");
 // name_chars plus ".", for file names and for numbers such as .5 or .T.
-const CharSet& name_chars_with_dot();
+inline constexpr CharSet name_char_set_with_dot =
+    make_char_set("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ_.");
+
+inline const CharSet& name_chars() {
+    return name_char_set;
+}
+inline const CharSet& name_chars_with_dot() {
+    return name_char_set_with_dot;
+}
 
 // A text consumed word by word. The text (kept by the caller) is never
 // shortened: `front` marks where its unconsumed part begins. The word found
