@@ -257,7 +257,8 @@ int run_with_console(BlockerRun& run, const std::string& command_tail) {
 
 } // namespace
 
-// Runs bw; the last console output is always "End of Execution".
+// Runs bw; the last console output is always "End of Execution". A console
+// that cannot be written to (a closed pipe) fails the run.
 int run_blocker(const std::string& command_tail) {
     BlockerRun run;
     OutputStream& console = run.streams.console;
@@ -274,5 +275,5 @@ int run_blocker(const std::string& command_tail) {
     if (console.terminal)
         line_ends(console, 1);
     flush_stream(console);
-    return status;
+    return console.error == 0 ? status : 1;
 }

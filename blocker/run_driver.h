@@ -4,6 +4,6 @@
 
 #include <string>
 
-// Runs bw on a command tail; returns the exit status (0 when the listing was
-// written in full, 1 when the run could not be done).
+// Runs bw on a command tail; returns the exit status: 0 when the listing was
+// written in full, 1 when the run could not be done or an output failed.
 int run_blocker(const std::string& command_tail);

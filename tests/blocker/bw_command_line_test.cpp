@@ -141,6 +141,15 @@ std::vector<CommandCase> command_cases() {
          "\nINVALID OPTION:  JUNK" + to_file("OUT"),
          {"OUT", "TEST.PRG"},
          "OUT"},
+        {"long_message_continues_on_the_next_line",
+         {"test", "out", std::string(90, 'x')},
+         "TEST.PRG",
+         Setup::none,
+         0,
+         "\nINVALID OPTION:  " + std::string(63, 'X') + "\n" + std::string(27, 'X') +
+             to_file("OUT"),
+         {"OUT", "TEST.PRG"},
+         "OUT"},
         {"missing_source",
          {"missing"},
          "TEST.PRG",
@@ -191,6 +200,11 @@ std::vector<CommandCase> command_cases() {
          {"TEST.TAB"},
          ""},
     };
+}
+
+// Names the case in test messages.
+void PrintTo(const CommandCase& test_case, std::ostream* out) {
+    *out << test_case.name;
 }
 
 class CommandLineTest : public BwTest, public ::testing::WithParamInterface<CommandCase> {};

@@ -269,6 +269,11 @@ const ListingCase listing_cases[] = {
      "\nProcedure blocked correctly"},
 };
 
+// Names the case in test messages.
+void PrintTo(const ListingCase& test_case, std::ostream* out) {
+    *out << test_case.name;
+}
+
 class ListingTest : public BwTest, public ::testing::WithParamInterface<ListingCase> {};
 
 TEST_P(ListingTest, ListingFileMatches) {

@@ -1,10 +1,14 @@
 // The statement scanner's tables: keyword lookup with abbreviations, the
-// words of a text, and the type guessed for an expression.
+// words of a text, the type guessed for an expression, and the eight-byte
+// scans checked against plain byte loops.
+#include "blocker/byte_words.h"
 #include "blocker/keywords.h"
 #include "blocker/variable_trace.h"
 #include "blocker/word_scan.h"
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 namespace {
 
@@ -35,7 +39,7 @@ TEST(FindKeyword, MatchesWholeKeywordsAndAbbreviationsOfFourOrMore) {
         {"\t", kw_none, "\t"},
     };
     for (const auto& entry : cases) {
-        std::string word = entry.word;
+        std::string_view word = entry.word;
         EXPECT_EQ(find_keyword(word), entry.keyword) << entry.word;
         EXPECT_EQ(word, entry.expanded);
     }
@@ -46,7 +50,7 @@ TEST(NextWord, TakesRunsOfNameCharactersAndSingleOthers) {
     start_scan(scan, "  STORE 1.5 TO A_1,B;\t");
     std::vector<std::string> words;
     while (next_word(scan, name_chars()))
-        words.push_back(scan.current_word);
+        words.emplace_back(scan.current_word);
     EXPECT_EQ(words,
               (std::vector<std::string>{"STORE", "1", ".", "5", "TO", "A_1", ",", "B", ";", "\t"}));
     EXPECT_TRUE(scan.end_of_text);
@@ -74,6 +78,31 @@ TEST(ExpressionType, GuessesFromTheFirstWord) {
         bool found = next_word(scan, name_chars());
         EXPECT_EQ(expression_type(index, scan.current_word, found, rest_of_text(scan)), entry.type)
             << entry.expression;
+    }
+}
+
+TEST(ByteWords, AgreeWithByteByByteLoops) {
+    std::mt19937 random(5);
+    const std::string specials = "\r\n\x1a azAZ`{\x80\xe1\xfa\x1f";
+    for (int trial = 0; trial < 2000; ++trial) {
+        std::string bytes(static_cast<std::size_t>(random() % 41), '\0');
+        for (char& byte : bytes)
+            byte =
+                random() % 2 ? specials[random() % specials.size()] : static_cast<char>(random());
+        const char* stop = bytes.data();
+        while (stop < bytes.data() + bytes.size() && *stop != '\r' && *stop != '\n' && *stop != 26)
+            ++stop;
+        EXPECT_EQ(find_line_stop(bytes.data(), bytes.data() + bytes.size()), stop);
+        std::size_t printable = 0;
+        std::string upper = bytes;
+        for (char& byte : upper) {
+            printable += static_cast<unsigned char>(byte) >= 32 ? 1 : 0;
+            if (byte >= 'a' && byte <= 'z')
+                byte = static_cast<char>(byte - 32);
+        }
+        EXPECT_EQ(count_printable(bytes), printable);
+        upper_case_bytes(bytes.data(), bytes.size());
+        EXPECT_EQ(bytes, upper);
     }
 }
 
