@@ -71,13 +71,14 @@ bool names(std::string_view word, std::string_view name) {
 
 // For each first byte, the table rows whose name begins with it, in table
 // order, ended by -1; so that a lookup compares only names that can match.
-template <std::size_t Rows> struct FirstByteIndex { std::array<std::array<int, 12>, 256> rows{}; };
+struct FirstByteIndex {
+    std::array<std::array<int, 12>, 256> rows{};
+};
 
 // Indexes a table by the first byte of each row's name.
 template <std::size_t Rows, typename Entry, typename Name>
-constexpr FirstByteIndex<Rows> index_by_first_byte(const std::array<Entry, Rows>& table,
-                                                   Name name_of) {
-    FirstByteIndex<Rows> index;
+constexpr FirstByteIndex index_by_first_byte(const std::array<Entry, Rows>& table, Name name_of) {
+    FirstByteIndex index;
     for (auto& rows : index.rows)
         rows.fill(-1);
     std::array<std::size_t, 256> counts{};
@@ -97,8 +98,7 @@ constexpr auto functions_by_first_byte =
     index_by_first_byte(function_table, [](const FunctionEntry& entry) { return entry.name; });
 
 // The rows that may name `word`.
-template <std::size_t Rows>
-const std::array<int, 12>& candidates(const FirstByteIndex<Rows>& index, std::string_view word) {
+const std::array<int, 12>& candidates(const FirstByteIndex& index, std::string_view word) {
     return index.rows[static_cast<unsigned char>(word.empty() ? 0 : word[0])];
 }
 

@@ -3,10 +3,20 @@
 // created or would replace the source, and the printer through the spooler.
 #include "bw_test_support.h"
 
+#include <fstream>
+
 namespace {
 
 // What the working folder holds before the run besides the source.
-enum class Setup { none, lp, lpr, folder_named_out_lst, lower_case_names };
+enum class Setup {
+    none,
+    lp,
+    lpr,
+    failing_lp,
+    folder_named_out_lst,
+    lower_case_names,
+    out_lst_on_full_device
+};
 
 struct CommandCase {
     std::string name;
@@ -85,6 +95,24 @@ std::vector<CommandCase> command_cases() {
          {"TEST.PRG"},
          "",
          true},
+        {"print_spooler_refuses_the_job",
+         {"test", "/p"},
+         "TEST.PRG",
+         Setup::failing_lp,
+         1,
+         console_report(true, false, false, "$LST", "TEST.PRG") +
+             "\nOUT_PUT: writing $LST failed: the spooler ended with status 3" + end_message,
+         {"TEST.PRG"},
+         ""},
+        {"listing_file_on_a_full_disk",
+         {"test", "out.lst"},
+         "TEST.PRG",
+         Setup::out_lst_on_full_device,
+         1,
+         console_report(false, true, false, "OUT.LST", "TEST.PRG") +
+             "\nOUT_PUT: writing OUT.LST failed: No space left on device" + end_message,
+         {"OUT.LST", "TEST.PRG"},
+         ""},
         {"no_print_spooler",
          {"test", "/p"},
          "TEST.PRG",
@@ -216,6 +244,13 @@ TEST_P(CommandLineTest, ConsoleAndFiles) {
         install_fake_lp("lp");
     if (command.setup == Setup::lpr)
         install_fake_lp("lpr");
+    if (command.setup == Setup::failing_lp) {
+        std::filesystem::path program = root / "bin" / "lp";
+        std::ofstream(program) << "#!/bin/sh\n/bin/cat > /dev/null\nexit 3\n";
+        std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    }
+    if (command.setup == Setup::out_lst_on_full_device)
+        std::filesystem::create_symlink("/dev/full", work / "OUT.LST");
     if (command.setup == Setup::folder_named_out_lst)
         std::filesystem::create_directory(work / "OUT.LST");
     if (command.setup == Setup::lower_case_names)
