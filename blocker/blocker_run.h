@@ -13,14 +13,14 @@
 
 struct Streams {
     OutputStream console;
-    OutputStream listing;        // OUT_PUT when it is the printer or a file
-    OutputStream formatted_copy; // DISK_OUT
+    OutputStream listing;  // OUT_PUT when it is the printer or a file
+    OutputStream DISK_OUT; // the formatted copy
     bool listing_on_console = true;
 };
 
 struct BlockerRun {
     RunSettings settings;
-    SourceReader source; // SOURCE
+    SourceReader SOURCE;
     Streams streams;
     Statement statement;
     BlockState blocks;
@@ -29,7 +29,7 @@ struct BlockerRun {
 };
 
 // OUT_PUT: the console or the listing stream.
-inline OutputStream& out_put(Streams& streams) {
+inline OutputStream& OUT_PUT(Streams& streams) {
     return streams.listing_on_console ? streams.console : streams.listing;
 }
 

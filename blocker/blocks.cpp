@@ -103,13 +103,13 @@ void report_block_error(OutputStream& out_put, std::string_view message) {
 // Builds the margin up to the limit.
 void append_margin(const BlockState& blocks, bool statement_error, std::string& text,
                    std::size_t limit) {
-    std::string_view fill = blocks.marks.continue_mark;
+    std::string_view level_fill = blocks.marks.continue_mark;
     if (statement_error)
-        fill = error_fill;
+        level_fill = error_fill;
     else if (blocks.line_mark == LineMark::loop || blocks.line_mark == LineMark::exit)
-        fill = "<==";
+        level_fill = "<==";
     for (std::size_t level = 0; level < blocks.depth && text.size() < limit; ++level)
-        text.append(fill);
+        text.append(level_fill);
     text.append(line_mark_text(blocks));
     if (text.size() > limit)
         text.resize(limit);

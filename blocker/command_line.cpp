@@ -45,7 +45,7 @@ CommandLine parse_command_tail(std::string tail) {
         settings.output_name = scan.current_word.substr(0, max_name_length);
         next_word(scan, name_chars());
     }
-    while (!scan.end_of_text) {
+    while (!scan.end_flag) {
         if (scan.current_word == "/") {
             if (next_word(scan, name_chars())) {
                 if (scan.current_word == "P") {

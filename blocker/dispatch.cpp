@@ -14,7 +14,7 @@ void dispatch_statement(BlockerRun& run) {
         record_assignment(run.variables, statement);
         return;
     }
-    OutputStream& out = out_put(run.streams);
+    OutputStream& out = OUT_PUT(run.streams);
     switch (keyword_entry(keyword).block_class) {
     case BlockClass::opener:
         open_block(run.blocks, keyword);

@@ -29,7 +29,7 @@ void write_listing_line(BlockerRun& run) {
     line.append(text.substr(0, listing_end - line.size()));
     if (!run.settings.printer_option && line.size() > listing_start + screen_cut)
         line.resize(listing_start + screen_cut);
-    OutputStream& out = out_put(run.streams);
+    OutputStream& out = OUT_PUT(run.streams);
     start_new_line(out);
     put_text(out, line);
 
@@ -42,7 +42,7 @@ void write_listing_line(BlockerRun& run) {
             indent = std::max(0LL, copy_limit - 1 - length);
         line.assign(static_cast<std::size_t>(indent), ' ');
         line.append(text);
-        OutputStream& copy = run.streams.formatted_copy;
+        OutputStream& copy = run.streams.DISK_OUT;
         start_new_line(copy);
         put_text(copy, line);
     }

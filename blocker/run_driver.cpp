@@ -115,18 +115,17 @@ void console_report(BlockerRun& run) {
 
 // Opens the formatted copy; on failure, the reason, else "".
 std::string open_formatted_copy(BlockerRun& run) {
-    int fd = create_output_file(run.settings.copy_name, {run.source.fd});
+    int fd = create_output_file(run.settings.copy_name, {run.SOURCE.fd});
     if (fd < 0)
         return errno == EEXIST ? "it is the source file" : std::strerror(errno);
-    attach_stream(run.streams.formatted_copy, StreamKind::disk_file, fd, run.settings.copy_name);
+    attach_stream(run.streams.DISK_OUT, StreamKind::disk_file, fd, run.settings.copy_name);
     return "";
 }
 
 // Opens the listing file, or leaves the listing on the console when the file
 // cannot be created or would replace the source or the formatted copy.
 void open_listing_file(BlockerRun& run) {
-    int fd = create_output_file(run.settings.output_name,
-                                {run.source.fd, run.streams.formatted_copy.fd});
+    int fd = create_output_file(run.settings.output_name, {run.SOURCE.fd, run.streams.DISK_OUT.fd});
     if (fd < 0) {
         run.settings.output_name = "CON:";
         return;
@@ -146,12 +145,12 @@ void listing_start(BlockerRun& run) {
 
 // Reads, checks and lists every statement, then ends the last procedure.
 void run_loop(BlockerRun& run) {
-    while (read_statement(run.source, run.statement.statement_text)) {
-        classify_statement(run.statement, out_put(run.streams));
+    while (read_statement(run.SOURCE, run.statement.statement_text)) {
+        classify_statement(run.statement, OUT_PUT(run.streams));
         dispatch_statement(run);
         write_listing_line(run);
     }
-    procedure_summary(run.blocks, run.variables, out_put(run.streams));
+    procedure_summary(run.blocks, run.variables, OUT_PUT(run.streams));
 }
 
 // Closes the streams and reports on the console what did not reach its
@@ -160,14 +159,14 @@ bool close_streams(BlockerRun& run, pid_t print_job) {
     Streams& streams = run.streams;
     OutputStream& console = streams.console;
     bool sound = true;
-    if (run.source.error != 0) {
+    if (run.SOURCE.error != 0) {
         console_message(console, "SOURCE: reading " + run.settings.input_name +
-                                     " failed: " + std::strerror(run.source.error));
+                                     " failed: " + std::strerror(run.SOURCE.error));
         sound = false;
     }
-    if (run.settings.format_option && !close_stream(streams.formatted_copy)) {
-        console_message(console, "DISK_OUT: writing " + streams.formatted_copy.name +
-                                     " failed: " + std::strerror(streams.formatted_copy.error));
+    if (run.settings.format_option && !close_stream(streams.DISK_OUT)) {
+        console_message(console, "DISK_OUT: writing " + streams.DISK_OUT.name +
+                                     " failed: " + std::strerror(streams.DISK_OUT.error));
         sound = false;
     }
     if (!streams.listing_on_console) {
@@ -210,7 +209,7 @@ int block_source(BlockerRun& run) {
         if (fd < 0) {
             console_message(console, "$LST: the print spooler " + spooler.path +
                                          " cannot be started: " + std::strerror(errno));
-            close_stream(run.streams.formatted_copy);
+            close_stream(run.streams.DISK_OUT);
             return 1;
         }
         OutputStream& printer = run.streams.listing;
@@ -249,7 +248,7 @@ int run_with_console(BlockerRun& run, const std::string& command_tail) {
         console_message(console, "file name " + run.settings.input_name + " not found.");
         return 1;
     }
-    attach_source(run.source, source);
+    attach_source(run.SOURCE, source);
     int status = block_source(run);
     close(source);
     return status;

@@ -12,7 +12,7 @@ struct Statement {
     std::string statement_text; // as read, continuation lines joined, at most 254
     long long statement_number = 0;
     std::string scan_text; // statement_text in upper case
-    WordScan scan;         // words of scan_text: current_word, end_of_statement
+    WordScan scan;         // words of scan_text; its end_flag is end_of_statement
     bool has_word = false; // the statement has a first word
     bool statement_error = false;
 };

@@ -10,7 +10,7 @@ void start_scan(WordScan& scan, std::string_view text) {
     scan.front = 0;
     scan.previous_word_length = 0;
     scan.current_word = {};
-    scan.end_of_text = false;
+    scan.end_flag = false;
 }
 
 // The text from the front on.
@@ -27,7 +27,7 @@ bool next_word(WordScan& scan, const CharSet& chars) {
     if (at >= text.size()) {
         scan.front = text.size();
         scan.previous_word_length = 0;
-        scan.end_of_text = true;
+        scan.end_flag = true;
         return false;
     }
     std::size_t end = at;

@@ -41,7 +41,7 @@ struct WordScan {
     std::size_t front = 0;
     std::size_t previous_word_length = 0;
     std::string_view current_word;
-    bool end_of_text = false;
+    bool end_flag = false;
 };
 
 // Starts a scan of `text` with no word taken yet.
@@ -52,7 +52,7 @@ std::string_view rest_of_text(const WordScan& scan);
 
 // Drops the previous word, then finds the next one: a run of characters of
 // `chars`, or one character outside it. Returns false (and sets
-// end_of_text) when only blanks are left; current_word then keeps its value.
+// end_flag) when only blanks are left; current_word then keeps its value.
 bool next_word(WordScan& scan, const CharSet& chars);
 
 // Removes leading and trailing blanks (code 32 only) in place.

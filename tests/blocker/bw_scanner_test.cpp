@@ -53,7 +53,7 @@ TEST(NextWord, TakesRunsOfNameCharactersAndSingleOthers) {
         words.emplace_back(scan.current_word);
     EXPECT_EQ(words,
               (std::vector<std::string>{"STORE", "1", ".", "5", "TO", "A_1", ",", "B", ";", "\t"}));
-    EXPECT_TRUE(scan.end_of_text);
+    EXPECT_TRUE(scan.end_flag);
     EXPECT_EQ(scan.current_word, "\t");
 }
 
