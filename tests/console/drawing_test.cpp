@@ -1,0 +1,75 @@
+// The terminal end's drawing, into a pipe instead of a terminal: the first
+// drawing sends every cell, later ones only the cells that changed, every
+// code as its glyph and the colours mapped from PC to ANSI numbers.
+#include "console/console.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+// A console that draws into a pipe, as an 80 x 25 terminal.
+struct PipeConsole {
+    PipeConsole() {
+        EXPECT_EQ(::pipe(fds), 0);
+        ::fcntl(fds[0], F_SETFL, O_NONBLOCK);
+        ::fcntl(fds[1], F_SETPIPE_SZ, 1 << 20);
+        console = scripted_console({});
+        console.scripted = false;
+        console.terminal.output_fd = fds[1];
+        console.terminal.width = 80;
+        console.terminal.height = 25;
+    }
+    ~PipeConsole() {
+        ::close(fds[0]);
+        ::close(fds[1]);
+    }
+    // What the drawing sent.
+    std::string drawn() {
+        draw_changes(console);
+        std::string bytes;
+        char buffer[65536];
+        ssize_t got = 0;
+        while ((got = ::read(fds[0], buffer, sizeof buffer)) > 0) {
+            bytes.append(buffer, static_cast<std::size_t>(got));
+        }
+        return bytes;
+    }
+    int fds[2] = {-1, -1};
+    Console console;
+};
+
+TEST(Drawing, SendsOnlyWhatChanged) {
+    PipeConsole pipe;
+    set_color(pipe.console, 1, 7);
+    clear_screen(pipe.console);
+    const std::string first = pipe.drawn();
+    EXPECT_NE(first.find("\x1b[0;34;47m"), std::string::npos); // blue on light grey
+    EXPECT_NE(first.find("\x1b[?2026h"), std::string::npos);
+    EXPECT_EQ(pipe.drawn(), "");
+
+    write_cell(pipe.console, 25, 80, 27, 0x9E); // blinking yellow on blue
+    locate(pipe.console, 3, 4, 0);
+    EXPECT_EQ(pipe.drawn(), "\x1b[?2026h\x1b[?25l\x1b[25;80H\x1b[0;93;44;5m\u2190"
+                            "\x1b[3;4H\x1b[?25l\x1b[?2026l");
+}
+
+TEST(Drawing, MonochromeAndGreyShades) {
+    PipeConsole pipe;
+    pipe.drawn();
+    set_adapter(pipe.console, Adapter::monochrome);
+    write_cell(pipe.console, 1, 1, 'u', 0x09);
+    write_cell(pipe.console, 1, 2, 'r', 0x70);
+    write_cell(pipe.console, 1, 3, 'h', 0x00);
+    const std::string mono = pipe.drawn();
+    EXPECT_NE(mono.find("\x1b[0;4;1mu"), std::string::npos);
+    EXPECT_NE(mono.find("\x1b[0;7mr"), std::string::npos);
+    EXPECT_NE(mono.find("\x1b[0m "), std::string::npos); // black on black shows nothing
+    set_adapter(pipe.console, Adapter::colour);
+    set_text_mode(pipe.console, false);
+    const std::string grey = pipe.drawn();
+    EXPECT_NE(grey.find("\x1b[0;38;5;248;48;5;16m"), std::string::npos); // light grey on black
+}
+
+} // namespace
