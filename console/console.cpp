@@ -47,6 +47,7 @@ ClockReading read_clock(Console& console) {
         reading.second = static_cast<int>(in_day % 60);
         return reading;
     }
+    draw_changes(console); // loops that watch the clock show what they wrote
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
@@ -59,9 +60,6 @@ ClockReading read_clock(Console& console) {
 // A console whose keys come from a list of key names, for tests.
 Console scripted_console(const std::vector<std::string>& key_names, bool colour_adapter) {
     Console console;
-    for (auto& row : console.grid) {
-        row.fill(Cell{});
-    }
     console.scripted = true;
     console.script.keys = script_keys(key_names);
     console.script.colour_adapter = colour_adapter;

@@ -16,6 +16,7 @@ struct KeyCodes {
     int plain, shift, ctrl, alt;
 };
 
+// The cursor and editing keys.
 constexpr KeyCodes home{71, 71, 119, 151}, up{72, 72, 141, 152}, page_up{73, 73, 132, 153},
     left{75, 75, 115, 155}, right{77, 77, 116, 157}, end{79, 79, 117, 159}, down{80, 80, 145, 160},
     page_down{81, 81, 118, 161}, insert{82, 82, 146, 162}, del{83, 83, 147, 163};
@@ -89,14 +90,17 @@ constexpr std::array<LetterKey, 10> letter_keys = {{
 
 constexpr char esc = 0x1b;
 
+// A decoded key of `length` bytes.
 DecodedKey key_of(std::string key, std::size_t length) {
     return {DecodeStatus::key, std::move(key), length};
 }
 
+// `length` bytes that no key stands for.
 DecodedKey not_mine(std::size_t length) {
     return {DecodeStatus::not_mine, "", length};
 }
 
+// The bytes so far may begin a sequence.
 DecodedKey need_more() {
     return {};
 }

@@ -167,11 +167,12 @@ void next_print_zone(Console& console) {
     }
 }
 
-// The cursor's row and column.
+// The cursor row.
 int cursor_row(const Console& console) {
     return console.row;
 }
 
+// The cursor column.
 int cursor_col(const Console& console) {
     return console.col;
 }

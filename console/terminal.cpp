@@ -90,14 +90,17 @@ void restore_from_handler() {
     ::tcsetattr(prepared_restore.fd, TCSADRAIN, &prepared_restore.mode);
 }
 
+// SIGINT, SIGTERM, SIGHUP: the key wait ends the run.
 extern "C" void on_end_signal(int signal_number) {
     end_signal = signal_number;
 }
 
+// SIGWINCH: the key wait reads the new size and draws afresh.
 extern "C" void on_window_change(int) {
     window_changed = 1;
 }
 
+// SIGCONT: the key wait takes the terminal over again.
 extern "C" void on_continue(int) {
     continued = 1;
 }
@@ -109,7 +112,7 @@ extern "C" void on_fatal_signal(int signal_number) {
     std::raise(signal_number);
 }
 
-void install(int signal_number, void (*handler)(int), int flags);
+void install(int signal_number, void (*handler)(int), int flags); // defined below
 
 // SIGTSTP: give the terminal back, stop, and have the key wait take the
 // terminal over again after SIGCONT.
@@ -139,6 +142,7 @@ void install(int signal_number, void (*handler)(int), int flags) {
     sigaction(signal_number, &action, nullptr);
 }
 
+// Installs the console's signal handlers.
 void install_handlers() {
     for (int signal_number : end_signals) {
         install(signal_number, on_end_signal, 0); // no SA_RESTART: poll returns at once
@@ -151,6 +155,7 @@ void install_handlers() {
     install(SIGWINCH, on_window_change, SA_RESTART);
 }
 
+// Puts the default signal handling back.
 void remove_handlers() {
     for (int signal_number : end_signals) {
         std::signal(signal_number, SIG_DFL);
@@ -343,9 +348,6 @@ Console terminal_console() {
         throw RunError(68, 0);
     }
     Console console;
-    for (auto& row : console.grid) {
-        row.fill(Cell{});
-    }
     console.scripted = false;
     console.colour_present = terminal_has_colour(std::getenv("TERM"), std::getenv("COLORTERM"));
     console.script.colour_adapter = console.colour_present;

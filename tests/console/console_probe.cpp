@@ -96,6 +96,7 @@ void run_probe(Console& console) {
 
 } // namespace
 
+// Takes over the terminal, runs the probe, gives the terminal back.
 int main() {
     Console console;
     try {

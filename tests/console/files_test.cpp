@@ -28,13 +28,16 @@ class Files : public testing::Test {
         fs::current_path(previous);
         fs::remove_all(folder);
     }
+    // The bytes of a file.
     static std::string contents(const std::string& name) {
         std::ifstream in(name, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
     }
+    // Writes a file with exactly these bytes.
     static void make(const std::string& name, const std::string& bytes) {
         std::ofstream(name, std::ios::binary) << bytes;
     }
+    // The number of the RunError a call throws, 0 when none.
     static int error_of(auto call) {
         try {
             call();

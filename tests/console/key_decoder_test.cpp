@@ -19,10 +19,12 @@ struct DecodeCase {
     std::size_t length;
 };
 
+// The key string of a scan code.
 std::string ext(int scan_code) {
     return extended_key(scan_code);
 }
 
+// A case where all the bytes make one key at once.
 DecodeCase key(const char* what, std::string bytes, std::string key) {
     const std::size_t length = bytes.size();
     return {what, std::move(bytes), 0, DecodeStatus::key, std::move(key), length};

@@ -6,6 +6,7 @@
 
 namespace {
 
+// A grid row as text without its trailing blanks.
 std::string trimmed_row(const Console& console, int row) {
     std::string text = row_text(console, row);
     return text.substr(0, text.find_last_not_of(' ') + 1);

@@ -42,6 +42,7 @@ class TmuxSession {
         tmux("kill-server");
         fs::remove_all(folder);
     }
+    // Runs a tmux command on this server.
     std::string tmux(const std::string& arguments) const {
         return run("tmux -u -L " + socket + " -f " + (folder / "tmux.conf").string() + " " +
                    arguments + " 2>&1");
@@ -51,6 +52,7 @@ class TmuxSession {
         std::ofstream(folder / "run.sh") << script;
         tmux("new-session -d -x 80 -y 25 'sh " + (folder / "run.sh").string() + "'");
     }
+    // The pane as text.
     std::string screen() const { return tmux("capture-pane -p"); }
     // Waits until the screen shows a text; false after five seconds.
     bool wait_for(const std::string& text) const {
@@ -66,6 +68,7 @@ class TmuxSession {
     std::string socket;
 };
 
+// Whether tmux can be run here.
 bool have_tmux() {
     return run("command -v tmux").find("tmux") != std::string::npos;
 }
