@@ -88,6 +88,13 @@ void restore_from_handler() {
         done += static_cast<std::size_t>(written);
     }
     ::tcsetattr(prepared_restore.fd, TCSADRAIN, &prepared_restore.mode);
+    prepared_restore.armed = 0;
+}
+
+// At exit: a program that ends without release_console still gives the
+// terminal back.
+extern "C" void restore_at_exit() {
+    restore_from_handler();
 }
 
 // SIGINT, SIGTERM, SIGHUP: the key wait ends the run.
@@ -188,6 +195,7 @@ void take_over(TerminalEnd& terminal) {
     const termios raw = raw_mode(terminal.saved_mode);
     ::tcsetattr(terminal.input_fd, TCSADRAIN, &raw);
     send(terminal.output_fd, take_over_sequence);
+    prepared_restore.armed = 1;
     terminal.shown_cells.clear();
     terminal.shown_row = 0;
 }
@@ -366,7 +374,7 @@ Console terminal_console() {
     prepared_restore.length = give_back_sequence.size();
     prepared_restore.fd = terminal.output_fd;
     prepared_restore.mode = terminal.saved_mode;
-    prepared_restore.armed = 1;
+    std::atexit(restore_at_exit);
     install_handlers();
     take_over(terminal);
     read_size(terminal);
