@@ -60,6 +60,10 @@ constexpr std::size_t longest_line = 255;
 // the cursor to the start of the next line.
 std::string read_typed_line(Console& console) {
     std::string line;
+    // As on the PC, the cursor shows while a line is typed, even where the
+    // program had hidden it.
+    const bool cursor_was_visible = console.cursor_visible;
+    console.cursor_visible = true;
     for (;;) {
         const std::string key = read_key(console);
         if (key.size() != 1) {
@@ -68,6 +72,7 @@ std::string read_typed_line(Console& console) {
         const auto ch = static_cast<unsigned char>(key[0]);
         if (ch == '\r') {
             print_line(console, "");
+            console.cursor_visible = cursor_was_visible;
             return line;
         }
         if (ch == '\b') {

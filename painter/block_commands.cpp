@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "painter/editor.h"
+
 namespace {
 
 constexpr int scan_alt_s = 31;
@@ -18,8 +20,6 @@ constexpr int scan_left = 75;
 constexpr int scan_right = 77;
 constexpr int scan_down = 80;
 constexpr char enter_key = 13;
-
-const std::string status_line = "   F1-INSTRUCTIONS   **********   F10-END  ";
 
 // The code page 437 characters of one kind of frame.
 struct FrameChars {
@@ -51,17 +51,14 @@ std::string prompt_for(int scan_code) {
 // Writes painted row r at column 1 in the colours now current.
 void draw_row(Console& console, const PanelixState& state, int r) {
     locate(console, r, 1, 0);
-    print_text(console, state.screen_lines[r - 1]);
+    print_painted(console, state.screen_lines[r - 1]);
 }
 
 // Blanks the prompt and puts the status line back on row 25.
 void restore_row_25(Console& console, const PanelixState& state) {
     locate(console, 25, 1, 0);
     print_text(console, std::string(75, ' '));
-    locate(console, 25, 19);
-    set_color(console, state.text_bg, state.text_fg);
-    print_text(console, status_line);
-    set_color(console, state.text_fg, state.text_bg);
+    draw_status_line(console, state);
 }
 
 // Waits for a key: "" never comes back, only a typed or extended key.

@@ -389,12 +389,17 @@ void character_key_action(Console& console, PanelixState& state, char key) {
 
 } // namespace
 
-// Draws the status line and the painted rows; the cursor goes to the target.
-void draw_work_area(Console& console, const PanelixState& state) {
+// Writes the status line in the reversed colours.
+void draw_status_line(Console& console, const PanelixState& state) {
     locate(console, 25, 19);
     set_color(console, state.text_bg, state.text_fg);
     print_text(console, status_line);
     set_color(console, state.text_fg, state.text_bg);
+}
+
+// Draws the status line and the painted rows; the cursor goes to the target.
+void draw_work_area(Console& console, const PanelixState& state) {
+    draw_status_line(console, state);
     locate(console, 1, 1, 0);
     for (int row = 1; row <= work_rows; ++row)
         draw_row(console, state, row);

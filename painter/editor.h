@@ -15,6 +15,10 @@ enum class EditorEntry {
 // Runs the key loop until F10 (or Alt-0) is pressed.
 void run_editor(Console& console, PanelixState& state, EditorEntry entry);
 
+// Writes status_line on row 25 from column 19 in the reversed colours, then
+// sets the normal colours again.
+void draw_status_line(Console& console, const PanelixState& state);
+
 // Draws the status line on row 25 and the 23 painted rows, then shows the
 // cursor in the target cell.
 void draw_work_area(Console& console, const PanelixState& state);
