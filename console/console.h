@@ -94,6 +94,10 @@ void beep(Console& console);
 void sound(Console& console, int frequency, int ticks);
 // The text of one grid row (80 bytes), for tests and for readers of the screen.
 std::string row_text(const Console& console, int row);
+// What the screen shows, as UTF-8 lines down to the last row that holds
+// anything: printed after the terminal is given back, so that a program's
+// last words stay in view.
+std::string screen_text(const Console& console);
 
 // Display adapter control used by start-up.
 std::uint8_t peek(const Console& console, std::uint16_t segment, std::uint16_t offset);

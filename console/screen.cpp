@@ -1,6 +1,7 @@
 // The cell grid: clearing, the cursor, colours, printing with the wrap,
 // scroll and control-code rules, direct cell access and the emulated
 // display adapters' memory.
+#include "console/code_page.h"
 #include "console/console.h"
 
 namespace {
@@ -195,6 +196,28 @@ std::string row_text(const Console& console, int row) {
     std::string text;
     for (const Cell& cell : console.grid[row - 1]) {
         text += static_cast<char>(cell.ch);
+    }
+    return text;
+}
+
+// The rows down to the last one that holds anything, as UTF-8 glyphs with
+// their trailing blanks dropped, one line each.
+std::string screen_text(const Console& console) {
+    std::string text;
+    std::string blank_rows;
+    for (int row = 1; row <= screen_rows; ++row) {
+        std::string line = row_text(console, row);
+        line.erase(line.find_last_not_of(std::string(" \0", 2)) + 1);
+        if (line.empty()) {
+            blank_rows += '\n';
+            continue;
+        }
+        text += blank_rows;
+        blank_rows.clear();
+        for (const char ch : line) {
+            text += glyph_utf8(static_cast<std::uint8_t>(ch));
+        }
+        text += '\n';
     }
     return text;
 }

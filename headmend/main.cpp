@@ -48,6 +48,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         release_console(console);
+        std::fputs(screen_text(console).c_str(), stdout);
         return exit_code;
     } catch (const RunError& error) {
         std::fprintf(stderr, "headmend: %s\n", error_message(error.number).c_str());

@@ -16,25 +16,6 @@ const char* const usage_text = "Usage: panelix\n"
                                "  --help     show this help and exit\n"
                                "  --version  show the version and exit\n";
 
-// Prints the text left on the emulated screen, so that the exit message
-// stays on the terminal's own screen after the painter gives it back.
-void print_final_screen(const Console& console) {
-    int last_row = 0;
-    for (int row = 1; row <= screen_rows; ++row) {
-        if (row_text(console, row).find_first_not_of(' ') != std::string::npos)
-            last_row = row;
-    }
-    for (int row = 1; row <= last_row; ++row) {
-        std::string text = row_text(console, row);
-        text.erase(text.find_last_not_of(' ') + 1);
-        for (char& ch : text) {
-            if (ch < ' ' || ch > '~')
-                ch = '?';
-        }
-        std::printf("%s\n", text.c_str());
-    }
-}
-
 } // namespace
 
 // Answers --help and --version, refuses other arguments, runs the painter.
@@ -60,7 +41,7 @@ int main(int argc, char** argv) {
             end_with_signal(end.signal_number);
         }
         release_console(console);
-        print_final_screen(console);
+        std::fputs(screen_text(console).c_str(), stdout);
         return status;
     } catch (const RunError& error) {
         std::fprintf(stderr, "panelix: needs a terminal (%s)\n",
