@@ -2,41 +2,17 @@
 // growth, case-insensitive names and the numbered errors.
 #include "console/console.h"
 
+#include "test_support.h"
+
 #include <filesystem>
-#include <fstream>
-#include <gtest/gtest.h>
-#include <iterator>
-#include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
 
-// Each test works in a fresh folder of its own.
+// Each test works in a fresh folder of its own, with a scripted console.
 class Files : public testing::Test {
   protected:
-    void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("console_files_" + std::to_string(::getpid()) + "_" +
-                  testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        previous = fs::current_path();
-        fs::current_path(folder);
-    }
-    void TearDown() override {
-        fs::current_path(previous);
-        fs::remove_all(folder);
-    }
-    // The bytes of a file.
-    static std::string contents(const std::string& name) {
-        std::ifstream in(name, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-    // Writes a file with exactly these bytes.
-    static void make(const std::string& name, const std::string& bytes) {
-        std::ofstream(name, std::ios::binary) << bytes;
-    }
     // The number of the RunError a call throws, 0 when none.
     static int error_of(auto call) {
         try {
@@ -46,7 +22,7 @@ class Files : public testing::Test {
         }
         return 0;
     }
-    fs::path folder, previous;
+    WorkingFolder working{"console_files"};
     Console console = scripted_console({});
 };
 
@@ -55,34 +31,34 @@ TEST_F(Files, TextOutputEndsWithByte26InWholeRecords) {
     write_line(console, file, "AB");
     write_text(console, file, number_field(5));
     close_file(console, file);
-    EXPECT_EQ(contents("OUT.TXT"), "AB\r\n 5 " + std::string(128 - 7, '\x1a'));
+    EXPECT_EQ(file_bytes("OUT.TXT"), "AB\r\n 5 " + std::string(128 - 7, '\x1a'));
 
     const int full = open_output(console, "FULL.TXT");
     write_text(console, full, std::string(127, 'x'));
     close_file(console, full);
-    EXPECT_EQ(contents("FULL.TXT"), std::string(127, 'x') + "\x1a");
+    EXPECT_EQ(file_bytes("FULL.TXT"), std::string(127, 'x') + "\x1a");
 
     const int over = open_output(console, "OVER.TXT");
     write_text(console, over, std::string(128, 'y'));
     close_file(console, over);
-    EXPECT_EQ(contents("OVER.TXT"), std::string(128, 'y') + std::string(128, '\x1a'));
+    EXPECT_EQ(file_bytes("OVER.TXT"), std::string(128, 'y') + std::string(128, '\x1a'));
 }
 
 TEST_F(Files, ReplacingUnderAnotherCaseKeepsOneFile) {
-    make("menu.txt", "old");
+    write_file("menu.txt", "old");
     const int file = open_output(console, "MENU.TXT");
     close_file(console, file);
     EXPECT_TRUE(fs::exists("menu.txt"));
     EXPECT_FALSE(fs::exists("MENU.TXT"));
-    EXPECT_EQ(contents("menu.txt"), std::string(128, '\x1a'));
+    EXPECT_EQ(file_bytes("menu.txt"), std::string(128, '\x1a'));
     EXPECT_EQ(find_file("Menu.Txt"), "menu.txt");
     EXPECT_EQ(find_file("NEW.TXT"), "NEW.TXT");
 }
 
 TEST_F(Files, InputLinesStopAtCrAndByte26) {
-    make("in.txt", std::string("one\r\ntwo\nstill\rthree\r\rlast\x1a"
-                               "after",
-                               30));
+    write_file("in.txt", std::string("one\r\ntwo\nstill\rthree\r\rlast\x1a"
+                                     "after",
+                                     30));
     const int file = open_input(console, "IN.TXT");
     std::vector<std::string> lines;
     while (!at_end(console, file)) {
@@ -92,7 +68,7 @@ TEST_F(Files, InputLinesStopAtCrAndByte26) {
     EXPECT_EQ(error_of([&] { read_line(console, file); }), 62);
     close_file(console, file);
 
-    make("short.txt", "end");
+    write_file("short.txt", "end");
     const int other = open_input(console, "short.txt");
     EXPECT_EQ(read_line(console, other), "end");
     EXPECT_TRUE(at_end(console, other));
@@ -117,7 +93,7 @@ TEST_F(Files, RecordFilesGrowInZeroedBlocks) {
     EXPECT_EQ(error_of([&] { read_record(console, file, 0); }), 63);
     EXPECT_EQ(error_of([&] { write_record(console, file, 0, record); }), 63);
     close_file(console, file);
-    const std::string bytes = contents("DATA.DBF");
+    const std::string bytes = file_bytes("DATA.DBF");
     EXPECT_EQ(bytes.substr(0, 12), std::string(12, 'r'));
     EXPECT_EQ(bytes.substr(120, 12), std::string("ABCDx   \x34\x12\xef\xbe", 12));
     EXPECT_EQ(bytes.substr(132), std::string(256 - 132, '\0'));

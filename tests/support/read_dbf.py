@@ -1,5 +1,5 @@
-# Independent reader of dBASE III files: prints each file's fields and record
-# count as both dbfread and dbf see them, one line per reader.
+# Independent reader of dBASE III files: for each file prints one line per
+# reader, "<reader> <records> NAME:TYPE<width> ...", as dbfread and dbf see it.
 import sys
 
 import dbf
