@@ -4,15 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "console/console.h"
 #include "painter/panelix.h"
+#include "test_support.h"
 
 // A whole run of panelix from a key list; the run ends at its exit message
 // or where the keys run out.
@@ -63,40 +60,8 @@ inline int beep_count(const Console& console) {
     return count;
 }
 
-inline std::string file_bytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-inline void write_bytes(const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// The bytes of a stored screen file as the console writes them: the lines
-// with CR LF, the byte 26, and bytes 26 up to a whole 128-byte record.
-inline std::string stored_file_bytes(const std::vector<std::string>& rows) {
-    std::string bytes;
-    for (const std::string& row : rows)
-        bytes += row + "\r\n";
-    bytes += '\x1a';
-    bytes.resize((bytes.size() + 127) / 128 * 128, '\x1a');
-    return bytes;
-}
-
 // Runs each test in a fresh temporary folder of its own.
 class InTempFolder : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "panelix-test-XXXXXX").string();
-        folder = mkdtemp(pattern.data());
-        old_folder = std::filesystem::current_path();
-        std::filesystem::current_path(folder);
-    }
-    void TearDown() override {
-        std::filesystem::current_path(old_folder);
-        std::filesystem::remove_all(folder);
-    }
-    std::filesystem::path folder;
-    std::filesystem::path old_folder;
+    WorkingFolder working{"panelix-test"};
 };

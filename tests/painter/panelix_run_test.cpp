@@ -240,7 +240,7 @@ class WholeRun : public InTempFolder {};
 
 // A menu name typed with a Backspace loads the file of the corrected name.
 TEST_F(WholeRun, LoadsTheMenuNamedWithBackspace) {
-    write_bytes("AC.TXT", stored_file_bytes(std::vector<std::string>(23, row_with(3, "ac"))));
+    write_file("AC.TXT", console_text_file(std::vector<std::string>(23, row_with(3, "ac"))));
     PanelixRun run = run_keys({"C", "Y", "AB", "{Backspace}", "C", "{Enter}"});
     ASSERT_TRUE(run.keys_ran_out);
     for (int row = 1; row <= 23; ++row)
@@ -280,14 +280,14 @@ TEST_F(WholeRun, MissingStoredScreenGoesToTheErrorTrap) {
 TEST_F(WholeRun, LoadsLinesOfOtherLengthAndShortFiles) {
     std::vector<std::string> lines(23, "short");
     lines[1] = std::string(100, 'L');
-    write_bytes("ODD.TXT", stored_file_bytes(lines));
+    write_file("ODD.TXT", console_text_file(lines));
     PanelixRun odd = run_keys({"C", "Y", "ODD", "{Enter}"});
     ASSERT_TRUE(odd.keys_ran_out);
     EXPECT_EQ(row_text(odd.console, 1), row_with(1, "short"));
     EXPECT_EQ(row_text(odd.console, 2), std::string(80, 'L'));
     EXPECT_EQ(row_text(odd.console, 23), row_with(1, "short"));
 
-    write_bytes("SHORT.TXT", stored_file_bytes(std::vector<std::string>(22, row_with(1, "s"))));
+    write_file("SHORT.TXT", console_text_file(std::vector<std::string>(22, row_with(1, "s"))));
     PanelixRun short_file = run_keys({"C", "Y", "SHORT", "{Enter}"});
     ASSERT_TRUE(short_file.keys_ran_out);
     EXPECT_EQ(row_text(short_file.console, 25),
@@ -311,9 +311,9 @@ TEST_F(WholeRun, StoredScreenRoundTrip) {
                 row += static_cast<char>(code);
         }
     }
-    const std::string bytes = stored_file_bytes(rows);
+    const std::string bytes = console_text_file(rows);
     ASSERT_EQ(bytes.size(), 1920U);
-    write_bytes("SRC.TXT", bytes);
+    write_file("SRC.TXT", bytes);
     PanelixRun shown = run_keys({"C", "Y", "SRC", "{Enter}"});
     for (int row = 1; row <= 23; ++row)
         EXPECT_EQ(row_text(shown.console, row), rows[static_cast<std::size_t>(row - 1)]);
@@ -334,7 +334,7 @@ TEST_F(WholeRun, PaintStoreAndLeave) {
     std::vector<std::string> rows(23, blank);
     rows[0] = row_with(1, "Name:" + codes({2, 32, 218, 196, 191}));
     rows[1] = row_with(11, codes({179}));
-    EXPECT_EQ(file_bytes("CUST.TXT"), stored_file_bytes(rows));
+    EXPECT_EQ(file_bytes("CUST.TXT"), console_text_file(rows));
     const std::string exit_row = row_text(run.console, 1);
     EXPECT_TRUE(
         std::regex_match(exit_row, std::regex("Panelix program \\(Version 3\\.3\\) terminated at "
@@ -393,7 +393,7 @@ TEST(AnotherMenu, EscBeepsAndYesStartsBlank) {
 // found under another letter case.
 TEST_F(WholeRun, FileNameQuestion) {
     const std::string old_bytes = "old screen\r\n\x1a";
-    write_bytes("old.txt", old_bytes);
+    write_file("old.txt", old_bytes);
     const std::vector<std::string> to_question = {"C", "N", "A", "{F10}", "Y", "OLD", "{Enter}"};
 
     PanelixRun asking = run_keys(to_question);
@@ -414,7 +414,7 @@ TEST_F(WholeRun, FileNameQuestion) {
     keys.insert(keys.end(), {"Y", "OLD", "{Enter}", "{Enter}", "N"});
     PanelixRun replaced = run_keys(keys);
     EXPECT_EQ(replaced.status, 0);
-    EXPECT_EQ(file_bytes("old.txt"), stored_file_bytes(std::vector<std::string>({row_with(1, "A"),
+    EXPECT_EQ(file_bytes("old.txt"), console_text_file(std::vector<std::string>({row_with(1, "A"),
                                                                                  blank,
                                                                                  blank,
                                                                                  blank,
@@ -462,7 +462,7 @@ class Rescue : public InTempFolder {};
 // The painted screen goes to the first free RESCUEnn.TXT, whatever the
 // letter case of the files there; a blank screen stores nothing.
 TEST_F(Rescue, StoresUnderTheFirstFreeName) {
-    write_bytes("rescue01.txt", "keep");
+    write_file("rescue01.txt", "keep");
     Console console = scripted_console({});
     PanelixState state;
     state.screen_lines.fill(blank);
@@ -473,7 +473,7 @@ TEST_F(Rescue, StoresUnderTheFirstFreeName) {
     EXPECT_EQ(rescue_painted_screen(console, state), "RESCUE02");
     EXPECT_EQ(file_bytes("rescue01.txt"), "keep");
     std::vector<std::string> rows(state.screen_lines.begin(), state.screen_lines.end());
-    EXPECT_EQ(file_bytes("RESCUE02.TXT"), stored_file_bytes(rows));
+    EXPECT_EQ(file_bytes("RESCUE02.TXT"), console_text_file(rows));
 }
 
 class FileExists : public InTempFolder {};
@@ -481,7 +481,7 @@ class FileExists : public InTempFolder {};
 // Found whatever the letter case; a missing file is false; a name the
 // system refuses is an error for the trap.
 TEST_F(FileExists, AnswersAndThrows) {
-    write_bytes("Here.TXT", "x");
+    write_file("Here.TXT", "x");
     Console console = scripted_console({});
     EXPECT_TRUE(file_exists(console, "HERE.TXT"));
     EXPECT_FALSE(file_exists(console, "GONE.TXT"));
