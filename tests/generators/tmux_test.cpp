@@ -1,104 +1,36 @@
 // The real panelix in a real terminal: tmux runs the worked example from the
 // display question to the exit message, and the four files are checked.
-#include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <array>
-#include <chrono>
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <thread>
 #include <vector>
 
-namespace fs = std::filesystem;
+#include "test_support.h"
 
 namespace {
-
-// The output of a command line.
-std::string command_output(const std::string& command) {
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return output;
-    std::array<char, 4096> buffer{};
-    std::size_t got = 0;
-    while ((got = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        output.append(buffer.data(), got);
-    pclose(pipe);
-    return output;
-}
-
-// The whole file as bytes.
-std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// A text file as the console writes it.
-std::string text_file(const std::vector<std::string>& lines) {
-    std::string bytes;
-    for (const std::string& line : lines)
-        bytes += line + "\r\n";
-    bytes += '\x1a';
-    bytes.resize((bytes.size() + 127) / 128 * 128, '\x1a');
-    return bytes;
-}
 
 // A tmux server of its own running panelix in an 80 x 25 window.
 class TmuxRun : public testing::Test {
   protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "panelix-tmux-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        folder = pattern;
-        socket = "panelix-gen-" + std::to_string(getpid());
-        tmux("-f /dev/null new-session -d -x 80 -y 25 -c '" + folder.string() + "' '" +
-             PANELIX_PATH + "; echo panelix status $?; sleep 120' \\; set -g escape-time 10");
-    }
-    void TearDown() override {
-        tmux("kill-server");
-        fs::remove_all(folder);
-    }
-
-    // Runs a tmux command on this test's server.
-    std::string tmux(const std::string& arguments) {
-        return command_output("tmux -L " + socket + " " + arguments + " 2>&1");
-    }
-    // The pane as text.
-    std::string screen() { return tmux("capture-pane -p"); }
-
-    // Waits until the screen shows the text; false after 30 seconds.
-    bool wait_for(const std::string& text) {
-        for (int tries = 0; tries < 600; ++tries) {
-            if (screen().find(text) != std::string::npos)
-                return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        return false;
-    }
-
     // Sends keys once the screen shows the text; nothing after a failure.
     void answer(const std::string& text, const std::string& keys) {
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(wait_for(text)) << "never showed: " << text << "\n" << screen();
-        tmux("send-keys " + keys);
+        ASSERT_TRUE(session.wait_for(text));
+        session.send_keys(keys);
     }
 
-    fs::path folder;
-    std::string socket;
+    TempFolder folder{"panelix-tmux"};
+    TmuxSession session{"panelix-gen",
+                        std::string(PANELIX_PATH) + "; echo panelix status $?; sleep 120",
+                        folder.path};
 };
 
 TEST_F(TmuxRun, WorkedExampleFromDisplayQuestionToExit) {
     answer("WHICH DISPLAY DO YOU WISH TO USE?", "C");
     answer("previously stored menu?", "N");
     answer("F1-INSTRUCTIONS", "Down Right Right Right Right Right Right Right Right Right Right");
-    tmux("send-keys -l 'CUSTOMER ENTRY'");
-    tmux("send-keys Enter Enter");
-    tmux("send-keys -l 'Name: '");
+    session.send_keys("-l 'CUSTOMER ENTRY'");
+    session.send_keys("Enter Enter");
+    session.send_keys("-l 'Name: '");
     answer("Name:", "Escape");
     answer("Name: \u263b", "XXXXXXXXXX F10");
     answer("your newly created menu?", "Y");
@@ -110,8 +42,9 @@ TEST_F(TmuxRun, WorkedExampleFromDisplayQuestionToExit) {
     answer("Enter 2 or 3", "2");
     answer("another new menu?", "N");
     ASSERT_FALSE(HasFatalFailure());
-    ASSERT_TRUE(wait_for("panelix status 0")) << screen();
-    EXPECT_NE(screen().find("Panelix program (Version 3.3) terminated at "), std::string::npos);
+    ASSERT_TRUE(session.wait_for("panelix status 0"));
+    EXPECT_NE(session.screen().find("Panelix program (Version 3.3) terminated at "),
+              std::string::npos);
 
     const std::string blank(80, ' ');
     const auto say = [&](const std::string& row, const std::string& text) {
@@ -135,15 +68,15 @@ TEST_F(TmuxRun, WorkedExampleFromDisplayQuestionToExit) {
     command.insert(command.end(), format.begin() + 1, format.end());
     command.push_back("READ");
     command.push_back("RETURN");
-    EXPECT_EQ(read_file(folder / "CUST.PRG"), text_file(command));
-    EXPECT_EQ(read_file(folder / "CUST.FMT"), text_file(format));
+    EXPECT_EQ(file_bytes(folder.path / "CUST.PRG"), console_text_file(command));
+    EXPECT_EQ(file_bytes(folder.path / "CUST.FMT"), console_text_file(format));
 
     std::vector<std::string> rows(23, blank);
     rows[1].replace(10, 14, "CUSTOMER ENTRY");
     rows[3].replace(0, 17, "Name: \x02XXXXXXXXXX");
-    EXPECT_EQ(read_file(folder / "CUST.TXT"), text_file(rows));
+    EXPECT_EQ(file_bytes(folder.path / "CUST.TXT"), console_text_file(rows));
 
-    const std::string data = read_file(folder / "CUST.DBF");
+    const std::string data = file_bytes(folder.path / "CUST.DBF");
     ASSERT_EQ(data.size(), 1024u);
     EXPECT_EQ(data.substr(0, 25), std::string("\x02\x00\x00\x0b\x0b\x54\x0b\x00"
                                               "CUSTNAME\x00\x00\x00"
