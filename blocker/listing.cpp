@@ -1,5 +1,6 @@
 // The listing line and the formatted-copy line of a statement.
 #include "blocker/blocker_run.h"
+#include "blocker/byte_words.h"
 
 #include <algorithm>
 
@@ -11,12 +12,15 @@ constexpr long long copy_limit = static_cast<long long>(max_text_length);
 } // namespace
 
 // Number, margin and text to OUT_PUT; indentation and text to DISK_OUT.
+// The number and the margin are all of code 32 or more, so the text's
+// characters that move the column are counted once for both lines.
 void write_listing_line(BlockerRun& run) {
     Statement& statement = run.statement;
     BlockState& blocks = run.blocks;
     std::string_view text = statement.statement_text;
     if (text.empty())
         text = " ";
+    std::size_t text_printable = count_printable(text);
 
     // The whole line is built first: the number, a blank, the listing text.
     std::string& line = run.line_text;
@@ -26,13 +30,17 @@ void write_listing_line(BlockerRun& run) {
     std::size_t listing_start = line.size();
     std::size_t listing_end = listing_start + max_text_length;
     append_margin(blocks, statement.statement_error, line, listing_end);
-    line.append(text.substr(0, listing_end - line.size()));
+    std::size_t head = line.size();
+    line.append(text.substr(0, listing_end - head));
     if (!run.settings.printer_option && line.size() > listing_start + screen_cut)
         line.resize(listing_start + screen_cut);
+    std::size_t line_printable =
+        line.size() == head + text.size() ? head + text_printable : count_printable(line);
     OutputStream& out = OUT_PUT(run.streams);
     start_new_line(out);
-    put_text(out, line);
+    put_counted_text(out, line, line_printable);
 
+    // The copy's line always fits in the width of a disk file.
     if (run.settings.format_option) {
         long long length = static_cast<long long>(text.size());
         long long indent = blocks.depth < static_cast<std::size_t>(copy_limit)
@@ -40,11 +48,10 @@ void write_listing_line(BlockerRun& run) {
                                : copy_limit;
         if (indent + length > copy_limit)
             indent = std::max(0LL, copy_limit - 1 - length);
-        line.assign(static_cast<std::size_t>(indent), ' ');
-        line.append(text);
         OutputStream& copy = run.streams.DISK_OUT;
         start_new_line(copy);
-        put_text(copy, line);
+        put_blanks(copy, static_cast<int>(indent));
+        put_counted_text(copy, text, text_printable);
     }
     after_listing_line(blocks);
 }

@@ -4,7 +4,9 @@
 #include "blocker/byte_words.h"
 #include "blocker/cp437_glyphs.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <unistd.h>
 
 namespace {
@@ -16,23 +18,40 @@ constexpr char line_feed = 10;
 constexpr char form_feed = 12;
 constexpr char end_of_file_byte = 26;
 
-// Appends one byte to the buffer, sending the buffer when it is full.
-void put_byte(OutputStream& stream, char byte) {
-    stream.buffer.push_back(byte);
-    if (stream.buffer.size() >= flush_size)
+// Room for `count` more bytes at the end of the buffer: the buffer is sent
+// first when they would not fit, and grown for a piece larger than it.
+char* reserve_bytes(OutputStream& stream, std::size_t count) {
+    if (stream.buffered + count > stream.buffer_size) {
         flush_stream(stream);
+        if (count > stream.buffer_size) {
+            stream.buffer_size = std::max(count, flush_size);
+            stream.buffer = std::make_unique_for_overwrite<char[]>(stream.buffer_size);
+        }
+    }
+    char* at = stream.buffer.get() + stream.buffered;
+    stream.buffered += count;
+    return at;
+}
+
+// Appends bytes as they are.
+void put_bytes(OutputStream& stream, std::string_view bytes) {
+    if (!bytes.empty())
+        std::memcpy(reserve_bytes(stream, bytes.size()), bytes.data(), bytes.size());
+}
+
+// Appends one byte.
+void put_byte(OutputStream& stream, char byte) {
+    *reserve_bytes(stream, 1) = byte;
 }
 
 // Appends characters as the stream shows them: on a terminal as glyphs.
 void put_characters(OutputStream& stream, std::string_view characters) {
     if (stream.terminal) {
         for (char character : characters)
-            stream.buffer.append(cp437_glyph(static_cast<unsigned char>(character)));
+            put_bytes(stream, cp437_glyph(static_cast<unsigned char>(character)));
     } else {
-        stream.buffer.append(characters);
+        put_bytes(stream, characters);
     }
-    if (stream.buffer.size() >= flush_size)
-        flush_stream(stream);
 }
 
 } // namespace
@@ -45,13 +64,19 @@ void attach_stream(OutputStream& stream, StreamKind kind, int fd, std::string_vi
     stream.width = kind == StreamKind::console ? 80 : 254;
     stream.column = 1;
     stream.name.assign(name);
-    stream.buffer.reserve(flush_size + 64);
+    stream.buffered = 0;
+    stream.buffer_size = flush_size;
+    stream.buffer = std::make_unique_for_overwrite<char[]>(flush_size);
 }
 
 // Writes characters, starting a new line before one that would pass the
 // width; the characters that fit go out as one piece.
 void put_text(OutputStream& stream, std::string_view text) {
-    std::size_t printable = count_printable(text);
+    put_counted_text(stream, text, count_printable(text));
+}
+
+// Writes characters of which `printable` move the column.
+void put_counted_text(OutputStream& stream, std::string_view text, std::size_t printable) {
     if (stream.column + static_cast<int>(printable) <= stream.width + 1) {
         stream.column += static_cast<int>(printable);
         put_characters(stream, text);
@@ -75,8 +100,14 @@ void put_text(OutputStream& stream, std::string_view text) {
     }
 }
 
-// Writes blanks.
+// Writes blanks; those that fit on the line go out as one piece.
 void put_blanks(OutputStream& stream, int count) {
+    if (count > 0 && stream.column + count <= stream.width + 1 && !stream.terminal) {
+        stream.column += count;
+        std::memset(reserve_bytes(stream, static_cast<std::size_t>(count)), ' ',
+                    static_cast<std::size_t>(count));
+        return;
+    }
     static constexpr std::string_view blanks = "                                ";
     for (; count > 0; count -= static_cast<int>(blanks.size()))
         put_text(stream, blanks.substr(0, static_cast<std::size_t>(count)));
@@ -97,10 +128,9 @@ void put_control(OutputStream& stream, char control) {
 void line_ends(OutputStream& stream, int count) {
     stream.column = 1;
     if (stream.kind != StreamKind::printer) {
-        stream.buffer += carriage_return;
-        stream.buffer.append(static_cast<std::size_t>(count), line_feed);
-        if (stream.buffer.size() >= flush_size)
-            flush_stream(stream);
+        char* at = reserve_bytes(stream, static_cast<std::size_t>(count) + 1);
+        at[0] = carriage_return;
+        std::memset(at + 1, line_feed, static_cast<std::size_t>(count));
         return;
     }
     put_byte(stream, carriage_return);
@@ -126,10 +156,13 @@ void put_number(OutputStream& stream, long long number, int width) {
     put_text(stream, text);
 }
 
-// Appends a number right-aligned.
+// Appends a number right-aligned: the digits are written from the right
+// into blanks, and the field goes out in one piece.
 void append_number(std::string& text, long long number, int width) {
-    char digits[24];
-    char* end = digits + sizeof digits;
+    constexpr int field_size = 32;
+    char field[field_size];
+    std::memset(field, ' ', sizeof field);
+    char* end = field + field_size;
     char* first = end;
     unsigned long long magnitude = number < 0 ? 0ULL - static_cast<unsigned long long>(number)
                                               : static_cast<unsigned long long>(number);
@@ -140,6 +173,10 @@ void append_number(std::string& text, long long number, int width) {
     if (number < 0)
         *--first = '-';
     int length = static_cast<int>(end - first);
+    if (length < width && width <= field_size) {
+        text.append(end - width, end);
+        return;
+    }
     if (length < width)
         text.append(static_cast<std::size_t>(width - length), ' ');
     text.append(first, end);
@@ -169,8 +206,8 @@ void eject_page(OutputStream& stream) {
 // Writes the buffer to the file; after a failure the stream only discards.
 void flush_stream(OutputStream& stream) {
     std::size_t sent = 0;
-    while (stream.error == 0 && sent < stream.buffer.size()) {
-        ssize_t n = write(stream.fd, stream.buffer.data() + sent, stream.buffer.size() - sent);
+    while (stream.error == 0 && sent < stream.buffered) {
+        ssize_t n = write(stream.fd, stream.buffer.get() + sent, stream.buffered - sent);
         if (n < 0) {
             if (errno != EINTR)
                 stream.error = errno;
@@ -178,18 +215,17 @@ void flush_stream(OutputStream& stream) {
             sent += static_cast<std::size_t>(n);
         }
     }
-    stream.bytes_written += static_cast<long long>(stream.buffer.size());
-    stream.buffer.clear();
+    stream.bytes_written += static_cast<long long>(stream.buffered);
+    stream.buffered = 0;
 }
 
 // Ends a stream: the 26 filling of disk files, the last write, the close.
 bool close_stream(OutputStream& stream) {
     if (stream.kind == StreamKind::disk_file) {
-        long long length = stream.bytes_written + static_cast<long long>(stream.buffer.size());
-        while (length % 128 != 0) {
-            stream.buffer.push_back(end_of_file_byte);
-            ++length;
-        }
+        long long length = stream.bytes_written + static_cast<long long>(stream.buffered);
+        auto filling = static_cast<std::size_t>((128 - length % 128) % 128);
+        if (filling > 0)
+            std::memset(reserve_bytes(stream, filling), end_of_file_byte, filling);
     }
     flush_stream(stream);
     if (stream.kind != StreamKind::console && stream.fd >= 0) {

@@ -5,6 +5,8 @@
 // files are filled with bytes 26 to a whole 128-byte record when closed.
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
@@ -19,11 +21,13 @@ struct OutputStream {
     int width = 254;       // last column; a character beyond it starts a new line
     int column = 1;
     long long bytes_written = 0;
-    int line_count = 1;     // printer: line of the page, 1 after a form feed
-    int page_number = 0;    // printer: number of the last page header
-    std::string page_title; // printer: the source name in the page header
-    std::string name;       // for messages
-    std::string buffer;
+    int line_count = 1;             // printer: line of the page, 1 after a form feed
+    int page_number = 0;            // printer: number of the last page header
+    std::string page_title;         // printer: the source name in the page header
+    std::string name;               // for messages
+    std::unique_ptr<char[]> buffer; // bytes not yet sent
+    std::size_t buffer_size = 0;
+    std::size_t buffered = 0;
     int error = 0; // errno of the first failed write, 0 while none
 };
 
@@ -32,6 +36,10 @@ void attach_stream(OutputStream& stream, StreamKind kind, int fd, std::string_vi
 
 // Writes characters; each of code 32 or more moves the column.
 void put_text(OutputStream& stream, std::string_view text);
+
+// Writes characters of which `printable` (known to the caller) are of code
+// 32 or more.
+void put_counted_text(OutputStream& stream, std::string_view text, std::size_t printable);
 
 // Writes `count` blanks.
 void put_blanks(OutputStream& stream, int count);
