@@ -21,7 +21,7 @@ TEST_F(HeadmendTest, RepairedFileReadsBackWithEveryRecord) {
     for (const auto& record : customer_records) {
         expected += record[0] + "|" + record[1] + "|" + record[2] + "\n";
     }
-    EXPECT_EQ(command_output("/usr/bin/python3 " READ_RECORDS_SCRIPT " CUSTOMER.DBF"), expected);
+    EXPECT_EQ(python_reader_output(READ_RECORDS_SCRIPT, {"CUSTOMER.DBF"}), expected);
 }
 
 } // namespace

@@ -105,8 +105,7 @@ class HeadmendRun : public HeadmendTest {
     // The sound file is exactly as written, and no file was added.
     void expect_sound_file_as_found() {
         EXPECT_EQ(file_bytes("SOUND.DBF"), sound_file());
-        EXPECT_EQ(directory_names(directory),
-                  (std::vector<std::string>{"DAMAGED.DBF", "SOUND.DBF"}));
+        EXPECT_EQ(file_names(directory), (std::vector<std::string>{"DAMAGED.DBF", "SOUND.DBF"}));
     }
     // The damaged file with the sound header and the given record count and
     // header length in it, its own bytes after the first 418.
@@ -382,7 +381,7 @@ TEST_F(HeadmendTest, NamesAreFoundRegardlessOfCase) {
     write_file("Sound.Dbf", sound_file());
     const ScriptedRun run = run_keys(answers_to_explanation("40000") + Keys{"x"} + typed({"S"}));
     expect_completed(run);
-    EXPECT_EQ(directory_names(directory), (std::vector<std::string>{"Sound.Dbf", "damaged.dbf"}));
+    EXPECT_EQ(file_names(directory), (std::vector<std::string>{"Sound.Dbf", "damaged.dbf"}));
     EXPECT_EQ(file_bytes("Sound.Dbf"), sound_file());
     EXPECT_EQ(file_bytes("damaged.dbf").substr(0, 12).substr(4, 4), std::string("\x40\x9c\0\0", 4));
 }

@@ -6,15 +6,10 @@
 #include "dbf/dbf_layout.h"
 #include "headmend/headmend.h"
 
-#include <gtest/gtest.h>
+#include "test_support.h"
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <initializer_list>
-#include <sstream>
-#include <stdlib.h>
 #include <string>
 #include <vector>
 
@@ -36,29 +31,6 @@ inline Keys typed(std::initializer_list<std::string> answers) {
 inline Keys operator+(Keys first, const Keys& second) {
     first.insert(first.end(), second.begin(), second.end());
     return first;
-}
-
-// A whole file's bytes.
-inline std::string file_bytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-// Writes a whole file.
-inline void write_file(const std::filesystem::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// The names of the files in a directory, sorted.
-inline std::vector<std::string> directory_names(const std::filesystem::path& path) {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(path)) {
-        names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // A screen row without its trailing spaces.
@@ -139,36 +111,9 @@ inline std::string garbled_customer_file() {
     return bytes;
 }
 
-// Everything a command writes to its standard output.
-inline std::string command_output(const std::string& command) {
-    std::string output;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return output;
-    }
-    std::array<char, 4096> buffer{};
-    std::size_t got = 0;
-    while ((got = fread(buffer.data(), 1, buffer.size(), pipe)) > 0) {
-        output.append(buffer.data(), got);
-    }
-    EXPECT_EQ(pclose(pipe), 0) << command;
-    return output;
-}
-
 // Every test works in a temporary directory of its own.
 class HeadmendTest : public ::testing::Test {
   protected:
-    std::filesystem::path old_directory;
-    std::filesystem::path directory;
-
-    void SetUp() override {
-        old_directory = std::filesystem::current_path();
-        std::string pattern = (std::filesystem::temp_directory_path() / "headmend-XXXXXX").string();
-        directory = mkdtemp(pattern.data());
-        std::filesystem::current_path(directory);
-    }
-    void TearDown() override {
-        std::filesystem::current_path(old_directory);
-        std::filesystem::remove_all(directory);
-    }
+    WorkingFolder working{"headmend"};
+    const std::filesystem::path directory = working.folder.path;
 };
