@@ -3,7 +3,6 @@
 
 #include <fcntl.h>
 #include <fstream>
-#include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,14 +17,6 @@ constexpr Glyph glyphs[] = {
     {"•", 7},      {"○", 9},      {"♀", 12},     {"←", 27},     {"│", '\xB3'},
     {"└", '\xC0'}, {"├", '\xC3'}, {"─", '\xC4'}, {"┌", '\xDA'},
 };
-
-// The whole content of a file.
-std::string slurp(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 } // namespace
 
@@ -112,39 +103,25 @@ std::string console_report(bool printer, bool graphic, bool format, std::string_
            "\n  each procedure ends with the trace of its variables.";
 }
 
-// Makes the test's folders.
+// Makes the working folder and the folder on PATH.
 void BwTest::SetUp() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "bw-test-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root = pattern;
-    work = root / "work";
     std::filesystem::create_directory(work);
     std::filesystem::create_directory(root / "bin");
 }
 
-// Removes the test's folders.
-void BwTest::TearDown() {
-    std::filesystem::remove_all(root);
-}
-
 // Writes a file.
 void BwTest::write_file(const std::string& name, std::string_view bytes) const {
-    std::ofstream out(work / name, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    ::write_file(work / name, std::string(bytes));
 }
 
 // Reads a file.
 std::string BwTest::read_file(const std::string& name) const {
-    return slurp(work / name);
+    return file_bytes(work / name);
 }
 
 // Lists the working folder.
 std::vector<std::string> BwTest::file_names() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(work))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
+    return ::file_names(work);
 }
 
 // A spooler that copies its input to root/printed.
@@ -157,7 +134,7 @@ void BwTest::install_fake_lp(const std::string& name) const {
 
 // What the fake spooler received.
 std::string BwTest::printed() const {
-    return slurp(root / "printed");
+    return file_bytes(root / "printed");
 }
 
 // Forks and runs bw with its output in root/console.
@@ -183,6 +160,6 @@ BwRun BwTest::run_bw(const std::vector<std::string>& arguments) const {
     int status = 0;
     waitpid(child, &status, 0);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    run.console = slurp(console);
+    run.console = file_bytes(console);
     return run;
 }

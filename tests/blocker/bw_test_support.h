@@ -2,7 +2,7 @@
 // its expected outputs readably.
 #pragma once
 
-#include <gtest/gtest.h>
+#include "test_support.h"
 
 #include <filesystem>
 #include <string>
@@ -39,11 +39,11 @@ struct BwRun {
 // only folder on its PATH (where a fake print spooler can be put).
 class BwTest : public ::testing::Test {
   protected:
-    std::filesystem::path root;
-    std::filesystem::path work;
+    TempFolder folder{"bw-test"};
+    std::filesystem::path root = folder.path;
+    std::filesystem::path work = root / "work";
 
     void SetUp() override;
-    void TearDown() override;
 
     // Writes a file in the working folder.
     void write_file(const std::string& name, std::string_view bytes) const;

@@ -3,27 +3,9 @@
 // glyphs, and no byte of the source reaches the terminal as a control code.
 #include "bw_test_support.h"
 
-#include <array>
-#include <chrono>
-#include <cstdio>
-#include <thread>
-#include <unistd.h>
+#include <string>
 
 namespace {
-
-// Runs a tmux command on the test's own server and returns its output.
-std::string tmux(const std::string& socket, const std::string& arguments) {
-    std::string output;
-    FILE* pipe = popen(("tmux -L " + socket + " " + arguments + " 2>&1").c_str(), "r");
-    if (pipe == nullptr)
-        return output;
-    std::array<char, 4096> buffer{};
-    std::size_t got = 0;
-    while ((got = fread(buffer.data(), 1, buffer.size(), pipe)) > 0)
-        output.append(buffer.data(), got);
-    pclose(pipe);
-    return output;
-}
 
 using TerminalTest = BwTest;
 
@@ -33,17 +15,10 @@ TEST_F(TerminalTest, ConsoleListingShowsGlyphs) {
     write_file("launch.sh", "cd '" + work.string() +
                                 "'\n'" BW_PATH "' test\necho \"exit status $?\"\n"
                                 "sleep 60\n");
-    std::string socket = "bw-test-" + std::to_string(getpid());
-    tmux(socket,
-         "-f /dev/null new-session -d -x 80 -y 60 'sh " + (work / "launch.sh").string() + "'");
-    std::string screen;
-    for (int attempt = 0; attempt < 200; ++attempt) {
-        screen = tmux(socket, "capture-pane -p -e");
-        if (screen.find("exit status") != std::string::npos)
-            break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    tmux(socket, "kill-server");
+    const TmuxSession session("bw-test", "sh " + (work / "launch.sh").string(), {}, 60);
+    ASSERT_TRUE(session.wait_for("exit status"));
+    // With the attributes, to see that the source coloured nothing.
+    const std::string screen = session.tmux("capture-pane -p -e");
 
     for (const char* line :
          {"     1 ┌──DO WHILE .T.\n", "     2 │  ┌──IF X = 1\n", "     3 <==<=====EXIT\n",
