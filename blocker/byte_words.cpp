@@ -20,6 +20,14 @@ std::uint64_t load(const char* bytes) {
     return word;
 }
 
+// Loads the `length` (under eight) bytes of a tail; the rest of the word is
+// zero bytes.
+std::uint64_t load_tail(const char* bytes, std::size_t length) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, bytes, length);
+    return word;
+}
+
 // Stores eight bytes.
 void store(char* bytes, std::uint64_t word) {
     std::memcpy(bytes, &word, sizeof word);
@@ -30,9 +38,10 @@ std::uint64_t nonzero_bytes(std::uint64_t word) {
     return (((word & low_seven) + low_seven) | word) & high_bits;
 }
 
-// High bit of each byte equal to `value`.
-std::uint64_t bytes_equal(std::uint64_t word, unsigned char value) {
-    return ~nonzero_bytes(word ^ (ones * value)) & high_bits;
+// High bit of the lowest byte below `limit` (at most 128), when there is
+// one; bits above it may be set falsely by the borrow of the subtraction.
+std::uint64_t lowest_byte_below(std::uint64_t word, unsigned char limit) {
+    return (word - ones * limit) & ~word & high_bits;
 }
 
 // The sum of the eight bytes of a word whose bytes are 0 or 1.
@@ -47,47 +56,59 @@ bool is_line_stop(char byte) {
 
 } // namespace
 
-// Finds the first line stop.
+// Finds the first line stop. Every stop is below 27, so a word is first
+// tested for such a byte; a lower control character (a tab) found that way
+// restarts the search just after it.
 const char* find_line_stop(const char* from, const char* to) {
     static_assert(std::endian::native == std::endian::little);
-    for (; to - from >= 8; from += 8) {
-        std::uint64_t word = load(from);
-        std::uint64_t stops =
-            bytes_equal(word, '\r') | bytes_equal(word, '\n') | bytes_equal(word, 26);
-        if (stops != 0)
-            return from + std::countr_zero(stops) / 8;
+    while (to - from >= 8) {
+        std::uint64_t low = lowest_byte_below(load(from), 27);
+        if (low == 0) {
+            from += 8;
+            continue;
+        }
+        from += std::countr_zero(low) / 8;
+        if (is_line_stop(*from))
+            return from;
+        ++from;
     }
     while (from < to && !is_line_stop(*from))
         ++from;
     return from;
 }
 
-// Upper-cases eight bytes at a time: a byte is a lower-case letter when its
-// low seven bits lie in 'a'..'z' and its high bit is clear; 32 is then
-// taken off it.
-void upper_case_bytes(char* bytes, std::size_t length) {
-    std::size_t at = 0;
-    for (; at + 8 <= length; at += 8) {
-        std::uint64_t word = load(bytes + at);
-        std::uint64_t low = word & low_seven;
-        std::uint64_t from_a = low + ones * (0x80 - 'a');
-        std::uint64_t beyond_z = low + ones * (0x80 - 'z' - 1);
-        std::uint64_t lower = from_a & ~beyond_z & ~word & high_bits;
-        store(bytes + at, word - (lower >> 2));
-    }
-    for (; at < length; ++at)
-        if (bytes[at] >= 'a' && bytes[at] <= 'z')
-            bytes[at] = static_cast<char>(bytes[at] - ('a' - 'A'));
+// Changes the lower-case letters of a word: a byte is one when its low
+// seven bits lie in 'a'..'z' and its high bit is clear; 32 is then taken off
+// it.
+std::uint64_t upper_case_word(std::uint64_t word) {
+    std::uint64_t low = word & low_seven;
+    std::uint64_t from_a = low + ones * (0x80 - 'a');
+    std::uint64_t beyond_z = low + ones * (0x80 - 'z' - 1);
+    std::uint64_t lower = from_a & ~beyond_z & ~word & high_bits;
+    return word - (lower >> 2);
 }
 
-// Counts the bytes whose top three bits are not all clear.
+// Upper-cases eight bytes at a time, the tail as one short word.
+void upper_case_bytes(char* bytes, std::size_t length) {
+    std::size_t at = 0;
+    for (; at + 8 <= length; at += 8)
+        store(bytes + at, upper_case_word(load(bytes + at)));
+    if (at < length) {
+        std::uint64_t word = upper_case_word(load_tail(bytes + at, length - at));
+        std::memcpy(bytes + at, &word, length - at);
+    }
+}
+
+// Counts the bytes whose top three bits are not all clear; the zero bytes
+// that fill the tail's word are not counted.
 std::size_t count_printable(std::string_view text) {
     constexpr std::uint64_t top_three = ones * 0xE0;
     std::size_t count = 0;
     std::size_t at = 0;
     for (; at + 8 <= text.size(); at += 8)
         count += sum_of_bytes(nonzero_bytes(load(text.data() + at) & top_three) >> 7);
-    for (; at < text.size(); ++at)
-        count += static_cast<unsigned char>(text[at]) >= 32 ? 1 : 0;
+    if (at < text.size())
+        count += sum_of_bytes(
+            nonzero_bytes(load_tail(text.data() + at, text.size() - at) & top_three) >> 7);
     return count;
 }

@@ -3,7 +3,6 @@
 
 #include "blocker/byte_words.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <unistd.h>
 
@@ -39,13 +38,17 @@ void attach_source(SourceReader& reader, int fd) {
     reader.buffer.resize(read_size);
 }
 
-// Reads a line up to its line end.
-bool read_line(SourceReader& reader, std::string& text) {
-    std::size_t kept = 0;
+// Reads a line up to its line end. A line within one read of the file is
+// viewed where it lies; one that spans two reads is gathered in reader.line.
+bool read_line(SourceReader& reader, std::string_view& line) {
+    reader.line.clear();
     bool started = false;
+    bool spans = false;
     for (;;) {
-        if (reader.position == reader.filled && !refill(reader))
+        if (reader.position == reader.filled && !refill(reader)) {
+            line = reader.line;
             return started;
+        }
         const char* bytes = reader.buffer.data();
         if (reader.after_return) {
             reader.after_return = false;
@@ -57,13 +60,18 @@ bool read_line(SourceReader& reader, std::string& text) {
         std::size_t start = reader.position;
         std::size_t end =
             static_cast<std::size_t>(find_line_stop(bytes + start, bytes + reader.filled) - bytes);
-        std::size_t piece = std::min(end - start, max_text_length - kept);
-        text.append(bytes + start, piece);
-        kept += piece;
+        std::string_view piece(bytes + start, end - start);
         started = started || end > start;
         reader.position = end;
-        if (end == reader.filled)
-            continue;
+        if (end == reader.filled || spans) {
+            reader.line.append(piece.substr(0, max_text_length - reader.line.size()));
+            line = reader.line;
+            spans = true;
+            if (end == reader.filled)
+                continue;
+        } else {
+            line = piece.substr(0, max_text_length);
+        }
         char stop = bytes[end];
         ++reader.position;
         if (stop == 26) {
@@ -76,29 +84,22 @@ bool read_line(SourceReader& reader, std::string& text) {
     }
 }
 
-// Reads lines until one does not end with ";". Each line is read onto the
-// end of the statement, trimmed there and joined without its ";".
+// Reads lines until one does not end with ";". Each line is trimmed of
+// blanks and joined to the statement without its ";".
 bool read_statement(SourceReader& reader, std::string& statement_text) {
     statement_text.clear();
     bool read_any = false;
-    for (;;) {
-        std::size_t joined = statement_text.size();
-        if (!read_line(reader, statement_text))
-            break;
+    std::string_view line;
+    while (read_line(reader, line)) {
         read_any = true;
-        std::size_t first = statement_text.find_first_not_of(' ', joined);
-        bool continued = false;
-        if (first == std::string::npos) {
-            statement_text.resize(joined);
-        } else {
-            statement_text.resize(statement_text.find_last_not_of(' ') + 1);
-            statement_text.erase(joined, first - joined);
-            continued = statement_text.back() == ';';
-            if (continued)
-                statement_text.pop_back();
-        }
-        if (statement_text.size() > max_text_length)
-            statement_text.resize(max_text_length);
+        std::size_t first = line.find_first_not_of(' ');
+        if (first == std::string_view::npos)
+            break;
+        line = line.substr(first, line.find_last_not_of(' ') + 1 - first);
+        bool continued = line.back() == ';';
+        if (continued)
+            line.remove_suffix(1);
+        statement_text.append(line.substr(0, max_text_length - statement_text.size()));
         if (!continued)
             break;
     }

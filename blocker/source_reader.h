@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Longest line and longest statement kept; the rest is cut off.
@@ -23,12 +24,12 @@ struct SourceReader {
 // Starts reading the open file `fd`.
 void attach_source(SourceReader& reader, int fd);
 
-// Reads one line, cut to 254 characters, and appends it to `text`. A line
-// ends at a carriage return, a line feed, or both in that order; the input
-// ends at its physical end or at the first byte 26, and characters read since
-// the last line end still form a last line. Returns false when there is no
-// further line.
-bool read_line(SourceReader& reader, std::string& text);
+// Reads one line, cut to 254 characters. A line ends at a carriage return,
+// a line feed, or both in that order; the input ends at its physical end or
+// at the first byte 26, and characters read since the last line end still
+// form a last line. `line` holds until the next read. Returns false when
+// there is no further line.
+bool read_line(SourceReader& reader, std::string_view& line);
 
 // Reads the next statement into `statement_text`: lines trimmed of blanks,
 // those ending in ";" joined to the next without the ";", cut to 254
