@@ -25,7 +25,6 @@ struct BlockerRun {
     Statement statement;
     BlockState blocks;
     VariableIndex variables;
-    std::string line_text; // working text of write_listing_line
 };
 
 // OUT_PUT: the console or the listing stream.

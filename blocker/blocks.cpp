@@ -3,6 +3,9 @@
 
 #include "blocker/keywords.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 constexpr std::string_view not_open = "a block was closed off when there was not a block open";
@@ -100,19 +103,24 @@ void report_block_error(OutputStream& out_put, std::string_view message) {
     put_text(out_put, message);
 }
 
-// Builds the margin up to the limit.
-void append_margin(const BlockState& blocks, bool statement_error, std::string& text,
-                   std::size_t limit) {
+// Builds the margin up to the limit, three characters at a time.
+std::size_t write_margin(const BlockState& blocks, bool statement_error, char* margin,
+                         std::size_t room) {
     std::string_view level_fill = blocks.marks.continue_mark;
     if (statement_error)
         level_fill = error_fill;
     else if (blocks.line_mark == LineMark::loop || blocks.line_mark == LineMark::exit)
         level_fill = "<==";
-    for (std::size_t level = 0; level < blocks.depth && text.size() < limit; ++level)
-        text.append(level_fill);
-    text.append(line_mark_text(blocks));
-    if (text.size() > limit)
-        text.resize(limit);
+    std::size_t length = 0;
+    for (std::size_t level = 0; level < blocks.depth && length < room; ++level) {
+        std::size_t piece = std::min(room - length, level_fill.size());
+        std::memcpy(margin + length, level_fill.data(), piece);
+        length += piece;
+    }
+    std::string_view mark = line_mark_text(blocks);
+    std::size_t piece = std::min(room - length, mark.size());
+    std::memcpy(margin + length, mark.data(), piece);
+    return length + piece;
 }
 
 // Updates depth and mark after a listing line.

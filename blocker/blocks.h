@@ -49,10 +49,10 @@ void set_exit_mark(BlockState& blocks);
 // Two bells behind the previous listing line, then the message on a line.
 void report_block_error(OutputStream& out_put, std::string_view message);
 
-// Appends the margin of the current line: a fill for each level of depth,
-// then line_mark; stops once `text` holds `limit` characters.
-void append_margin(const BlockState& blocks, bool statement_error, std::string& text,
-                   std::size_t limit);
+// Writes the margin of the current line into `margin`: a fill for each level
+// of depth, then line_mark; at most `room` characters. Returns its length.
+std::size_t write_margin(const BlockState& blocks, bool statement_error, char* margin,
+                         std::size_t room);
 
 // After a listing line: an opener's or middle keyword's line deepens the
 // next; the mark goes back to blanks.

@@ -3,10 +3,13 @@
 #include "blocker/byte_words.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
 constexpr std::size_t screen_cut = 72;
+// The number, a blank and the listing text.
+constexpr std::size_t line_room = std::tuple_size_v<NumberField> + 1 + max_text_length;
 constexpr long long copy_limit = static_cast<long long>(max_text_length);
 
 } // namespace
@@ -23,22 +26,26 @@ void write_listing_line(BlockerRun& run) {
     std::size_t text_printable = count_printable(text);
 
     // The whole line is built first: the number, a blank, the listing text.
-    std::string& line = run.line_text;
-    line.clear();
-    append_number(line, statement.statement_number, 6);
-    line += ' ';
-    std::size_t listing_start = line.size();
-    std::size_t listing_end = listing_start + max_text_length;
-    append_margin(blocks, statement.statement_error, line, listing_end);
-    std::size_t head = line.size();
-    line.append(text.substr(0, listing_end - head));
-    if (!run.settings.printer_option && line.size() > listing_start + screen_cut)
-        line.resize(listing_start + screen_cut);
+    char line[line_room];
+    NumberField number;
+    std::string_view number_text = format_number(number, statement.statement_number, 6);
+    std::memcpy(line, number_text.data(), number_text.size());
+    std::size_t start = number_text.size() + 1;
+    line[start - 1] = ' ';
+    std::size_t end = start + max_text_length;
+    std::size_t head =
+        start + write_margin(blocks, statement.statement_error, line + start, end - start);
+    std::size_t listed = std::min(text.size(), end - head);
+    std::memcpy(line + head, text.data(), listed);
+    std::size_t length = head + listed;
+    if (!run.settings.printer_option && length > start + screen_cut)
+        length = start + screen_cut;
+    std::string_view listing(line, length);
     std::size_t line_printable =
-        line.size() == head + text.size() ? head + text_printable : count_printable(line);
+        length == head + text.size() ? head + text_printable : count_printable(listing);
     OutputStream& out = OUT_PUT(run.streams);
     start_new_line(out);
-    put_counted_text(out, line, line_printable);
+    put_counted_text(out, listing, line_printable);
 
     // The copy's line always fits in the width of a disk file.
     if (run.settings.format_option) {

@@ -151,18 +151,15 @@ void start_new_line(OutputStream& stream) {
 
 // Writes a number right-aligned.
 void put_number(OutputStream& stream, long long number, int width) {
-    std::string text;
-    append_number(text, number, width);
-    put_text(stream, text);
+    NumberField field;
+    put_text(stream, format_number(field, number, width));
 }
 
-// Appends a number right-aligned: the digits are written from the right
-// into blanks, and the field goes out in one piece.
-void append_number(std::string& text, long long number, int width) {
-    constexpr int field_size = 32;
-    char field[field_size];
-    std::memset(field, ' ', sizeof field);
-    char* end = field + field_size;
+// Formats a number right-aligned: the digits are written from the right
+// into blanks.
+std::string_view format_number(NumberField& field, long long number, int width) {
+    field.fill(' ');
+    char* end = field.data() + field.size();
     char* first = end;
     unsigned long long magnitude = number < 0 ? 0ULL - static_cast<unsigned long long>(number)
                                               : static_cast<unsigned long long>(number);
@@ -172,14 +169,9 @@ void append_number(std::string& text, long long number, int width) {
     } while (magnitude != 0);
     if (number < 0)
         *--first = '-';
-    int length = static_cast<int>(end - first);
-    if (length < width && width <= field_size) {
-        text.append(end - width, end);
-        return;
-    }
-    if (length < width)
-        text.append(static_cast<std::size_t>(width - length), ' ');
-    text.append(first, end);
+    auto length = std::max(static_cast<std::size_t>(end - first),
+                           std::min(static_cast<std::size_t>(std::max(width, 0)), field.size()));
+    return {end - length, length};
 }
 
 // Writes the page header: form feed, two line ends, the title line and four

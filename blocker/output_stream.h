@@ -5,6 +5,7 @@
 // files are filled with bytes 26 to a whole 128-byte record when closed.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -59,8 +60,12 @@ void start_new_line(OutputStream& stream);
 // Writes `number` right-aligned in `width` columns (wider when it needs to).
 void put_number(OutputStream& stream, long long number, int width);
 
-// Appends `number` right-aligned in `width` columns to `text`.
-void append_number(std::string& text, long long number, int width);
+// Room for a number's text: a sign and 19 digits, or up to 32 columns.
+using NumberField = std::array<char, 32>;
+
+// `number` right-aligned in `width` columns (wider when it needs to, at most
+// 32), formatted in `field`.
+std::string_view format_number(NumberField& field, long long number, int width);
 
 // Printer: a form feed, then the page header of the next page.
 void put_page_header(OutputStream& stream);
