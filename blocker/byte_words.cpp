@@ -20,14 +20,6 @@ std::uint64_t load(const char* bytes) {
     return word;
 }
 
-// Loads the `length` (under eight) bytes of a tail; the rest of the word is
-// zero bytes.
-std::uint64_t load_tail(const char* bytes, std::size_t length) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, bytes, length);
-    return word;
-}
-
 // Stores eight bytes.
 void store(char* bytes, std::uint64_t word) {
     std::memcpy(bytes, &word, sizeof word);
@@ -88,27 +80,24 @@ std::uint64_t upper_case_word(std::uint64_t word) {
     return word - (lower >> 2);
 }
 
-// Upper-cases eight bytes at a time, the tail as one short word.
+// Upper-cases eight bytes at a time, the tail byte by byte.
 void upper_case_bytes(char* bytes, std::size_t length) {
     std::size_t at = 0;
     for (; at + 8 <= length; at += 8)
         store(bytes + at, upper_case_word(load(bytes + at)));
-    if (at < length) {
-        std::uint64_t word = upper_case_word(load_tail(bytes + at, length - at));
-        std::memcpy(bytes + at, &word, length - at);
-    }
+    for (; at < length; ++at)
+        if (bytes[at] >= 'a' && bytes[at] <= 'z')
+            bytes[at] = static_cast<char>(bytes[at] - ('a' - 'A'));
 }
 
-// Counts the bytes whose top three bits are not all clear; the zero bytes
-// that fill the tail's word are not counted.
+// Counts the bytes whose top three bits are not all clear.
 std::size_t count_printable(std::string_view text) {
     constexpr std::uint64_t top_three = ones * 0xE0;
     std::size_t count = 0;
     std::size_t at = 0;
     for (; at + 8 <= text.size(); at += 8)
         count += sum_of_bytes(nonzero_bytes(load(text.data() + at) & top_three) >> 7);
-    if (at < text.size())
-        count += sum_of_bytes(
-            nonzero_bytes(load_tail(text.data() + at, text.size() - at) & top_three) >> 7);
+    for (; at < text.size(); ++at)
+        count += static_cast<unsigned char>(text[at]) >= 32 ? 1 : 0;
     return count;
 }

@@ -62,11 +62,13 @@ constexpr std::array<FunctionEntry, 68> function_table{{
 // Whether `word` names `name`: in full, or as an abbreviation of 4 or more
 // characters.
 bool names(std::string_view word, std::string_view name) {
-    if (word.empty() || word.size() > name.size() || word[0] != name[0])
+    if (word.empty() || word.size() > name.size() ||
+        (word.size() < 4 && word.size() != name.size()))
         return false;
-    if (word.size() >= 4)
-        return name.substr(0, word.size()) == word;
-    return word == name;
+    for (std::size_t at = 0; at < word.size(); ++at)
+        if (word[at] != name[at])
+            return false;
+    return true;
 }
 
 // For each first byte, the table rows whose name begins with it, in table

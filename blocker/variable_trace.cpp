@@ -4,6 +4,7 @@
 #include "blocker/keywords.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -146,11 +147,16 @@ void print_variable_trace(VariableIndex& index, OutputStream& out_put) {
         put_blanks(out_put, 7);
         put_text(out_put, "line number   variable type");
         for (const Occurrence& occurrence : node.occurrences) {
+            // Nine blanks, the number in seven columns, ten blanks, the type.
+            char line[9 + std::tuple_size_v<NumberField> + 10 + 1];
+            NumberField number;
+            std::string_view number_text = format_number(number, occurrence.statement_number, 7);
+            std::memset(line, ' ', sizeof line);
+            std::memcpy(line + 9, number_text.data(), number_text.size());
+            std::size_t length = 9 + number_text.size() + 10;
+            line[length++] = occurrence.type;
             line_ends(out_put, 1);
-            put_blanks(out_put, 9);
-            put_number(out_put, occurrence.statement_number, 7);
-            put_blanks(out_put, 10);
-            put_text(out_put, std::string_view(&occurrence.type, 1));
+            put_text(out_put, std::string_view(line, length));
         }
     }
     index.variable_index.clear();
