@@ -477,9 +477,16 @@ std::string terminal_read_key(Console& console) {
             continue;
         }
         const int quiet_ms = static_cast<int>(now_ms() - terminal.last_byte_ms);
-        const DecodedKey decoded = decode_key(terminal.pending_bytes, quiet_ms);
+        if (decode_key(terminal.pending_bytes, 0).status == DecodeStatus::need_more) {
+            // The start of a sequence: its rest may already be waiting (a
+            // full read cut it), or may come within the Esc wait.
+            if (read_bytes(terminal, std::max(0, escape_wait_ms - quiet_ms))) {
+                continue;
+            }
+        }
+        const DecodedKey decoded =
+            decode_key(terminal.pending_bytes, static_cast<int>(now_ms() - terminal.last_byte_ms));
         if (decoded.status == DecodeStatus::need_more) {
-            read_bytes(terminal, std::max(1, escape_wait_ms - quiet_ms));
             continue;
         }
         terminal.pending_bytes.erase(0, decoded.length);

@@ -1,6 +1,7 @@
 // The terminal end's drawing, into a pipe instead of a terminal: the first
 // drawing sends every cell, later ones only the cells that changed, every
-// code as its glyph and the colours mapped from PC to ANSI numbers.
+// code as its glyph and the colours mapped from PC to ANSI numbers; and its
+// key reading from a pipe.
 #include "console/console.h"
 
 #include <fcntl.h>
@@ -70,6 +71,26 @@ TEST(Drawing, MonochromeAndGreyShades) {
     set_text_mode(pipe.console, false);
     const std::string grey = pipe.drawn();
     EXPECT_NE(grey.find("\x1b[0;38;5;248;48;5;16m"), std::string::npos); // light grey on black
+}
+
+TEST(TerminalKeys, SequenceCutByAFullReadStaysWhole) {
+    PipeConsole pipe;
+    int keys[2] = {-1, -1};
+    ASSERT_EQ(::pipe(keys), 0);
+    std::string held_down;
+    for (int n = 0; n < 86; ++n) {
+        held_down += "\x1b[B"; // Down, 258 bytes: more than one read takes
+    }
+    ASSERT_EQ(::write(keys[1], held_down.data(), held_down.size()),
+              static_cast<ssize_t>(held_down.size()));
+    pipe.console.terminal.input_fd = keys[0];
+    for (int n = 0; n < 86; ++n) {
+        EXPECT_EQ(read_key(pipe.console), extended_key(80)) << n;
+        pipe.console.terminal.last_byte_ms -= 1000; // a slow program: the bytes came long ago
+    }
+    EXPECT_EQ(read_key(pipe.console), "");
+    ::close(keys[0]);
+    ::close(keys[1]);
 }
 
 } // namespace
