@@ -7,10 +7,15 @@
 #include "console/console.h"
 #include "dbf/dbf_layout.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 
 namespace {
+
+// The largest record count that four bytes hold.
+constexpr long long largest_record_count = 4294967295LL;
 
 // A sound file that carries a patched header record and must be put back.
 struct PatchedSound {
@@ -180,19 +185,33 @@ bool show_opening_screen(Console& console) {
     return !is_no(ask(console, "Do you need instructions (Y/N) "));
 }
 
+// The exact value of a number that input_line accepted (its exponent may be
+// written with D as well as E). The single-precision value can lie beyond
+// it: 4294967295 is held as 4294967296.
+double typed_value(const std::string& text) {
+    std::string cleaned = text;
+    for (char& ch : cleaned) {
+        if (ch == 'd' || ch == 'D') {
+            ch = 'e';
+        }
+    }
+    return std::strtod(cleaned.c_str(), nullptr);
+}
+
 // Step 4: the record estimate, asked until the user confirms a value that
 // fits the four-byte record count.
 void ask_record_estimate(Console& console, HeadmendRun& run) {
     for (;;) {
         print_line(console, "");
-        const float estimate =
+        const InputItem answer =
             input_line(console, "Approx how many records in damaged DBF file ", {ItemKind::single})
-                .at(0)
-                .number;
-        if (!(estimate > -0.5 && estimate < 4294967295.5)) {
+                .at(0);
+        const double typed_estimate = typed_value(answer.text);
+        if (!(typed_estimate >= 0 && typed_estimate <= static_cast<double>(largest_record_count))) {
             print_line(console, "The number of records must be from 0 to 4294967295");
             continue;
         }
+        const float estimate = answer.number;
         run.record_estimate = estimate;
         print_text(console, "The damaged DBF file has at least ");
         print_text(console, number_field(estimate));
@@ -245,8 +264,11 @@ int read_sound_header(Console& console, HeadmendRun& run) {
 // Step 7: the estimate and the new header length go into the sound file's
 // header record.
 void patch_sound_header(Console& console, HeadmendRun& run, int sound) {
+    // A typed 4294967295 is held as 4294967296: the count stops at the top.
+    const long long record_count =
+        std::min(round_to_integer(run.record_estimate), largest_record_count);
     put_le32(run.header_record, header_record_count.offset,
-             static_cast<std::uint32_t>(round_to_integer(run.record_estimate)));
+             static_cast<std::uint32_t>(record_count));
     put_le16(run.header_record, header_record_header_length.offset,
              static_cast<std::uint16_t>(run.new_header_length));
     run.patched.active = true;

@@ -203,7 +203,7 @@ TEST_F(HeadmendRun, EstimateLineHasTwoSpacesAroundTheNumber) {
 }
 
 TEST_F(HeadmendRun, EstimateOutsideTheFourByteRangeIsAskedAgain) {
-    const ScriptedRun run = run_keys(typed({"n", "-1", "5000000000", "12"}));
+    const ScriptedRun run = run_keys(typed({"n", "-1", "5000000000", "-0.4", "4294967296", "12"}));
     ASSERT_TRUE(run.keys_ran_out);
     const std::string refusal = "The number of records must be from 0 to 4294967295";
     EXPECT_EQ(screen_rows(run.console),
@@ -213,6 +213,12 @@ TEST_F(HeadmendRun, EstimateOutsideTheFourByteRangeIsAskedAgain) {
                   refusal,
                   "",
                   "Approx how many records in damaged DBF file ? 5000000000",
+                  refusal,
+                  "",
+                  "Approx how many records in damaged DBF file ? -0.4",
+                  refusal,
+                  "",
+                  "Approx how many records in damaged DBF file ? 4294967296",
                   refusal,
                   "",
                   "Approx how many records in damaged DBF file ? 12",
@@ -232,6 +238,8 @@ TEST_F(HeadmendRun, EstimateBecomesTheFourByteRecordCount) {
              {"2.5", std::string("\3\0\0\0", 4)},
              {"0", std::string(4, '\0')},
              {"4294967040", std::string("\0\xff\xff\xff", 4)},
+             {"4294967295", std::string("\xff\xff\xff\xff", 4)},
+             {"4.294967295D9", std::string("\xff\xff\xff\xff", 4)},
          }) {
         write_file("DAMAGED.DBF", damaged_file());
         const ScriptedRun run =
