@@ -554,6 +554,27 @@ INSTANTIATE_TEST_SUITE_P(
                    60}),
     [](const testing::TestParamInfo<ScreenCase>& info) { return info.param.title; });
 
+// A SAY code typed on one screen is the default offered on the next screen
+// of the same run; a code outside 1-5 beeps and is not echoed.
+TEST_F(GenerationRun, ColourCodeDefaultsLastForTheRun) {
+    const Keys to_second_say_prompt = start("B") + Keys{"~", "{F10}"} + store_as("ONE") +
+                                      Keys{"N", "2", "{Enter}", "Y", "N", "~", "{F10}"} +
+                                      store_as("TWO") + Keys{"N"};
+    const std::string prompt =
+        "What COLOR CODE do you want to use for SAY statements (DEFAULT= 2 )?  ";
+    const Console at_prompt = run_until_keys_end(to_second_say_prompt);
+    for (const auto& entry : fs::directory_iterator(folder))
+        fs::remove(entry.path());
+    const Console after_six = run_until_keys_end(to_second_say_prompt + Keys{"6"});
+    for (const Console* console : {&at_prompt, &after_six}) {
+        EXPECT_EQ(row_text(*console, 1).substr(0, 39), "Line  1 of your screen looks like this:");
+        EXPECT_EQ(row_text(*console, 20), prompt + std::string(80 - prompt.size(), ' '));
+        EXPECT_EQ(cursor_row(*console), 20);
+        EXPECT_EQ(cursor_col(*console), 71);
+    }
+    EXPECT_EQ(after_six.script.tones.size(), at_prompt.script.tones.size() + 1);
+}
+
 // The field's characters and its name stand out in the bright colour.
 TEST_F(GenerationRun, FieldDialogueHighlightsTheField) {
     const Console console = run_until_keys_end(to_customer_dialogue + Keys{"CUSTNAME", "{Enter}"});
