@@ -74,6 +74,15 @@ std::string ask_menu_name(Console& console) {
     return enter_menu_name(console);
 }
 
+// Moves the cursor back one cell of the name; a long name wraps to the
+// next row, so column 1 steps back to column 80 of the row above.
+void step_back(Console& console) {
+    if (cursor_col(console) > 1)
+        locate(console, std::nullopt, cursor_col(console) - 1);
+    else if (cursor_row(console) > 1)
+        locate(console, cursor_row(console) - 1, screen_cols);
+}
+
 // Step 1: loads a stored screen when the user wants one.
 MenuStep ask_load(Console& console, PanelixState& state) {
     if (is_yes(ask_with_box(console, use_stored_box))) {
@@ -182,9 +191,9 @@ std::string enter_menu_name(Console& console) {
         if (key[0] == backspace_key && key.size() == 1) {
             if (name.empty())
                 continue;
-            locate(console, std::nullopt, cursor_col(console) - 1);
+            step_back(console);
             print_text(console, "\xF9");
-            locate(console, std::nullopt, cursor_col(console) - 1);
+            step_back(console);
             name.pop_back();
             continue;
         }

@@ -216,6 +216,10 @@ const std::vector<NameCase> name_cases = {
     {"backspace_puts_a_dot_back", {"AB", "{Backspace}", "C"}, "AC\xF9\xF9\xF9\xF9\xF9\xF9", 39},
     {"backspace_in_an_empty_name", {"{Backspace}", "X"}, "X\xF9\xF9\xF9\xF9\xF9\xF9\xF9", 38},
     {"a_ninth_character_is_accepted", {"ABCDEFGHI"}, "ABCDEFGHI", 46},
+    {"backspace_after_the_name_wrapped",
+     {std::string(44, 'W'), "{Backspace}"},
+     std::string(43, 'W') + "\xF9",
+     80},
 };
 
 class MenuName : public ::testing::TestWithParam<NameCase> {};
