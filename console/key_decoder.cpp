@@ -88,6 +88,24 @@ constexpr std::array<LetterKey, 10> letter_keys = {{
     {'S', function_key(4)},
 }};
 
+// Alt with a punctuation key, a shifted digit, Enter, Backspace or Tab: the
+// PC's code of that key (a shifted character gives its key's code).
+struct AltKey {
+    char character;
+    int scan_code;
+};
+
+constexpr std::array<AltKey, 35> alt_keys = {{
+    {'-', 130}, {'_', 130}, {'=', 131}, {'+', 131}, {'{', 26},    {']', 27},  {'}', 27},
+    {';', 39},  {':', 39},  {'\'', 40}, {'"', 40},  {'`', 41},    {'~', 41},  {'\\', 43},
+    {'|', 43},  {',', 51},  {'<', 51},  {'.', 52},  {'>', 52},    {'/', 53},  {'?', 53},
+    {'!', 120}, {'@', 121}, {'#', 122}, {'$', 123}, {'%', 124},   {'^', 125}, {'&', 126},
+    {'*', 127}, {'(', 128}, {')', 129}, {'\r', 28}, {'\x7f', 14}, {'\b', 14}, {'\t', 165},
+}};
+
+// The PC's code for Ctrl-@ (Ctrl-2), which terminals send as the byte 0.
+constexpr int ctrl_at = 3;
+
 constexpr char esc = 0x1b;
 
 // A decoded key of `length` bytes.
@@ -235,6 +253,11 @@ DecodedKey decode_escape(std::string_view bytes, bool timed_out) {
     if (const int letter = letter_scan_code(second); letter != 0) {
         return key_of(extended_key(letter), 2);
     }
+    for (const AltKey& alt : alt_keys) {
+        if (alt.character == second) {
+            return key_of(extended_key(alt.scan_code), 2);
+        }
+    }
     return key_of("\x1b", 1); // Esc, then whatever follows as its own key
 }
 
@@ -277,6 +300,9 @@ DecodedKey decode_key(std::string_view bytes, int ms_since_last_byte) {
     }
     if (first == 127) { // the Backspace key of most terminals
         return key_of("\b", 1);
+    }
+    if (first == 0) {
+        return key_of(extended_key(ctrl_at), 1);
     }
     if (first >= 0x80) {
         return decode_utf8(bytes, timed_out);
