@@ -140,12 +140,15 @@ std::optional<std::uintmax_t> file_length(const std::string& name) {
     return length;
 }
 
-// Writes the saved header record back into the sound file. A file shorter
-// than the header record was lengthened by the patch; it is cut back to its
-// length as found.
+// Writes the saved header record back into the sound file, unless the file
+// still holds it (a patch that could not be written: a write-protected file
+// then does not fail every later attempt). A file shorter than the header
+// record was lengthened by the patch; it is cut back to its length as found.
 void put_sound_header_back(Console& console, PatchedSound& patched) {
     const int sound = open_record_file(console, patched.name, header_record_length, true);
-    write_record(console, sound, 1, patched.saved_header_record);
+    if (read_record(console, sound, 1) != patched.saved_header_record) {
+        write_record(console, sound, 1, patched.saved_header_record);
+    }
     close_file(console, sound);
     const std::optional<std::uintmax_t> length = file_length(patched.name);
     if (patched.size && *patched.size < static_cast<std::uintmax_t>(header_record_length) &&

@@ -384,6 +384,19 @@ TEST_F(HeadmendRun, EmptySoundFileFailsAtByteZeroAndStaysEmpty) {
     EXPECT_EQ(file_bytes("DAMAGED.DBF"), damaged_file());
 }
 
+TEST_F(HeadmendRun, SoundFileThatCannotBeWrittenDoesNotBlockTheNextAttempt) {
+    // Writing the patch fails and leaves the file as it was, so there is
+    // nothing to put back: the next attempt runs with another sound file.
+    std::filesystem::create_symlink("/dev/full", directory / "FULL.DBF");
+    const ScriptedRun run =
+        run_keys(typed({"n", "3", "y", "damaged", "full", "n", "y"}) +
+                 typed({"40000", "y", "damaged", "sound", "n"}) + Keys{"x"} + typed({"S"}));
+    expect_completed(run);
+    EXPECT_EQ(run.console.script.tones.size(), 1u);
+    expect_repaired(std::string("\x40\x9c\0\0", 4), 418);
+    EXPECT_EQ(file_bytes("SOUND.DBF"), sound_file());
+}
+
 TEST_F(HeadmendTest, NamesAreFoundRegardlessOfCase) {
     write_file("damaged.dbf", damaged_file());
     write_file("Sound.Dbf", sound_file());
