@@ -405,6 +405,12 @@ TEST_F(WholeRun, FileNameQuestion) {
     EXPECT_EQ(row_text(asking.console, 25),
               "FILE NAME ALREADY EXISTS. PRESS RETURN TO ERASE EXISTING FILE OR ESC TO REENTER.");
     EXPECT_EQ(read_cell(asking.console, 25, 1).attr, 0x79);
+    // The 80th character started a new line: rows 1-24 scrolled up by one.
+    EXPECT_EQ(
+        row_text(asking.console, 10),
+        row_with(21, "     " + codes({186}) + " dBASE Command File Generator " + codes({186})));
+    EXPECT_EQ(cursor_row(asking.console), 24);
+    EXPECT_EQ(cursor_col(asking.console), 1);
 
     std::vector<std::string> keys = to_question;
     keys.insert(keys.end(), {"x", "{F1}", "{Backspace}", "{Esc}"});
@@ -442,6 +448,22 @@ TEST_F(WholeRun, FileNameQuestion) {
                                                                                  blank,
                                                                                  blank})));
     EXPECT_FALSE(std::filesystem::exists("OLD.TXT"));
+}
+
+// The DATA FILE question fills row 25 in the bright colour; its 80th
+// character scrolls rows 1-24 up by one.
+TEST(DataFileQuestion, AsksOnRow25) {
+    Console console = scripted_console({});
+    PanelixState state;
+    locate(console, 11, 1);
+    print_text(console, "row 11");
+    EXPECT_THROW(ask_replace_data_file(console, state), ScriptExhausted);
+    EXPECT_EQ(row_text(console, 25),
+              "DATA FILE ALREADY EXISTS. PRESS RETURN TO ERASE FILE OR OTHER KEY TO SAVE FILE. ");
+    EXPECT_EQ(read_cell(console, 25, 1).attr, 0x0F);
+    EXPECT_EQ(row_text(console, 10), row_with(1, "row 11"));
+    EXPECT_EQ(cursor_row(console), 24);
+    EXPECT_FALSE(console.cursor_visible);
 }
 
 // The DATA FILE question: Enter replaces, any other key keeps.
