@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -30,6 +31,7 @@ struct OpenFile {
     std::string input;             // text input: the whole file
     std::size_t input_at = 0;      // text input: where the next line starts
     std::size_t record_length = 0; // record file
+    bool read_only = false;        // record file the system lets us read only
     OpenFile() = default;
     OpenFile(const OpenFile&) = delete;
     OpenFile& operator=(const OpenFile&) = delete;
@@ -94,6 +96,16 @@ void write_all(const Console& console, int fd, const char* bytes, std::size_t le
         bytes += written;
         length -= static_cast<std::size_t>(written);
     }
+}
+
+// The byte offset of a record; record 0, and records no file can reach,
+// are error 63.
+off_t record_start(const Console& console, const OpenFile& records, long record_number) {
+    const auto length = static_cast<off_t>(records.record_length);
+    if (record_number < 1 || record_number - 1 > std::numeric_limits<off_t>::max() / length - 1) {
+        fail(console, 63);
+    }
+    return static_cast<off_t>(record_number - 1) * length;
 }
 
 // Opens a file by its name as found regardless of case.
@@ -226,13 +238,16 @@ int open_record_file(Console& console, const std::string& name, int record_lengt
     const int create = must_exist ? 0 : O_CREAT;
     const std::string path = find_file(name);
     int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | create, 0666);
+    bool read_only = false;
     if (fd < 0 && (errno == EACCES || errno == EROFS)) {
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC); // writes will then fail
+        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC); // writes are then error 70
+        read_only = true;
     }
     if (fd < 0) {
         fail_errno(console);
     }
     auto file = std::make_shared<OpenFile>();
+    file->read_only = read_only;
     file->mode = FileMode::record;
     file->fd = fd;
     file->record_length = static_cast<std::size_t>(record_length);
@@ -242,11 +257,8 @@ int open_record_file(Console& console, const std::string& name, int record_lengt
 // Reads record n; bytes beyond the end of the file read as 0.
 std::string read_record(Console& console, int file, long record_number) {
     OpenFile& records = file_of(console, file, FileMode::record);
-    if (record_number < 1) {
-        fail(console, 63);
-    }
+    const off_t start = record_start(console, records, record_number);
     std::string record(records.record_length, '\0');
-    const auto start = static_cast<off_t>(record_number - 1) * static_cast<off_t>(record.size());
     std::size_t done = 0;
     while (done < record.size()) {
         const ssize_t got = ::pread(records.fd, record.data() + done, record.size() - done,
@@ -269,12 +281,12 @@ std::string read_record(Console& console, int file, long record_number) {
 // length); a record beyond the end lengthens the file to whole blocks of 128.
 void write_record(Console& console, int file, long record_number, const std::string& record) {
     OpenFile& records = file_of(console, file, FileMode::record);
-    if (record_number < 1) {
-        fail(console, 63);
+    const off_t start = record_start(console, records, record_number);
+    if (records.read_only) {
+        fail(console, 70);
     }
     std::string buffer = record;
     buffer.resize(records.record_length, '\0');
-    const auto start = static_cast<off_t>(record_number - 1) * static_cast<off_t>(buffer.size());
     const off_t end = start + static_cast<off_t>(buffer.size());
     struct stat status {};
     if (::fstat(records.fd, &status) != 0) {

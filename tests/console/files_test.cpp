@@ -4,7 +4,9 @@
 
 #include "test_support.h"
 
+#include <climits>
 #include <filesystem>
+#include <unistd.h>
 
 namespace {
 
@@ -92,6 +94,8 @@ TEST_F(Files, RecordFilesGrowInZeroedBlocks) {
     EXPECT_EQ(fs::file_size("DATA.DBF"), 256u);
     EXPECT_EQ(error_of([&] { read_record(console, file, 0); }), 63);
     EXPECT_EQ(error_of([&] { write_record(console, file, 0, record); }), 63);
+    EXPECT_EQ(error_of([&] { read_record(console, file, LONG_MAX); }), 63);
+    EXPECT_EQ(error_of([&] { write_record(console, file, LONG_MAX, record); }), 63);
     close_file(console, file);
     const std::string bytes = file_bytes("DATA.DBF");
     EXPECT_EQ(bytes.substr(0, 12), std::string(12, 'r'));
@@ -115,6 +119,18 @@ TEST_F(Files, MissingFilesAndBadNames) {
     close_all_files(console);
     delete_file(console, "x.txt");
     EXPECT_FALSE(fs::exists("X.TXT"));
+}
+
+TEST_F(Files, RecordFileThatMayOnlyBeReadRefusesWrites) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "the superuser may write every file";
+    }
+    write_file("SOUND.DBF", std::string(32, 'h'));
+    fs::permissions("SOUND.DBF", fs::perms::owner_read);
+    const int file = open_record_file(console, "sound.dbf", 32, true);
+    EXPECT_EQ(read_record(console, file, 1), std::string(32, 'h'));
+    EXPECT_EQ(error_of([&] { write_record(console, file, 1, std::string(32, 'x')); }), 70);
+    close_file(console, file);
 }
 
 } // namespace
