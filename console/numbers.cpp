@@ -14,25 +14,29 @@ std::string unsigned_digits(float magnitude) {
     char scientific[32];
     std::snprintf(scientific, sizeof scientific, "%.6e", static_cast<double>(magnitude));
     // scientific is d.dddddde[+-]xx
-    std::string digits = std::string(1, scientific[0]) + std::string(scientific + 2, 6);
-    int exponent = std::atoi(scientific + 9);
+    std::string digits(scientific, 1);
+    digits.append(scientific + 2, 6);
+    const int exponent = std::atoi(scientific + 9);
     while (digits.size() > 1 && digits.back() == '0') {
         digits.pop_back();
     }
     const int count = static_cast<int>(digits.size());
     const int plain_digits = exponent >= 0 ? std::max(exponent + 1, count) : -exponent - 1 + count;
+    std::string text;
     if (plain_digits <= 7) {
         if (exponent < 0) {
-            return "." + std::string(-exponent - 1, '0') + digits;
+            text.assign(1, '.').append(static_cast<std::size_t>(-exponent - 1), '0');
+            return text.append(digits);
         }
         if (count <= exponent + 1) {
-            return digits + std::string(exponent + 1 - count, '0');
+            return digits.append(static_cast<std::size_t>(exponent + 1 - count), '0');
         }
-        return digits.substr(0, exponent + 1) + "." + digits.substr(exponent + 1);
+        return digits.insert(static_cast<std::size_t>(exponent + 1), 1, '.');
     }
-    std::string text = digits.substr(0, 1);
+    text.push_back(digits[0]);
     if (count > 1) {
-        text += "." + digits.substr(1);
+        text.push_back('.');
+        text.append(digits, 1);
     }
     char exponent_text[16];
     std::snprintf(exponent_text, sizeof exponent_text, "E%c%02d", exponent < 0 ? '-' : '+',

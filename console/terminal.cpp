@@ -257,8 +257,10 @@ std::string sgr_of(std::uint8_t attr, int style) {
             sgr += ";1"; // high intensity
         }
     } else if (style == 1) {
-        sgr += ";" + std::to_string(fg < 8 ? 30 + ansi_of_pc[fg] : 90 + ansi_of_pc[fg - 8]);
-        sgr += ";" + std::to_string(40 + ansi_of_pc[bg]);
+        sgr += ';';
+        sgr += std::to_string(fg < 8 ? 30 + ansi_of_pc[fg] : 90 + ansi_of_pc[fg - 8]);
+        sgr += ';';
+        sgr += std::to_string(40 + ansi_of_pc[bg]);
     } else {
         sgr += ";38;5;" + std::to_string(grey_index(grey_of_pc[fg]));
         sgr += ";48;5;" + std::to_string(grey_index(grey_of_pc[bg]));
