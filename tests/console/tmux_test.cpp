@@ -20,6 +20,32 @@ TmuxSession start_script(const std::string& name, const TempFolder& folder,
     return TmuxSession(name, "sh " + (folder.path / "run.sh").string());
 }
 
+// Runs the probe from a script that notes the terminal's line settings
+// before and after it, then says how the probe ended.
+std::string probe_script(const TempFolder& folder, const std::string& probe_command) {
+    const std::string before = (folder.path / "stty-before").string();
+    const std::string after = (folder.path / "stty-after").string();
+    return "stty -g > " + before + "\n" + probe_command + "\nstatus=$?\nstty -g > " + after +
+           "\necho probe-ended-$status\nsleep 60\n";
+}
+
+// Whether the terminal is given back in every way: line settings as they
+// were, autowrap on, the cursor shown, the main screen back.
+testing::AssertionResult given_back(const TmuxSession& session, const TempFolder& folder) {
+    if (!session.terminal_restored()) {
+        return testing::AssertionFailure() << "alternate screen or hidden cursor left";
+    }
+    if (session.tmux("display -p '#{wrap_flag}'") != "1\n") {
+        return testing::AssertionFailure() << "autowrap left off";
+    }
+    const std::string before = file_bytes(folder.path / "stty-before");
+    const std::string after = file_bytes(folder.path / "stty-after");
+    if (before.empty() || before != after) {
+        return testing::AssertionFailure() << "line settings " << before << " became " << after;
+    }
+    return testing::AssertionSuccess();
+}
+
 struct SentKey {
     const char* tmux_key; // send-keys name, or literal text after "-l "
     const char* shown;    // what the probe shows after "Last key: "
@@ -30,8 +56,8 @@ TEST(Tmux, ProbeShowsDecodedKeysAndGivesTheTerminalBack) {
         GTEST_SKIP() << "tmux is not installed";
     }
     const TempFolder folder("console_probe_keys");
-    const TmuxSession session = start_script(
-        "console_probe_keys", folder, CONSOLE_PROBE_PATH "\necho probe-ended-$?\nsleep 60\n");
+    const TmuxSession session =
+        start_script("console_probe_keys", folder, probe_script(folder, CONSOLE_PROBE_PATH));
     ASSERT_TRUE(session.wait_for("Esc twice ends"));
     const SentKey keys[] = {
         {"F1", "{F1}   codes: 0 59"},
@@ -59,7 +85,7 @@ TEST(Tmux, ProbeShowsDecodedKeysAndGivesTheTerminalBack) {
     EXPECT_NE(session.screen().find("{Ins} {Del} {Backspace} é x {Esc}"), std::string::npos);
     session.send_keys("Escape");
     ASSERT_TRUE(session.wait_for("probe-ended-0"));
-    EXPECT_TRUE(session.terminal_restored());
+    EXPECT_TRUE(given_back(session, folder));
 }
 
 TEST(Tmux, ProbeGivesTheTerminalBackOnSigterm) {
@@ -68,10 +94,9 @@ TEST(Tmux, ProbeGivesTheTerminalBackOnSigterm) {
     }
     const TempFolder folder("console_probe_term");
     const std::string pid_file = (folder.path / "pid").string();
-    const TmuxSession session =
-        start_script("console_probe_term", folder,
-                     "sh -c 'echo $$ > " + pid_file +
-                         "; exec " CONSOLE_PROBE_PATH "'\necho probe-ended-$?\nsleep 60\n");
+    const TmuxSession session = start_script(
+        "console_probe_term", folder,
+        probe_script(folder, "sh -c 'echo $$ > " + pid_file + "; exec " CONSOLE_PROBE_PATH "'"));
     ASSERT_TRUE(session.wait_for("Esc twice ends"));
     EXPECT_EQ(session.tmux("display -p '#{alternate_on} #{cursor_flag}'"), "1 1\n");
     std::string pid;
@@ -79,7 +104,7 @@ TEST(Tmux, ProbeGivesTheTerminalBackOnSigterm) {
     ASSERT_FALSE(pid.empty());
     command_output("kill -TERM " + pid);
     ASSERT_TRUE(session.wait_for("probe-ended-143"));
-    EXPECT_TRUE(session.terminal_restored());
+    EXPECT_TRUE(given_back(session, folder));
 }
 
 TEST(Tmux, ProbeRedrawsAfterResizeAndAfterStopAndContinue) {
