@@ -95,7 +95,7 @@ TEST_F(OutputTest, PageHeaderDropsTheLineFeedsStillDue) {
         page_header(1) + std::string(listing_start) + "\n" + numbered(1) + "   X = 1";
     for (int i = 2; i <= 45; ++i)
         expected += "\n" + numbered(i) + "   *";
-    // The summary stands on line 60; of the trace's three line ends the
+    // The summary stands on line 59; of the trace's three line ends the
     // second reaches line 61 and the header takes the place of the third.
     expected += "\nProcedure blocked correctly\n\n" + page_header(2) +
                 "Variable trace for: X"
