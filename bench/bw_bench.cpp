@@ -87,10 +87,19 @@ void write_many_variables(const std::filesystem::path& path) {
     }
 }
 
-// The best of five runs.
+// Removes what an earlier run wrote, so that no run pays for freeing the
+// blocks of the files it replaces.
+void remove_outputs(const std::filesystem::path& folder) {
+    for (const char* name : {"TYPICAL.LST", "TYPICAL.TAB", "MANYVARS.LST"})
+        std::filesystem::remove(folder / name);
+}
+
+// The best of five runs, each into a folder without the earlier outputs.
 Timing best_of_five(const std::filesystem::path& folder, const std::vector<std::string>& words) {
+    remove_outputs(folder);
     Timing best = run(folder, words);
     for (int i = 1; i < 5; ++i) {
+        remove_outputs(folder);
         Timing next = run(folder, words);
         if (next.seconds < best.seconds)
             best = next;
