@@ -11,6 +11,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -128,30 +129,56 @@ std::string folded(const std::string& name) {
 
 } // namespace
 
-// The path of an existing file matching regardless of case, or the name.
+namespace {
+
+// The name of a folder's entry that matches regardless of case: the name
+// itself when it exists, else the first matching name in byte order.
+std::optional<std::string> matching_entry(const std::string& folder, const std::string& entry) {
+    struct stat status {};
+    if (::stat((folder + entry).c_str(), &status) == 0) {
+        return entry;
+    }
+    DIR* listing = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (listing == nullptr) {
+        return std::nullopt;
+    }
+    const std::string wanted = folded(entry);
+    std::optional<std::string> found;
+    while (const dirent* item = ::readdir(listing)) {
+        if (folded(item->d_name) == wanted && (!found || item->d_name < *found)) {
+            found = item->d_name;
+        }
+    }
+    ::closedir(listing);
+    return found;
+}
+
+} // namespace
+
+// The path of an existing file matching regardless of case, folders too,
+// or the name itself where nothing matches.
 std::string find_file(const std::string& name) {
     struct stat status {};
     if (name.find('\0') != std::string::npos || ::stat(name.c_str(), &status) == 0) {
         return name;
     }
-    const std::size_t slash = name.rfind('/');
-    const std::string folder = slash == std::string::npos ? "" : name.substr(0, slash + 1);
-    const std::string wanted = folded(name.substr(folder.size()));
-    DIR* listing = ::opendir(folder.empty() ? "." : folder.c_str());
-    if (listing == nullptr) {
-        return name;
-    }
-    std::vector<std::string> matches;
-    while (const dirent* entry = ::readdir(listing)) {
-        if (folded(entry->d_name) == wanted) {
-            matches.emplace_back(entry->d_name);
+    std::string path;
+    std::size_t at = 0;
+    for (;;) {
+        const std::size_t slash = name.find('/', at);
+        const std::string entry = name.substr(at, slash == std::string::npos ? slash : slash - at);
+        const std::optional<std::string> match =
+            entry.empty() ? std::optional<std::string>("") : matching_entry(path, entry);
+        if (!match) {
+            return path + name.substr(at);
         }
+        path += *match;
+        if (slash == std::string::npos) {
+            return path;
+        }
+        path += '/';
+        at = slash + 1;
     }
-    ::closedir(listing);
-    if (matches.empty()) {
-        return name;
-    }
-    return folder + *std::min_element(matches.begin(), matches.end());
 }
 
 // Creates or empties a text output file.

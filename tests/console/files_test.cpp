@@ -55,6 +55,16 @@ TEST_F(Files, ReplacingUnderAnotherCaseKeepsOneFile) {
     EXPECT_EQ(file_bytes("menu.txt"), std::string(128, '\x1a'));
     EXPECT_EQ(find_file("Menu.Txt"), "menu.txt");
     EXPECT_EQ(find_file("NEW.TXT"), "NEW.TXT");
+    fs::create_directory("Sub");
+    write_file("Sub/data.dbf", "d");
+    EXPECT_EQ(find_file("SUB/DATA.DBF"), "Sub/data.dbf");
+    EXPECT_EQ(find_file((fs::current_path() / "sub/Data.Dbf").string()),
+              (fs::current_path() / "Sub/data.dbf").string());
+    EXPECT_EQ(find_file("SUB/NEW.TXT"), "Sub/NEW.TXT");
+    EXPECT_EQ(find_file("NONE/X.TXT"), "NONE/X.TXT");
+    close_file(console, open_output(console, "sub/DATA.DBF"));
+    EXPECT_EQ(file_bytes("Sub/data.dbf"), std::string(128, '\x1a'));
+    EXPECT_FALSE(fs::exists("sub"));
 }
 
 TEST_F(Files, InputLinesStopAtCrAndByte26) {
