@@ -224,6 +224,10 @@ DecodedKey decode_ss3(std::string_view bytes, bool timed_out) {
     if (final_byte == 'M') { // keypad Enter
         return key_of("\r", at + 1);
     }
+    // The keypad in application mode: j-y stand for * + , - . / 0-9.
+    if (final_byte >= 'j' && final_byte <= 'y') {
+        return key_of(std::string(1, static_cast<char>(final_byte - 'j' + '*')), at + 1);
+    }
     for (const LetterKey& letter : letter_keys) {
         if (letter.final_byte == final_byte) {
             return modified_key(letter.codes, modifier, at + 1);

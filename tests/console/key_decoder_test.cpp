@@ -79,6 +79,10 @@ const DecodeCase decode_cases[] = {
     key("Shift-Right is Right", "\x1b[1;2C", ext(77)),
     key("Shift-Tab", "\x1b[Z", ext(15)),
     key("keypad Enter", "\x1bOM", "\r"),
+    key("keypad 7, application mode", "\x1bOw", "7"),
+    key("keypad 0, application mode", "\x1bOp", "0"),
+    key("keypad minus, application mode", "\x1bOm", "-"),
+    key("keypad times, application mode", "\x1bOj", "*"),
     // the Linux console
     key("Linux F1", "\x1b[[A", ext(59)),
     key("Linux F5", "\x1b[[E", ext(63)),
@@ -128,7 +132,7 @@ const DecodeCase decode_cases[] = {
     {"unknown tilde key", "\x1b[99~", 0, DecodeStatus::not_mine, "", 5},
     {"SGR mouse report", "\x1b[<0;10;5M", 0, DecodeStatus::not_mine, "", 10},
     {"focus in", "\x1b[I", 0, DecodeStatus::not_mine, "", 3},
-    {"unknown SS3", "\x1bOx", 0, DecodeStatus::not_mine, "", 3},
+    {"unknown SS3", "\x1bOz", 0, DecodeStatus::not_mine, "", 3},
 };
 
 class Decoder : public testing::TestWithParam<DecodeCase> {};
