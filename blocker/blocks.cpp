@@ -103,23 +103,24 @@ void report_block_error(OutputStream& out_put, std::string_view message) {
     put_text(out_put, message);
 }
 
-// Builds the margin up to the limit, three characters at a time.
+// Builds the margin up to the limit: whole levels of three characters, a
+// level cut by the limit, then the mark, cut too.
 std::size_t write_margin(const BlockState& blocks, bool statement_error, char* margin,
                          std::size_t room) {
+    constexpr std::size_t mark_length = 3;
     std::string_view level_fill = blocks.marks.continue_mark;
     if (statement_error)
         level_fill = error_fill;
     else if (blocks.line_mark == LineMark::loop || blocks.line_mark == LineMark::exit)
         level_fill = "<==";
+    std::size_t whole_levels = std::min(blocks.depth, room / mark_length);
     std::size_t length = 0;
-    for (std::size_t level = 0; level < blocks.depth && length < room; ++level) {
-        std::size_t piece = std::min(room - length, level_fill.size());
-        std::memcpy(margin + length, level_fill.data(), piece);
-        length += piece;
-    }
-    std::string_view mark = line_mark_text(blocks);
-    std::size_t piece = std::min(room - length, mark.size());
-    std::memcpy(margin + length, mark.data(), piece);
+    for (std::size_t level = 0; level < whole_levels; ++level, length += mark_length)
+        std::memcpy(margin + length, level_fill.data(), mark_length);
+    std::string_view last =
+        whole_levels < blocks.depth ? level_fill.substr(0, room - length) : line_mark_text(blocks);
+    std::size_t piece = std::min(room - length, last.size());
+    std::memcpy(margin + length, last.data(), piece);
     return length + piece;
 }
 

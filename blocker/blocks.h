@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+// The marks that draw the blocks, each three characters.
 struct BlockMarks {
     std::string_view open_mark = "/--";
     std::string_view middle_mark = "+--";

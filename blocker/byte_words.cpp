@@ -90,8 +90,33 @@ void upper_case_bytes(char* bytes, std::size_t length) {
             bytes[at] = static_cast<char>(bytes[at] - ('a' - 'A'));
 }
 
-// Counts the bytes whose top three bits are not all clear.
+namespace {
+
+// Whether any byte is below 32. The last word overlaps the one before it
+// instead of leaving a tail; only a text shorter than a word is tested byte
+// by byte.
+bool has_control_byte(std::string_view text) {
+    const char* bytes = text.data();
+    std::size_t length = text.size();
+    if (length < 8) {
+        for (char byte : text)
+            if (static_cast<unsigned char>(byte) < 32)
+                return true;
+        return false;
+    }
+    std::uint64_t found = 0;
+    for (std::size_t at = 0; at + 8 < length; at += 8)
+        found |= lowest_byte_below(load(bytes + at), 32);
+    return (found | lowest_byte_below(load(bytes + length - 8), 32)) != 0;
+}
+
+} // namespace
+
+// Counts the bytes whose top three bits are not all clear; a text without
+// control characters (nearly every statement) is all printable.
 std::size_t count_printable(std::string_view text) {
+    if (!has_control_byte(text))
+        return text.size();
     constexpr std::uint64_t top_three = ones * 0xE0;
     std::size_t count = 0;
     std::size_t at = 0;

@@ -44,8 +44,7 @@ void write_listing_line(BlockerRun& run) {
     std::size_t line_printable =
         length == head + text.size() ? head + text_printable : count_printable(listing);
     OutputStream& out = OUT_PUT(run.streams);
-    start_new_line(out);
-    put_counted_text(out, listing, line_printable);
+    put_line(out, 0, listing, line_printable);
 
     // The copy's line always fits in the width of a disk file.
     if (run.settings.format_option) {
@@ -55,10 +54,7 @@ void write_listing_line(BlockerRun& run) {
                                : copy_limit;
         if (indent + length > copy_limit)
             indent = std::max(0LL, copy_limit - 1 - length);
-        OutputStream& copy = run.streams.DISK_OUT;
-        start_new_line(copy);
-        put_blanks(copy, static_cast<int>(indent));
-        put_counted_text(copy, text, text_printable);
+        put_line(run.streams.DISK_OUT, static_cast<std::size_t>(indent), text, text_printable);
     }
     after_listing_line(blocks);
 }

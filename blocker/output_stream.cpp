@@ -100,6 +100,30 @@ void put_counted_text(OutputStream& stream, std::string_view text, std::size_t p
     }
 }
 
+// Writes the line in one piece when it is plain bytes that fit the width on
+// a stream that is not paged; else piece by piece.
+void put_line(OutputStream& stream, std::size_t indent, std::string_view text,
+              std::size_t printable) {
+    bool plain = stream.kind != StreamKind::printer && !stream.terminal &&
+                 indent + printable <= static_cast<std::size_t>(stream.width);
+    if (!plain) {
+        start_new_line(stream);
+        put_blanks(stream, static_cast<int>(indent));
+        put_counted_text(stream, text, printable);
+        return;
+    }
+    std::size_t line_end = stream.column != 1 ? 2 : 0;
+    char* at = reserve_bytes(stream, line_end + indent + text.size());
+    if (line_end != 0) {
+        at[0] = carriage_return;
+        at[1] = line_feed;
+    }
+    std::memset(at + line_end, ' ', indent);
+    if (!text.empty())
+        std::memcpy(at + line_end + indent, text.data(), text.size());
+    stream.column = 1 + static_cast<int>(indent + printable);
+}
+
 // Writes blanks; those that fit on the line go out as one piece.
 void put_blanks(OutputStream& stream, int count) {
     if (count > 0 && stream.column + count <= stream.width + 1 && !stream.terminal) {
@@ -155,23 +179,39 @@ void put_number(OutputStream& stream, long long number, int width) {
     put_text(stream, format_number(field, number, width));
 }
 
-// Formats a number right-aligned: the digits are written from the right
-// into blanks.
+// Formats a number right-aligned: the digits are written from the right,
+// two at a time, then blanks up to the width.
 std::string_view format_number(NumberField& field, long long number, int width) {
-    field.fill(' ');
+    static constexpr std::string_view digit_pairs = "00010203040506070809"
+                                                    "10111213141516171819"
+                                                    "20212223242526272829"
+                                                    "30313233343536373839"
+                                                    "40414243444546474849"
+                                                    "50515253545556575859"
+                                                    "60616263646566676869"
+                                                    "70717273747576777879"
+                                                    "80818283848586878889"
+                                                    "90919293949596979899";
     char* end = field.data() + field.size();
     char* first = end;
     unsigned long long magnitude = number < 0 ? 0ULL - static_cast<unsigned long long>(number)
                                               : static_cast<unsigned long long>(number);
-    do {
-        *--first = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
+    while (magnitude >= 100) {
+        first -= 2;
+        std::memcpy(first, digit_pairs.data() + 2 * (magnitude % 100), 2);
+        magnitude /= 100;
+    }
+    if (magnitude >= 10) {
+        first -= 2;
+        std::memcpy(first, digit_pairs.data() + 2 * magnitude, 2);
+    } else {
+        *--first = static_cast<char>('0' + magnitude);
+    }
     if (number < 0)
         *--first = '-';
-    auto length = std::max(static_cast<std::size_t>(end - first),
-                           std::min(static_cast<std::size_t>(std::max(width, 0)), field.size()));
-    return {end - length, length};
+    char* start = std::min(first, end - std::clamp(width, 0, static_cast<int>(field.size())));
+    std::fill(start, first, ' ');
+    return {start, static_cast<std::size_t>(end - start)};
 }
 
 // Writes the page header: form feed, two line ends, the title line and four

@@ -42,6 +42,11 @@ void put_text(OutputStream& stream, std::string_view text);
 // 32 or more.
 void put_counted_text(OutputStream& stream, std::string_view text, std::size_t printable);
 
+// Starts a new line unless the stream stands in column 1, then writes
+// `indent` blanks and characters of which `printable` move the column.
+void put_line(OutputStream& stream, std::size_t indent, std::string_view text,
+              std::size_t printable);
+
 // Writes `count` blanks.
 void put_blanks(OutputStream& stream, int count);
 
