@@ -69,6 +69,20 @@ const char* find_line_stop(const char* from, const char* to) {
     return from;
 }
 
+// Skips blanks eight at a time: a byte that is not a blank stays non-zero
+// once the blanks are taken out of the word.
+const char* skip_blanks(const char* from, const char* to) {
+    while (to - from >= 8) {
+        std::uint64_t others = nonzero_bytes(load(from) ^ (ones * ' '));
+        if (others != 0)
+            return from + std::countr_zero(others) / 8;
+        from += 8;
+    }
+    while (from < to && *from == ' ')
+        ++from;
+    return from;
+}
+
 // Changes the lower-case letters of a word: a byte is one when its low
 // seven bits lie in 'a'..'z' and its high bit is clear; 32 is then taken off
 // it.

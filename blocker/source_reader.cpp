@@ -92,10 +92,13 @@ bool read_statement(SourceReader& reader, std::string& statement_text) {
     std::string_view line;
     while (read_line(reader, line)) {
         read_any = true;
-        std::size_t first = line.find_first_not_of(' ');
-        if (first == std::string_view::npos)
+        const char* first = skip_blanks(line.data(), line.data() + line.size());
+        const char* last = line.data() + line.size();
+        if (first == last)
             break;
-        line = line.substr(first, line.find_last_not_of(' ') + 1 - first);
+        while (last[-1] == ' ')
+            --last;
+        line = std::string_view(first, static_cast<std::size_t>(last - first));
         bool continued = line.back() == ';';
         if (continued)
             line.remove_suffix(1);

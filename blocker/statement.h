@@ -4,14 +4,18 @@
 #pragma once
 
 #include "blocker/output_stream.h"
+#include "blocker/source_reader.h"
 #include "blocker/word_scan.h"
 
+#include <array>
 #include <string>
 
 struct Statement {
     std::string statement_text; // as read, continuation lines joined, at most 254
     long long statement_number = 0;
-    std::string scan_text; // statement_text in upper case
+    // statement_text in upper case; upper-cased in whole words of eight
+    // bytes, so it has room for the last word past the text.
+    std::array<char, (max_text_length + 7) / 8 * 8> scan_text{};
     WordScan scan;         // words of scan_text; its end_flag is end_of_statement
     bool has_word = false; // the statement has a first word
     bool statement_error = false;
