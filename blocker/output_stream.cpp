@@ -118,7 +118,8 @@ void put_line(OutputStream& stream, std::size_t indent, std::string_view text,
         at[0] = carriage_return;
         at[1] = line_feed;
     }
-    std::memset(at + line_end, ' ', indent);
+    if (indent != 0)
+        std::memset(at + line_end, ' ', indent);
     if (!text.empty())
         std::memcpy(at + line_end + indent, text.data(), text.size());
     stream.column = 1 + static_cast<int>(indent + printable);
@@ -210,7 +211,8 @@ std::string_view format_number(NumberField& field, long long number, int width) 
     if (number < 0)
         *--first = '-';
     char* start = std::min(first, end - std::clamp(width, 0, static_cast<int>(field.size())));
-    std::fill(start, first, ' ');
+    if (start < first)
+        std::fill(start, first, ' ');
     return {start, static_cast<std::size_t>(end - start)};
 }
 
