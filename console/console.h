@@ -81,6 +81,8 @@ void set_color(Console& console, int fg, int bg);
 void set_color(Console& console, int fg);
 void print_text(Console& console, const std::string& text);
 void print_line(Console& console, const std::string& text);
+// print_text without the control codes: every byte is shown as its glyph.
+void print_glyphs(Console& console, const std::string& text);
 void print_number(Console& console, double value);
 void next_print_zone(Console& console);
 int cursor_row(const Console& console);

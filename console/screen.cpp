@@ -145,6 +145,18 @@ void print_text(Console& console, const std::string& text) {
     }
 }
 
+// Prints one item as print_text does, but shows every code as its glyph:
+// painted text keeps its control characters as part of the picture.
+void print_glyphs(Console& console, const std::string& text) {
+    const int columns_left = screen_cols - console.col + 1;
+    if (console.col != 1 && static_cast<int>(text.size()) > columns_left) {
+        new_line(console);
+    }
+    for (char ch : text) {
+        put_glyph(console, static_cast<std::uint8_t>(ch));
+    }
+}
+
 // Prints an item and starts a new line.
 void print_line(Console& console, const std::string& text) {
     print_text(console, text);

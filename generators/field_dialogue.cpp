@@ -31,11 +31,12 @@ void ask_about_field(Console& console, PanelixState& state, int number, int comm
     print_line(console, "of your screen was entered as follows:");
     print_line(console, "");
 
-    print_text(console, line.substr(0, field.column - 1));
+    print_glyphs(console, line.substr(0, field.column - 1));
     bright(console, state);
-    print_text(console, line.substr(field.column - 1, field.width));
+    print_glyphs(console, line.substr(field.column - 1, field.width));
     normal(console, state);
-    print_line(console, line.substr(field.column - 1 + field.width));
+    print_glyphs(console, line.substr(field.column - 1 + field.width));
+    print_line(console, "");
 
     print_line(console, "Enter a field name (up to 10 characters)");
     print_text(console, "for the highlighted field starting at column");
@@ -157,7 +158,8 @@ void run_colour_dialogue(Console& console, PanelixState& state, int row, int com
     print_text(console, number_field(row));
     print_line(console, "of your screen looks like this:");
     print_line(console, "");
-    print_line(console, line);
+    print_glyphs(console, line);
+    print_line(console, "");
     print_line(console, "");
     print_line(console, "");
     print_line(console, "You may select a screen COLOR for the SAY and GET portions of the line.");

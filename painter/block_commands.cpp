@@ -51,7 +51,7 @@ std::string prompt_for(int scan_code) {
 // Writes painted row r at column 1 in the colours now current.
 void draw_row(Console& console, const PanelixState& state, int r) {
     locate(console, r, 1, 0);
-    print_painted(console, state.screen_lines[r - 1]);
+    print_glyphs(console, state.screen_lines[r - 1]);
 }
 
 // Blanks the prompt and puts the status line back on row 25.

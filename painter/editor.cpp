@@ -18,9 +18,6 @@ constexpr int location_instructions = 142;
 const std::string status_line = "   F1-INSTRUCTIONS   **********   F10-END  ";
 const std::string blank_row(work_cols, ' ');
 
-// The codes print_text acts on instead of showing their glyphs.
-const std::string acting_codes = "\a\t\n\f\r\x1c\x1d";
-
 constexpr char backspace_key = 8;
 constexpr char ctrl_l_key = 12;
 constexpr char enter_key = 13;
@@ -108,22 +105,16 @@ std::string& painted_row(PanelixState& state, int row) {
     return state.screen_lines[static_cast<std::size_t>(row - 1)];
 }
 
-// The attribute byte of the current colours.
-std::uint8_t current_attribute(const Console& console) {
-    return static_cast<std::uint8_t>((console.bg << 4) | (console.fg & 15) |
-                                     (console.fg >= 16 ? 128 : 0));
-}
-
 // Draws painted row r at column 1.
 void draw_row(Console& console, const PanelixState& state, int row) {
     locate(console, row, 1);
-    print_painted(console, state.screen_lines[static_cast<std::size_t>(row - 1)]);
+    print_glyphs(console, state.screen_lines[static_cast<std::size_t>(row - 1)]);
 }
 
 // Draws the target row again and puts the cursor back in the target cell.
 void redraw_target_row(Console& console, const PanelixState& state) {
     locate(console, std::nullopt, 1, 0);
-    print_painted(console, state.screen_lines[static_cast<std::size_t>(state.target_row - 1)]);
+    print_glyphs(console, state.screen_lines[static_cast<std::size_t>(state.target_row - 1)]);
     locate(console, state.target_row, state.target_col, 1);
 }
 
@@ -133,7 +124,7 @@ void place(Console& console, PanelixState& state, char ch, bool repeated, bool m
     if (!repeated)
         state.last_placed = std::string(1, ch);
     painted_row(state, state.target_row)[static_cast<std::size_t>(state.target_col - 1)] = ch;
-    print_painted(console, std::string(1, ch));
+    print_glyphs(console, std::string(1, ch));
     if (moves_down && cursor_row(console) < work_rows) {
         if (cursor_col(console) != 1)
             locate(console, cursor_row(console) + 1, cursor_col(console) - 1);
@@ -192,7 +183,7 @@ void centre_target_row(Console& console, PanelixState& state) {
     centred.resize(work_cols, ' ');
     row = centred;
     locate(console, std::nullopt, 1);
-    print_painted(console, row);
+    print_glyphs(console, row);
     locate(console, state.target_row, 40);
 }
 
@@ -247,7 +238,7 @@ void delete_or_insert_row(Console& console, PanelixState& state, bool insert) {
     if (target == work_rows) {
         painted_row(state, work_rows) = blank_row;
         locate(console, work_rows, 1, 0);
-        print_painted(console, blank_row);
+        print_glyphs(console, blank_row);
     } else {
         locate(console, std::nullopt, std::nullopt, 0);
         if (insert) {
@@ -404,26 +395,6 @@ void draw_work_area(Console& console, const PanelixState& state) {
     for (int row = 1; row <= work_rows; ++row)
         draw_row(console, state, row);
     locate(console, state.target_row, state.target_col, 1);
-}
-
-// Writes each byte of text as its glyph at the cursor, which moves on.
-void print_painted(Console& console, const std::string& text) {
-    if (text.find_first_of(acting_codes) == std::string::npos) {
-        print_text(console, text);
-        return;
-    }
-    for (const char ch : text) {
-        if (acting_codes.find(ch) == std::string::npos) {
-            print_text(console, std::string(1, ch));
-            continue;
-        }
-        write_cell(console, cursor_row(console), cursor_col(console), static_cast<std::uint8_t>(ch),
-                   current_attribute(console));
-        if (cursor_col(console) < screen_cols)
-            locate(console, std::nullopt, cursor_col(console) + 1);
-        else
-            locate(console, cursor_row(console) + 1, 1);
-    }
 }
 
 // The key loop of the painting editor.

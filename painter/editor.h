@@ -22,8 +22,3 @@ void draw_status_line(Console& console, const PanelixState& state);
 // Draws the status line on row 25 and the 23 painted rows, then shows the
 // cursor in the target cell.
 void draw_work_area(Console& console, const PanelixState& state);
-
-// Writes painted text at the cursor, every byte as its glyph: unlike
-// print_text it never acts on control codes, so the screen always shows
-// exactly what the painted rows hold.
-void print_painted(Console& console, const std::string& text);

@@ -584,4 +584,13 @@ TEST_F(GenerationRun, FieldDialogueHighlightsTheField) {
         EXPECT_EQ(read_cell(console, 7, col).attr, col >= 15 && col <= 22 ? 15 : 7) << col;
 }
 
+// Control characters painted into a row are shown as their glyphs in the
+// dialogue, as in the editor: a Tab or a bell does not act on the screen.
+TEST_F(GenerationRun, FieldDialogueShowsPaintedControlCodes) {
+    const Keys painted = Keys{"{Tab}", "\a"};
+    const Console console = run_until_keys_end(start("C") + painted +
+                                               Keys{" ", "{Esc}", "XX", "{F10}"} + store_as("CTL"));
+    EXPECT_EQ(row_text(console, 3).substr(0, 6), "\t\a \x02XX");
+}
+
 } // namespace
