@@ -93,6 +93,14 @@ void put_character(Console& console, std::uint8_t ch) {
     }
 }
 
+// Starts a new line before an item that does not fit on the rest of this one.
+void start_item(Console& console, std::size_t length) {
+    const int columns_left = screen_cols - console.col + 1;
+    if (console.col != 1 && static_cast<int>(length) > columns_left) {
+        new_line(console);
+    }
+}
+
 } // namespace
 
 // Every cell a space in the current colours, cursor home.
@@ -136,10 +144,7 @@ void set_color(Console& console, int fg) {
 
 // Prints one item at the cursor, starting a new line first when it does not fit.
 void print_text(Console& console, const std::string& text) {
-    const int columns_left = screen_cols - console.col + 1;
-    if (console.col != 1 && static_cast<int>(text.size()) > columns_left) {
-        new_line(console);
-    }
+    start_item(console, text.size());
     for (char ch : text) {
         put_character(console, static_cast<std::uint8_t>(ch));
     }
@@ -148,10 +153,7 @@ void print_text(Console& console, const std::string& text) {
 // Prints one item as print_text does, but shows every code as its glyph:
 // painted text keeps its control characters as part of the picture.
 void print_glyphs(Console& console, const std::string& text) {
-    const int columns_left = screen_cols - console.col + 1;
-    if (console.col != 1 && static_cast<int>(text.size()) > columns_left) {
-        new_line(console);
-    }
+    start_item(console, text.size());
     for (char ch : text) {
         put_glyph(console, static_cast<std::uint8_t>(ch));
     }
