@@ -7,18 +7,10 @@
 #include <string>
 
 #include "painter/editor.h"
+#include "painter/painter_keys.h"
 
 namespace {
 
-constexpr int scan_alt_s = 31;
-constexpr int scan_alt_c = 46;
-constexpr int scan_alt_m = 50;
-constexpr int scan_ctrl_f9 = 102;
-constexpr int scan_ctrl_f10 = 103;
-constexpr int scan_up = 72;
-constexpr int scan_left = 75;
-constexpr int scan_right = 77;
-constexpr int scan_down = 80;
 constexpr char enter_key = 13;
 
 // The code page 437 characters of one kind of frame.

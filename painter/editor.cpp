@@ -7,6 +7,7 @@
 
 #include "painter/block_commands.h"
 #include "painter/dialogs.h"
+#include "painter/painter_keys.h"
 
 namespace {
 
@@ -23,40 +24,6 @@ constexpr char ctrl_l_key = 12;
 constexpr char enter_key = 13;
 constexpr char ctrl_z_key = 26;
 constexpr char esc_key = 27;
-
-// Extended keys of the key loop, by scan code.
-enum Scan : int {
-    scan_alt_e = 18,
-    scan_alt_i = 23,
-    scan_alt_s = 31,
-    scan_alt_d = 32,
-    scan_alt_c = 46,
-    scan_alt_m = 50,
-    scan_f1 = 59,
-    scan_f2 = 60,
-    scan_f3 = 61,
-    scan_f4 = 62,
-    scan_f5 = 63,
-    scan_f6 = 64,
-    scan_f7 = 65,
-    scan_f8 = 66,
-    scan_f9 = 67,
-    scan_f10 = 68,
-    scan_home = 71,
-    scan_up = 72,
-    scan_left = 75,
-    scan_right = 77,
-    scan_end = 79,
-    scan_down = 80,
-    scan_ins = 82,
-    scan_del = 83,
-    scan_ctrl_f9 = 102,
-    scan_ctrl_f10 = 103,
-    scan_ctrl_right = 116,
-    scan_ctrl_pgdn = 118,
-    scan_alt_1 = 120,
-    scan_alt_0 = 129,
-};
 
 // A frame-line key: the character it places and whether it then moves down.
 struct FrameKey {
