@@ -53,7 +53,9 @@ std::string box_row(int row, int last_row, const std::map<int, std::string>& bod
     }
     const std::string inside =
         row == 2 ? repeated(body_width, 196) : box_inside(row, last_row, body);
-    return " " + repeated(1, left) + inside + repeated(1, right) + " ";
+    std::string text = " ";
+    text += repeated(1, left) + inside + repeated(1, right) + " ";
+    return text;
 }
 
 // Sets the bright foreground used by the row-25 alerts.

@@ -48,7 +48,8 @@ void draw_glyphs(Console& console) {
 void show_key(Console& console, const std::string& key, std::string& history) {
     std::string codes;
     for (char byte : key) {
-        codes += " " + std::to_string(static_cast<unsigned char>(byte));
+        codes += ' ';
+        codes += std::to_string(static_cast<unsigned char>(byte));
     }
     const std::string name = name_of_key(key);
     std::string line = "Last key: " + name + "   codes:" + codes;

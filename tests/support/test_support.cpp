@@ -21,7 +21,9 @@ constexpr auto tmux_poll = std::chrono::milliseconds(50);
 
 // A path quoted for the shell (paths here hold no single quote).
 std::string shell_quoted(const std::filesystem::path& path) {
-    return "'" + path.string() + "'";
+    std::string quoted = "'";
+    quoted += path.string() + "'";
+    return quoted;
 }
 
 } // namespace
@@ -80,8 +82,10 @@ std::string console_text_file(const std::vector<std::string>& lines) {
 std::string python_reader_output(const std::string& script,
                                  const std::vector<std::filesystem::path>& files) {
     std::string command = "/usr/bin/python3 " + shell_quoted(script);
-    for (const std::filesystem::path& file : files)
-        command += " " + shell_quoted(file);
+    for (const std::filesystem::path& file : files) {
+        command += ' ';
+        command += shell_quoted(file);
+    }
     const CommandResult result = run_command(command + " 2>&1");
     EXPECT_EQ(result.status, 0) << command << "\n" << result.output;
     return result.output;
