@@ -62,11 +62,15 @@ Console scripted_console(const std::vector<std::string>& key_names, bool colour_
     Console console;
     console.scripted = true;
     console.script.keys = script_keys(key_names);
-    console.script.colour_adapter = colour_adapter;
-    console.colour_present = colour_adapter;
-    console.adapter = colour_adapter ? Adapter::colour : Adapter::monochrome;
-    console.equipment_byte = colour_adapter ? 0x20 : 0x30;
+    set_up_machine(console, colour_adapter);
     return console;
+}
+
+// The adapters present, the active one and the equipment byte that says so.
+void set_up_machine(Console& console, bool colour_present) {
+    console.colour_present = colour_present;
+    console.adapter = colour_present ? Adapter::colour : Adapter::monochrome;
+    console.equipment_byte = colour_present ? 0x20 : 0x30;
 }
 
 // Ends the process as the signal would have ended it.

@@ -38,7 +38,6 @@ struct ScriptEnd {
     std::size_t next_key = 0;
     double clock_seconds = 12 * 3600.0; // seconds since 01-01-2027 00:00:00
     double clock_step = 0.25;
-    bool colour_adapter = true; // whether the emulated machine has one
     std::vector<Tone> tones;
 };
 
@@ -63,6 +62,9 @@ struct Console {
 };
 
 // The ends of the console.
+// Fits out the emulated machine: a monochrome adapter always, a colour one
+// when colour_present, the active adapter and the BIOS equipment byte to match.
+void set_up_machine(Console& console, bool colour_present);
 Console scripted_console(const std::vector<std::string>& key_names, bool colour_adapter = true);
 Console terminal_console();             // takes over the terminal; throws RunError 68 without one
 void release_console(Console& console); // gives the terminal back, closes every file

@@ -359,10 +359,7 @@ Console terminal_console() {
     }
     Console console;
     console.scripted = false;
-    console.colour_present = terminal_has_colour(std::getenv("TERM"), std::getenv("COLORTERM"));
-    console.script.colour_adapter = console.colour_present;
-    console.adapter = console.colour_present ? Adapter::colour : Adapter::monochrome;
-    console.equipment_byte = console.colour_present ? 0x20 : 0x30;
+    set_up_machine(console, terminal_has_colour(std::getenv("TERM"), std::getenv("COLORTERM")));
     TerminalEnd& terminal = console.terminal;
     terminal.input_fd = STDIN_FILENO;
     terminal.output_fd = STDOUT_FILENO;
