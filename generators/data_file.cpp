@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "dbf/dbf_layout.h"
-#include "painter/dialogs.h"
+#include "screens/dialogs.h"
 
 namespace {
 

@@ -3,14 +3,9 @@
 #include <string>
 
 #include "generators/fields.h"
-#include "generators/generate.h"
+#include "screens/dialogs.h"
 
 namespace {
-
-// The bright foreground of highlights.
-void bright(Console& console, const PanelixState& state) {
-    set_color(console, state.text_fg + 8, state.text_bg);
-}
 
 // The normal text colours.
 void normal(Console& console, const PanelixState& state) {
@@ -32,7 +27,7 @@ void ask_about_field(Console& console, PanelixState& state, int number, int comm
     print_line(console, "");
 
     print_glyphs(console, line.substr(0, field.column - 1));
-    bright(console, state);
+    set_bright_colour(console, state);
     print_glyphs(console, line.substr(field.column - 1, field.width));
     normal(console, state);
     print_glyphs(console, line.substr(field.column - 1 + field.width));
@@ -50,7 +45,7 @@ void ask_about_field(Console& console, PanelixState& state, int number, int comm
         print_line(console, " was entered for this field.");
     } else {
         print_text(console, "Field name of ");
-        bright(console, state);
+        set_bright_colour(console, state);
         print_text(console, field.name);
         normal(console, state);
         print_line(console, " has been entered for this field.");
@@ -108,14 +103,6 @@ int ask_colour_code(Console& console, const std::string& statement_kind, int def
 
 } // namespace
 
-// Polls read_key until a key arrives.
-std::string wait_for_key(Console& console) {
-    std::string key;
-    while (key.empty())
-        key = read_key(console);
-    return key;
-}
-
 // The teletype dialogue over every field, then the generator banner.
 void run_field_dialogue(Console& console, PanelixState& state, int command_file) {
     const int field_count = static_cast<int>(state.generator.field_table.size());
@@ -125,7 +112,7 @@ void run_field_dialogue(Console& console, PanelixState& state, int command_file)
     for (int number = 1; number <= field_count; ++number)
         ask_about_field(console, state, number, command_file);
     clear_screen(console);
-    show_generator_banner(console, state);
+    show_generator_banner(console);
 }
 
 // Only y, Y, n and N answer; other keys are ignored silently.
@@ -182,6 +169,6 @@ void run_colour_dialogue(Console& console, PanelixState& state, int row, int com
     generator.get_colour[row - 1] = generator.colour_numbers[generator.default_get_code - 1];
 
     clear_screen(console);
-    show_generator_banner(console, state);
+    show_generator_banner(console);
     write_line(console, command_file, set_color_line(generator, row));
 }

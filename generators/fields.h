@@ -6,16 +6,13 @@
 #include <string>
 
 #include "console/console.h"
-#include "painter/panelix_state.h"
+#include "screens/panelix_state.h"
 
 inline constexpr int max_fields = 128;
 
 // Fixes the colour numbers of the chosen display and the default colour
 // codes; called once at program start.
 void init_generator_settings(GeneratorState& generator, char display_choice);
-
-// Polls read_key until a key arrives.
-std::string wait_for_key(Console& console);
 
 // Builds the field table from the painted rows; a marker that starts no
 // field becomes a space and ends the search of its row.

@@ -7,8 +7,8 @@
 
 #include "generators/data_file.h"
 #include "generators/fields.h"
-#include "painter/dialogs.h"
-#include "painter/stored_screen.h"
+#include "generators/stored_screen.h"
+#include "screens/dialogs.h"
 
 namespace {
 
@@ -30,11 +30,6 @@ struct OutputFiles {
     int command = 0;
     int format = 0;
 };
-
-// Five spaces, a double-line frame row of 32 characters, four spaces.
-std::string banner_row(char left, const std::string& middle, char right) {
-    return std::string(5, ' ') + left + middle + right + std::string(4, ' ');
-}
 
 // The row as two SAY halves of 40 characters joined by ";" and "+".
 void write_row_lines(Console& console, const OutputFiles& files, int row, const std::string& line) {
@@ -159,24 +154,11 @@ void offer_data_file(Console& console, PanelixState& state) {
 
 } // namespace
 
-// Draws the framed "dBASE Command File Generator" box on rows 10-12.
-void show_generator_banner(Console& console, const PanelixState& /*state*/) {
-    locate(console, std::nullopt, std::nullopt, 0);
-    const std::string line(30, static_cast<char>(205));
-    locate(console, 10, 21);
-    print_text(console, banner_row(static_cast<char>(201), line, static_cast<char>(187)));
-    locate(console, 11, 21);
-    print_text(console, banner_row(static_cast<char>(186), " dBASE Command File Generator ",
-                                   static_cast<char>(186)));
-    locate(console, 12, 21);
-    print_text(console, banner_row(static_cast<char>(200), line, static_cast<char>(188)));
-}
-
 // The whole run: existence test, stored screen, command and format files,
 // then the data file question when the screen has fields.
 GenerationEnd generate_files(Console& console, PanelixState& state) {
     clear_screen(console);
-    show_generator_banner(console, state);
+    show_generator_banner(console);
     console.error_location = location_existence_test;
     if (file_exists(console, state.menu_name + ".TXT") ||
         file_exists(console, state.menu_name + ".PRG")) {

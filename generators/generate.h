@@ -3,12 +3,9 @@
 #pragma once
 
 #include "console/console.h"
-#include "painter/panelix_state.h"
+#include "screens/panelix_state.h"
 
 enum class GenerationEnd { normal, reenter };
 
 // Failures are thrown as RunError for the error trap.
 GenerationEnd generate_files(Console& console, PanelixState& state);
-
-// Clears nothing: draws the framed "dBASE Command File Generator" box.
-void show_generator_banner(Console& console, const PanelixState& state);

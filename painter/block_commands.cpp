@@ -8,6 +8,7 @@
 
 #include "painter/editor.h"
 #include "painter/painter_keys.h"
+#include "screens/dialogs.h"
 
 namespace {
 
@@ -53,15 +54,6 @@ void restore_row_25(Console& console, const PanelixState& state) {
     draw_status_line(console, state);
 }
 
-// Waits for a key: "" never comes back, only a typed or extended key.
-std::string next_key(Console& console) {
-    std::string key;
-    while (key.empty()) {
-        key = read_key(console);
-    }
-    return key;
-}
-
 // The scan code of an extended key, or -1 for a one-character key.
 int scan_of(const std::string& key) {
     return key.size() == 2 ? static_cast<unsigned char>(key[1]) : -1;
@@ -71,7 +63,7 @@ int scan_of(const std::string& key) {
 // returns the row picked.
 int pick_destination_row(Console& console, int start_col) {
     for (;;) {
-        const std::string key = next_key(console);
+        const std::string key = wait_for_key(console);
         if (key.size() == 1 && key[0] == enter_key) {
             return cursor_row(console);
         }
@@ -95,7 +87,7 @@ int pick_destination_row(Console& console, int start_col) {
 // Copy, move or swap the start row with a row the user picks.
 void run_row_command(Console& console, PanelixState& state, int scan_code, int start_row,
                      int start_col) {
-    set_color(console, state.text_fg + 8, state.text_bg);
+    set_bright_colour(console, state);
     draw_row(console, state, start_row);
     set_color(console, state.text_fg, state.text_bg);
     locate(console, start_row, start_col, 1);
@@ -124,7 +116,7 @@ void run_row_command(Console& console, PanelixState& state, int scan_code, int s
 // or left of the start cell, until Enter.
 void pick_corner(Console& console, int start_row, int start_col) {
     for (;;) {
-        const std::string key = next_key(console);
+        const std::string key = wait_for_key(console);
         if (key.size() == 1 && key[0] == enter_key) {
             return;
         }
@@ -215,7 +207,7 @@ void run_block_command(Console& console, PanelixState& state, int scan_code) {
     }
 
     locate(console, 25, 1, 0);
-    set_color(console, state.text_fg + 8, state.text_bg);
+    set_bright_colour(console, state);
     print_text(console, prompt_for(scan_code));
 
     if (box) {

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "console/console.h"
-#include "painter/panelix_state.h"
+#include "screens/panelix_state.h"
 
 // Runs the command of an extended key (46, 50, 31, 102 or 103) from the cell
 // under the cursor; returns with the cursor where the command leaves it.

@@ -6,8 +6,8 @@
 #include <map>
 
 #include "painter/block_commands.h"
-#include "painter/dialogs.h"
 #include "painter/painter_keys.h"
+#include "screens/dialogs.h"
 
 namespace {
 

@@ -2,12 +2,12 @@
 // after Enter, painting goes on with the painted screen intact.
 #include "painter/error_trap.h"
 
-#include "painter/dialogs.h"
+#include "screens/dialogs.h"
 
 // Reports the error on row 25 and waits for Enter; other keys are ignored.
 void error_trap(Console& console, const PanelixState& state, int error_number, int error_location) {
     locate(console, 25, 1, 0);
-    set_color(console, state.text_fg + 8, state.text_bg);
+    set_bright_colour(console, state);
     alert_tones(console);
     print_text(console, "     BASIC ERROR CONDITION");
     print_text(console, number_field(error_number));

@@ -5,10 +5,10 @@
 #include <map>
 
 #include "generators/generate.h"
-#include "painter/dialogs.h"
+#include "generators/stored_screen.h"
 #include "painter/editor.h"
 #include "painter/start_up.h"
-#include "painter/stored_screen.h"
+#include "screens/dialogs.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "painter/panelix_state.h"
+#include "screens/panelix_state.h"
 
 enum class MenuStep {
     start,       // start-up: display, banner, pause

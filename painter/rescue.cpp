@@ -2,8 +2,8 @@
 // is stored as a new stored screen file RESCUEnn.TXT.
 #include "painter/rescue.h"
 
-#include "painter/dialogs.h"
-#include "painter/stored_screen.h"
+#include "generators/stored_screen.h"
+#include "screens/dialogs.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "console/console.h"
-#include "painter/panelix_state.h"
+#include "screens/panelix_state.h"
 
 // Tests the adapters, asks the user when there is a choice and sets the
 // screen up; fixes display_choice, text_fg and text_bg.

@@ -5,7 +5,7 @@
 #include <map>
 #include <regex>
 
-#include "painter/dialogs.h"
+#include "screens/dialogs.h"
 #include "painter/rescue.h"
 #include "painter_runs.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "painter/panelix_state.h"
+#include "screens/panelix_state.h"
 
 void save_stored_screen(Console& console, const PanelixState& state);
 void load_stored_screen(Console& console, PanelixState& state, const std::string& menu_name);

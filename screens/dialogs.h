@@ -1,12 +1,22 @@
-// The framed question boxes with their clock, and the row-25 alerts and
-// overwrite questions shared by the menu loop and the generation run.
+// The screens shown by both the painter and the generators: the framed
+// question boxes with their clock, the generator banner, and the row-25
+// alerts and overwrite questions.
 #pragma once
 
 #include <map>
 #include <string>
 
 #include "console/console.h"
-#include "painter/panelix_state.h"
+#include "screens/panelix_state.h"
+
+// The bright foreground of highlights and alerts over the text background.
+void set_bright_colour(Console& console, const PanelixState& state);
+
+// Polls read_key until a key arrives: "" never comes back.
+std::string wait_for_key(Console& console);
+
+// Clears nothing: draws the framed "dBASE Command File Generator" box.
+void show_generator_banner(Console& console);
 
 // The 36-character body row of seven shade characters used in some boxes.
 std::string shade_decoration();

@@ -1,6 +1,6 @@
 // The stored screen file <menu_name>.TXT: the 23 painted rows as text lines,
 // written and read through the console's text files.
-#include "painter/stored_screen.h"
+#include "generators/stored_screen.h"
 
 // Writes the 23 rows of the painted screen as the lines of <menu_name>.TXT.
 void save_stored_screen(Console& console, const PanelixState& state) {

@@ -1,8 +1,7 @@
-// The framed question boxes with their clock, and the row-25 alerts and
-// overwrite questions shared by the menu loop and the generation run.
-#include "painter/dialogs.h"
-
-#include "generators/generate.h"
+// The screens shown by both the painter and the generators: the framed
+// question boxes with their clock, the generator banner, and the row-25
+// alerts and overwrite questions.
+#include "screens/dialogs.h"
 
 namespace {
 
@@ -58,30 +57,48 @@ std::string box_row(int row, int last_row, const std::map<int, std::string>& bod
     return text;
 }
 
-// Sets the bright foreground used by the row-25 alerts.
-void set_bright(Console& console, const PanelixState& state) {
-    set_color(console, state.text_fg + 8, state.text_bg);
-}
-
 // Wipes the row-25 question, clears the screen and draws the generator box.
 void end_row_25_question(Console& console, const PanelixState& state) {
     locate(console, 25, 1, 0);
-    set_bright(console, state);
+    set_bright_colour(console, state);
     print_text(console, repeated(screen_cols, ' '));
     clear_screen(console);
     set_color(console, state.text_fg, state.text_bg);
-    show_generator_banner(console, state);
+    show_generator_banner(console);
 }
 
-// Waits for a key that is not "".
-std::string next_key(Console& console) {
+// Five spaces, a double-line frame row of 32 characters, four spaces.
+std::string banner_row(char left, const std::string& middle, char right) {
+    return std::string(5, ' ') + left + middle + right + std::string(4, ' ');
+}
+
+} // namespace
+
+// The bright foreground over the text background.
+void set_bright_colour(Console& console, const PanelixState& state) {
+    set_color(console, state.text_fg + 8, state.text_bg);
+}
+
+// Polls read_key until a key arrives.
+std::string wait_for_key(Console& console) {
     std::string key;
     while (key.empty())
         key = read_key(console);
     return key;
 }
 
-} // namespace
+// Draws the framed "dBASE Command File Generator" box on rows 10-12.
+void show_generator_banner(Console& console) {
+    locate(console, std::nullopt, std::nullopt, 0);
+    const std::string line(30, static_cast<char>(205));
+    locate(console, 10, 21);
+    print_text(console, banner_row(static_cast<char>(201), line, static_cast<char>(187)));
+    locate(console, 11, 21);
+    print_text(console, banner_row(static_cast<char>(186), " dBASE Command File Generator ",
+                                   static_cast<char>(186)));
+    locate(console, 12, 21);
+    print_text(console, banner_row(static_cast<char>(200), line, static_cast<char>(188)));
+}
 
 // The 36-character body text of shade characters used in some boxes.
 std::string shade_decoration() {
@@ -134,12 +151,12 @@ bool file_exists(Console& console, const std::string& file_name) {
 // Asks whether the menu's existing files may be replaced: Enter or Esc.
 bool ask_replace_files(Console& console, PanelixState& state) {
     locate(console, 25, 1, 0);
-    set_bright(console, state);
+    set_bright_colour(console, state);
     alert_tones(console);
     print_text(console, files_exist_message);
     std::string key;
     while (key != "\r" && key != "\x1b")
-        key = next_key(console);
+        key = wait_for_key(console);
     end_row_25_question(console, state);
     return key == "\r";
 }
@@ -147,10 +164,10 @@ bool ask_replace_files(Console& console, PanelixState& state) {
 // Asks whether an existing data file may be replaced: Enter, or keep it.
 bool ask_replace_data_file(Console& console, PanelixState& state) {
     locate(console, 25, 1, 0);
-    set_bright(console, state);
+    set_bright_colour(console, state);
     alert_tones(console);
     print_text(console, data_file_exists_message);
-    const std::string key = next_key(console);
+    const std::string key = wait_for_key(console);
     end_row_25_question(console, state);
     return key == "\r";
 }
