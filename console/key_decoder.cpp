@@ -17,9 +17,16 @@ struct KeyCodes {
 };
 
 // The cursor and editing keys.
-constexpr KeyCodes home{71, 71, 119, 151}, up{72, 72, 141, 152}, page_up{73, 73, 132, 153},
-    left{75, 75, 115, 155}, right{77, 77, 116, 157}, end{79, 79, 117, 159}, down{80, 80, 145, 160},
-    page_down{81, 81, 118, 161}, insert{82, 82, 146, 162}, del{83, 83, 147, 163};
+constexpr KeyCodes home{scan::home, scan::home, scan::ctrl_home, scan::alt_home},
+    up{scan::up, scan::up, scan::ctrl_up, scan::alt_up},
+    page_up{scan::page_up, scan::page_up, scan::ctrl_page_up, scan::alt_page_up},
+    left{scan::left, scan::left, scan::ctrl_left, scan::alt_left},
+    right{scan::right, scan::right, scan::ctrl_right, scan::alt_right},
+    end{scan::end, scan::end, scan::ctrl_end, scan::alt_end},
+    down{scan::down, scan::down, scan::ctrl_down, scan::alt_down},
+    page_down{scan::page_down, scan::page_down, scan::ctrl_page_down, scan::alt_page_down},
+    insert{scan::ins, scan::ins, scan::ctrl_ins, scan::alt_ins},
+    del{scan::del, scan::del, scan::ctrl_del, scan::alt_del};
 
 // Function key n (1-12).
 constexpr KeyCodes function_key(int n) {
@@ -96,15 +103,19 @@ struct AltKey {
 };
 
 constexpr std::array<AltKey, 35> alt_keys = {{
-    {'-', 130}, {'_', 130}, {'=', 131}, {'+', 131}, {'{', 26},    {']', 27},  {'}', 27},
-    {';', 39},  {':', 39},  {'\'', 40}, {'"', 40},  {'`', 41},    {'~', 41},  {'\\', 43},
-    {'|', 43},  {',', 51},  {'<', 51},  {'.', 52},  {'>', 52},    {'/', 53},  {'?', 53},
-    {'!', 120}, {'@', 121}, {'#', 122}, {'$', 123}, {'%', 124},   {'^', 125}, {'&', 126},
-    {'*', 127}, {'(', 128}, {')', 129}, {'\r', 28}, {'\x7f', 14}, {'\b', 14}, {'\t', 165},
+    {'-', scan::alt_minus},         {'_', scan::alt_minus},        {'=', scan::alt_equals},
+    {'+', scan::alt_equals},        {'{', scan::alt_left_bracket}, {']', scan::alt_right_bracket},
+    {'}', scan::alt_right_bracket}, {';', scan::alt_semicolon},    {':', scan::alt_semicolon},
+    {'\'', scan::alt_quote},        {'"', scan::alt_quote},        {'`', scan::alt_backquote},
+    {'~', scan::alt_backquote},     {'\\', scan::alt_backslash},   {'|', scan::alt_backslash},
+    {',', scan::alt_comma},         {'<', scan::alt_comma},        {'.', scan::alt_period},
+    {'>', scan::alt_period},        {'/', scan::alt_slash},        {'?', scan::alt_slash},
+    {'!', scan::alt_digit1},        {'@', scan::alt_digit1 + 1},   {'#', scan::alt_digit1 + 2},
+    {'$', scan::alt_digit1 + 3},    {'%', scan::alt_digit1 + 4},   {'^', scan::alt_digit1 + 5},
+    {'&', scan::alt_digit1 + 6},    {'*', scan::alt_digit1 + 7},   {'(', scan::alt_digit1 + 8},
+    {')', scan::alt_digit0},        {'\r', scan::alt_enter},       {'\x7f', scan::alt_backspace},
+    {'\b', scan::alt_backspace},    {'\t', scan::alt_tab},
 }};
-
-// The PC's code for Ctrl-@ (Ctrl-2), which terminals send as the byte 0.
-constexpr int ctrl_at = 3;
 
 constexpr char esc = 0x1b;
 
@@ -252,7 +263,7 @@ DecodedKey decode_escape(std::string_view bytes, bool timed_out) {
         return key_of(extended_key(scan::alt_digit1 + second - '1'), 2);
     }
     if (second == '0') {
-        return key_of(extended_key(scan::alt_digit1 + 9), 2);
+        return key_of(extended_key(scan::alt_digit0), 2);
     }
     if (const int letter = letter_scan_code(second); letter != 0) {
         return key_of(extended_key(letter), 2);
@@ -305,8 +316,8 @@ DecodedKey decode_key(std::string_view bytes, int ms_since_last_byte) {
     if (first == 127) { // the Backspace key of most terminals
         return key_of("\b", 1);
     }
-    if (first == 0) {
-        return key_of(extended_key(ctrl_at), 1);
+    if (first == 0) { // terminals send Ctrl-@ as the byte 0
+        return key_of(extended_key(scan::ctrl_at), 1);
     }
     if (first >= 0x80) {
         return decode_utf8(bytes, timed_out);

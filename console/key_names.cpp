@@ -5,16 +5,10 @@
 #include "console/console.h"
 
 #include <cctype>
-#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace {
-
-// The PC keyboard's letter keys in scan-code order: Q-P from 16, A-L from
-// 30, Z-M from 44.
-constexpr std::string_view letter_rows[] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
-constexpr int letter_row_starts[] = {16, 30, 44};
 
 // Every named key, the first name of a key being the one it is shown as.
 const std::vector<std::pair<std::string, std::string>>& name_table() {
@@ -26,36 +20,36 @@ const std::vector<std::pair<std::string, std::string>>& name_table() {
             {"Tab", "\t"},
             {"Space", " "},
             {"Shift-Tab", extended_key(scan::shift_tab)},
-            {"Home", extended_key(71)},
-            {"Up", extended_key(72)},
-            {"PgUp", extended_key(73)},
-            {"Left", extended_key(75)},
-            {"Right", extended_key(77)},
-            {"End", extended_key(79)},
-            {"Down", extended_key(80)},
-            {"PgDn", extended_key(81)},
-            {"Ins", extended_key(82)},
-            {"Del", extended_key(83)},
-            {"Ctrl-Left", extended_key(115)},
-            {"Ctrl-Right", extended_key(116)},
-            {"Ctrl-End", extended_key(117)},
-            {"Ctrl-PgDn", extended_key(118)},
-            {"Ctrl-Home", extended_key(119)},
-            {"Ctrl-PgUp", extended_key(132)},
-            {"Ctrl-Up", extended_key(141)},
-            {"Ctrl-Down", extended_key(145)},
-            {"Ctrl-Ins", extended_key(146)},
-            {"Ctrl-Del", extended_key(147)},
-            {"Alt-Home", extended_key(151)},
-            {"Alt-Up", extended_key(152)},
-            {"Alt-PgUp", extended_key(153)},
-            {"Alt-Left", extended_key(155)},
-            {"Alt-Right", extended_key(157)},
-            {"Alt-End", extended_key(159)},
-            {"Alt-Down", extended_key(160)},
-            {"Alt-PgDn", extended_key(161)},
-            {"Alt-Ins", extended_key(162)},
-            {"Alt-Del", extended_key(163)},
+            {"Home", extended_key(scan::home)},
+            {"Up", extended_key(scan::up)},
+            {"PgUp", extended_key(scan::page_up)},
+            {"Left", extended_key(scan::left)},
+            {"Right", extended_key(scan::right)},
+            {"End", extended_key(scan::end)},
+            {"Down", extended_key(scan::down)},
+            {"PgDn", extended_key(scan::page_down)},
+            {"Ins", extended_key(scan::ins)},
+            {"Del", extended_key(scan::del)},
+            {"Ctrl-Left", extended_key(scan::ctrl_left)},
+            {"Ctrl-Right", extended_key(scan::ctrl_right)},
+            {"Ctrl-End", extended_key(scan::ctrl_end)},
+            {"Ctrl-PgDn", extended_key(scan::ctrl_page_down)},
+            {"Ctrl-Home", extended_key(scan::ctrl_home)},
+            {"Ctrl-PgUp", extended_key(scan::ctrl_page_up)},
+            {"Ctrl-Up", extended_key(scan::ctrl_up)},
+            {"Ctrl-Down", extended_key(scan::ctrl_down)},
+            {"Ctrl-Ins", extended_key(scan::ctrl_ins)},
+            {"Ctrl-Del", extended_key(scan::ctrl_del)},
+            {"Alt-Home", extended_key(scan::alt_home)},
+            {"Alt-Up", extended_key(scan::alt_up)},
+            {"Alt-PgUp", extended_key(scan::alt_page_up)},
+            {"Alt-Left", extended_key(scan::alt_left)},
+            {"Alt-Right", extended_key(scan::alt_right)},
+            {"Alt-End", extended_key(scan::alt_end)},
+            {"Alt-Down", extended_key(scan::alt_down)},
+            {"Alt-PgDn", extended_key(scan::alt_page_down)},
+            {"Alt-Ins", extended_key(scan::alt_ins)},
+            {"Alt-Del", extended_key(scan::alt_del)},
             {"F11", extended_key(scan::f11)},
             {"F12", extended_key(scan::f12)},
             {"Shift-F11", extended_key(scan::shift_f11)},
@@ -99,14 +93,7 @@ std::string key_for_name(const std::string& name) {
 
 // The scan code of a letter key, 0 when the character is not a letter.
 int letter_scan_code(char letter) {
-    const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
-    for (int row = 0; row < 3; ++row) {
-        const auto at = letter_rows[row].find(upper);
-        if (upper != '\0' && at != std::string_view::npos) {
-            return letter_row_starts[row] + static_cast<int>(at);
-        }
-    }
-    return 0;
+    return scan::alt_letter(static_cast<char>(std::toupper(static_cast<unsigned char>(letter))));
 }
 
 // How a key is shown.

@@ -4,23 +4,7 @@
 
 #include <string>
 
-// Scan codes of the extended keys that the key decoder produces.
-namespace scan {
-inline constexpr int shift_tab = 15;
-inline constexpr int f1 = 59;          // F1-F10: 59-68
-inline constexpr int shift_f1 = 84;    // 84-93
-inline constexpr int ctrl_f1 = 94;     // 94-103
-inline constexpr int alt_f1 = 104;     // 104-113
-inline constexpr int alt_digit1 = 120; // Alt-1 to Alt-0: 120-129
-inline constexpr int f11 = 133;
-inline constexpr int f12 = 134;
-inline constexpr int shift_f11 = 135;
-inline constexpr int shift_f12 = 136;
-inline constexpr int ctrl_f11 = 137;
-inline constexpr int ctrl_f12 = 138;
-inline constexpr int alt_f11 = 139;
-inline constexpr int alt_f12 = 140;
-} // namespace scan
+#include "console/scan_codes.h"
 
 // The key of a name inside braces ("F1", "Alt-E", "Enter"), or "" when the
 // name is unknown.

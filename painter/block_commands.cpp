@@ -6,8 +6,8 @@
 
 #include <string>
 
+#include "console/scan_codes.h"
 #include "painter/editor.h"
-#include "painter/painter_keys.h"
 #include "screens/dialogs.h"
 
 namespace {
@@ -30,11 +30,11 @@ constexpr FrameChars double_frame{'\xC9', '\xBB', '\xC8', '\xBC', '\xBA', '\xCD'
 // The row 25 prompt of a command key.
 std::string prompt_for(int scan_code) {
     switch (scan_code) {
-    case scan_alt_c:
+    case scan::alt_c:
         return "     MOVE CURSOR TO COPY DESTINATION LINE.  THEN PRESS RETURN.       ";
-    case scan_alt_m:
+    case scan::alt_m:
         return "     MOVE CURSOR TO MOVE DESTINATION LINE.  THEN PRESS RETURN.       ";
-    case scan_alt_s:
+    case scan::alt_s:
         return "     MOVE CURSOR TO LINE TO BE SWAPPED. THEN PRESS RETURN.           ";
     default:
         return "    MOVE CURSOR TO BOTTOM RIGHT CORNER. THEN PRESS RETURN.           ";
@@ -54,11 +54,6 @@ void restore_row_25(Console& console, const PanelixState& state) {
     draw_status_line(console, state);
 }
 
-// The scan code of an extended key, or -1 for a one-character key.
-int scan_of(const std::string& key) {
-    return key.size() == 2 ? static_cast<unsigned char>(key[1]) : -1;
-}
-
 // Lets the user pick a row with Up and Down in the start column until Enter;
 // returns the row picked.
 int pick_destination_row(Console& console, int start_col) {
@@ -67,14 +62,14 @@ int pick_destination_row(Console& console, int start_col) {
         if (key.size() == 1 && key[0] == enter_key) {
             return cursor_row(console);
         }
-        const int scan = scan_of(key);
-        if (scan == scan_up) {
+        const int scan = scan_code_of(key);
+        if (scan == scan::up) {
             if (cursor_row(console) == 1) {
                 beep(console);
             } else {
                 locate(console, cursor_row(console) - 1, start_col);
             }
-        } else if (scan == scan_down) {
+        } else if (scan == scan::down) {
             if (cursor_row(console) == work_rows) {
                 beep(console);
             } else {
@@ -96,12 +91,12 @@ void run_row_command(Console& console, PanelixState& state, int scan_code, int s
     auto& lines = state.screen_lines;
     std::string& source = lines[start_row - 1];
     std::string& destination = lines[dest - 1];
-    if (scan_code == scan_alt_s) {
+    if (scan_code == scan::alt_s) {
         source.swap(destination);
     } else if (dest != start_row) {
         destination = source;
         // A move leaves its old row blank; moving a row onto itself keeps it.
-        if (scan_code == scan_alt_m) {
+        if (scan_code == scan::alt_m) {
             source = std::string(work_cols, ' ');
         }
     }
@@ -122,29 +117,29 @@ void pick_corner(Console& console, int start_row, int start_col) {
         }
         const int row = cursor_row(console);
         const int col = cursor_col(console);
-        switch (scan_of(key)) {
-        case scan_down:
+        switch (scan_code_of(key)) {
+        case scan::down:
             if (row == work_rows) {
                 beep(console);
             } else {
                 locate(console, row + 1, col);
             }
             break;
-        case scan_up:
+        case scan::up:
             if (row <= start_row) {
                 beep(console);
             } else {
                 locate(console, row - 1, col);
             }
             break;
-        case scan_right:
+        case scan::right:
             if (col == work_cols) {
                 beep(console);
             } else {
                 locate(console, row, col + 1);
             }
             break;
-        case scan_left:
+        case scan::left:
             if (col <= start_col) {
                 beep(console);
             } else {
@@ -172,7 +167,7 @@ void run_box_command(Console& console, PanelixState& state, int scan_code, int s
         return;
     }
 
-    const FrameChars& frame = scan_code == scan_ctrl_f9 ? single_frame : double_frame;
+    const FrameChars& frame = scan_code == scan::ctrl_f(9) ? single_frame : double_frame;
     // Cell (r, c) of the painted screen, both 1-based.
     auto cell = [&state](int r, int c) -> char& { return state.screen_lines[r - 1][c - 1]; };
     cell(start_row, start_col) = frame.top_left;
@@ -199,7 +194,7 @@ void run_box_command(Console& console, PanelixState& state, int scan_code, int s
 void run_block_command(Console& console, PanelixState& state, int scan_code) {
     const int start_row = cursor_row(console);
     const int start_col = cursor_col(console);
-    const bool box = scan_code == scan_ctrl_f9 || scan_code == scan_ctrl_f10;
+    const bool box = scan_code == scan::ctrl_f(9) || scan_code == scan::ctrl_f(10);
     // A frame needs three rows and row 23 is the last painted one.
     if (box && start_row >= work_rows - 1) {
         beep(console);

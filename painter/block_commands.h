@@ -6,6 +6,6 @@
 #include "console/console.h"
 #include "screens/panelix_state.h"
 
-// Runs the command of an extended key (46, 50, 31, 102 or 103) from the cell
+// Runs the command of an extended key (Alt-C, Alt-M, Alt-S, Ctrl-F9 or Ctrl-F10) from the cell
 // under the cursor; returns with the cursor where the command leaves it.
 void run_block_command(Console& console, PanelixState& state, int scan_code);

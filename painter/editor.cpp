@@ -5,8 +5,8 @@
 #include <array>
 #include <map>
 
+#include "console/scan_codes.h"
 #include "painter/block_commands.h"
-#include "painter/painter_keys.h"
 #include "screens/dialogs.h"
 
 namespace {
@@ -33,28 +33,28 @@ struct FrameKey {
 };
 
 constexpr std::array<FrameKey, 22> frame_keys{{
-    {84, 218, false},  // Shift-F1: single top-left corner
-    {85, 191, false},  // Shift-F2: single top-right corner
-    {86, 192, false},  // Shift-F3: single bottom-left corner
-    {87, 217, false},  // Shift-F4: single bottom-right corner
-    {88, 195, false},  // Shift-F5: single left tee
-    {89, 180, false},  // Shift-F6: single right tee
-    {90, 194, false},  // Shift-F7: single top tee
-    {91, 193, false},  // Shift-F8: single bottom tee
-    {92, 179, true},   // Shift-F9: single vertical bar
-    {93, 196, false},  // Shift-F10: single horizontal bar
-    {94, 206, false},  // Ctrl-F1: double cross
-    {95, 197, false},  // Ctrl-F2: single cross
-    {104, 201, false}, // Alt-F1: double top-left corner
-    {105, 187, false}, // Alt-F2: double top-right corner
-    {106, 200, false}, // Alt-F3: double bottom-left corner
-    {107, 188, false}, // Alt-F4: double bottom-right corner
-    {108, 204, false}, // Alt-F5: double left tee
-    {109, 185, false}, // Alt-F6: double right tee
-    {110, 203, false}, // Alt-F7: double top tee
-    {111, 202, false}, // Alt-F8: double bottom tee
-    {112, 186, true},  // Alt-F9: double vertical bar
-    {113, 205, false}, // Alt-F10: double horizontal bar
+    {scan::shift_f(1), 218, false},  // Shift-F1: single top-left corner
+    {scan::shift_f(2), 191, false},  // Shift-F2: single top-right corner
+    {scan::shift_f(3), 192, false},  // Shift-F3: single bottom-left corner
+    {scan::shift_f(4), 217, false},  // Shift-F4: single bottom-right corner
+    {scan::shift_f(5), 195, false},  // Shift-F5: single left tee
+    {scan::shift_f(6), 180, false},  // Shift-F6: single right tee
+    {scan::shift_f(7), 194, false},  // Shift-F7: single top tee
+    {scan::shift_f(8), 193, false},  // Shift-F8: single bottom tee
+    {scan::shift_f(9), 179, true},   // Shift-F9: single vertical bar
+    {scan::shift_f(10), 196, false}, // Shift-F10: single horizontal bar
+    {scan::ctrl_f(1), 206, false},   // Ctrl-F1: double cross
+    {scan::ctrl_f(2), 197, false},   // Ctrl-F2: single cross
+    {scan::alt_f(1), 201, false},    // Alt-F1: double top-left corner
+    {scan::alt_f(2), 187, false},    // Alt-F2: double top-right corner
+    {scan::alt_f(3), 200, false},    // Alt-F3: double bottom-left corner
+    {scan::alt_f(4), 188, false},    // Alt-F4: double bottom-right corner
+    {scan::alt_f(5), 204, false},    // Alt-F5: double left tee
+    {scan::alt_f(6), 185, false},    // Alt-F6: double right tee
+    {scan::alt_f(7), 203, false},    // Alt-F7: double top tee
+    {scan::alt_f(8), 202, false},    // Alt-F8: double bottom tee
+    {scan::alt_f(9), 186, true},     // Alt-F9: double vertical bar
+    {scan::alt_f(10), 205, false},   // Alt-F10: double horizontal bar
 }};
 
 // The body of the instructions box, by row.
@@ -111,19 +111,19 @@ void move_cursor(Console& console, const PanelixState& state, int scan_code) {
     int row = state.target_row;
     int col = state.target_col;
     switch (scan_code) {
-    case scan_up:
+    case scan::up:
         row = row == 1 ? work_rows : row - 1;
         break;
-    case scan_down:
+    case scan::down:
         row = row == work_rows ? 1 : row + 1;
         break;
-    case scan_left:
+    case scan::left:
         col = col == 1 ? work_cols : col - 1;
         break;
-    case scan_right:
+    case scan::right:
         col = col == work_cols ? 1 : col + 1;
         break;
-    case scan_home:
+    case scan::home:
         row = 1;
         col = 1;
         break;
@@ -159,36 +159,38 @@ void row_operation(Console& console, PanelixState& state, int scan_code) {
     const int target = state.target_row;
     const bool at_top = target == 1;
     const bool at_bottom = target == work_rows;
-    if (((scan_code == scan_f3 || scan_code == scan_f5 || scan_code == scan_f7) && at_top) ||
-        ((scan_code == scan_f4 || scan_code == scan_f6 || scan_code == scan_f8) && at_bottom)) {
+    if (((scan_code == scan::f(3) || scan_code == scan::f(5) || scan_code == scan::f(7)) &&
+         at_top) ||
+        ((scan_code == scan::f(4) || scan_code == scan::f(6) || scan_code == scan::f(8)) &&
+         at_bottom)) {
         beep(console);
         return;
     }
     switch (scan_code) {
-    case scan_f3:
+    case scan::f(3):
         painted_row(state, target - 1) = painted_row(state, target);
         painted_row(state, target) = blank_row;
         break;
-    case scan_f4:
+    case scan::f(4):
         painted_row(state, target + 1) = painted_row(state, target);
         painted_row(state, target) = blank_row;
         break;
-    case scan_f5:
+    case scan::f(5):
         for (int i = 1; i < target; ++i)
             painted_row(state, i) = painted_row(state, i + 1);
         painted_row(state, target) = blank_row;
         clear_screen(console);
         break;
-    case scan_f6:
+    case scan::f(6):
         for (int i = work_rows; i > target; --i)
             painted_row(state, i) = painted_row(state, i - 1);
         painted_row(state, target) = blank_row;
         clear_screen(console);
         break;
-    case scan_f7:
+    case scan::f(7):
         painted_row(state, target - 1) = painted_row(state, target);
         break;
-    case scan_f8:
+    case scan::f(8):
         painted_row(state, target + 1) = painted_row(state, target);
         break;
     default: // F9 and Alt-E
@@ -251,8 +253,9 @@ void show_instructions(Console& console, PanelixState& state) {
 
 // Acts on an extended key; returns true for F10.
 bool extended_key_action(Console& console, PanelixState& state, int scan_code) {
-    if (scan_code >= scan_alt_1 && scan_code <= scan_alt_0)
-        scan_code -= 61;
+    // Alt-1 to Alt-0 act as F1 to F10.
+    if (scan_code >= scan::alt_digit1 && scan_code <= scan::alt_digit0)
+        scan_code = scan::f(scan_code - scan::alt_digit1 + 1);
     for (const FrameKey& frame : frame_keys) {
         if (frame.scan_code == scan_code) {
             place(console, state, static_cast<char>(frame.character), false, frame.moves_down);
@@ -260,55 +263,55 @@ bool extended_key_action(Console& console, PanelixState& state, int scan_code) {
         }
     }
     switch (scan_code) {
-    case scan_up:
-    case scan_down:
-    case scan_left:
-    case scan_right:
-    case scan_home:
-    case scan_end:
+    case scan::up:
+    case scan::down:
+    case scan::left:
+    case scan::right:
+    case scan::home:
+    case scan::end:
         move_cursor(console, state, scan_code);
         break;
-    case scan_ctrl_right:
+    case scan::ctrl_right:
         repeat_last(console, state, false);
         break;
-    case scan_ctrl_pgdn:
+    case scan::ctrl_page_down:
         repeat_last(console, state, true);
         break;
-    case scan_f1:
+    case scan::f(1):
         show_instructions(console, state);
         break;
-    case scan_f2:
+    case scan::f(2):
         centre_target_row(console, state);
         break;
-    case scan_f3:
-    case scan_f4:
-    case scan_f5:
-    case scan_f6:
-    case scan_f7:
-    case scan_f8:
-    case scan_f9:
-    case scan_alt_e:
+    case scan::f(3):
+    case scan::f(4):
+    case scan::f(5):
+    case scan::f(6):
+    case scan::f(7):
+    case scan::f(8):
+    case scan::f(9):
+    case scan::alt_e:
         row_operation(console, state, scan_code);
         break;
-    case scan_f10:
+    case scan::f(10):
         return true;
-    case scan_alt_d:
+    case scan::alt_d:
         delete_or_insert_row(console, state, false);
         break;
-    case scan_alt_i:
+    case scan::alt_i:
         delete_or_insert_row(console, state, true);
         break;
-    case scan_ins:
+    case scan::ins:
         insert_or_delete_character(console, state, true);
         break;
-    case scan_del:
+    case scan::del:
         insert_or_delete_character(console, state, false);
         break;
-    case scan_alt_c:
-    case scan_alt_m:
-    case scan_alt_s:
-    case scan_ctrl_f9:
-    case scan_ctrl_f10:
+    case scan::alt_c:
+    case scan::alt_m:
+    case scan::alt_s:
+    case scan::ctrl_f(9):
+    case scan::ctrl_f(10):
         console.error_location = location_block_command;
         run_block_command(console, state, scan_code);
         break;
@@ -324,7 +327,7 @@ bool extended_key_action(Console& console, PanelixState& state, int scan_code) {
 void character_key_action(Console& console, PanelixState& state, char key) {
     switch (key) {
     case backspace_key:
-        move_cursor(console, state, scan_left);
+        move_cursor(console, state, scan::left);
         break;
     case esc_key:
         place(console, state, field_marker, false, false);
@@ -382,8 +385,8 @@ void run_editor(Console& console, PanelixState& state, EditorEntry entry) {
             continue;
         state.target_row = cursor_row(console);
         state.target_col = cursor_col(console);
-        if (key.size() == 2) {
-            if (extended_key_action(console, state, static_cast<unsigned char>(key[1])))
+        if (const int scan_code = scan_code_of(key); scan_code >= 0) {
+            if (extended_key_action(console, state, scan_code))
                 return;
         } else {
             character_key_action(console, state, key[0]);
