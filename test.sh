@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
-# Installs what the tests need (when run as root), builds everything twice
-# (plain, and with AddressSanitizer and UndefinedBehaviorSanitizer) and runs
-# every test in both builds.
+# Installs what the tests need (when run as root), builds everything with
+# warnings as errors three times (GCC; GCC with AddressSanitizer and
+# UndefinedBehaviorSanitizer; Clang, when clang++ is there) and runs every
+# test in each build.
 set -euo pipefail
 cd "$(dirname "$0")"
 
 if [ "$(id -u)" = 0 ]; then
     export DEBIAN_FRONTEND=noninteractive
-    packages="cmake g++ libgtest-dev tmux python3 python3-dbfread python3-dbf"
+    packages="cmake g++ clang libgtest-dev tmux python3 python3-dbfread python3-dbf"
     # Node.js may come from elsewhere than Debian; install Debian's only when missing.
     command -v npm >/dev/null || packages="$packages nodejs npm"
     if ! dpkg -s $packages >/dev/null 2>&1; then
@@ -20,10 +21,19 @@ if [ ! -d tests/node_modules/xlsx ]; then
 fi
 
 jobs=$(nproc)
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$jobs"
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DKIT_SANITIZE=ON >/dev/null
-cmake --build build-sanitize -j "$jobs"
+test_build=(-DKIT_TESTS=ON -DKIT_WARNINGS_AS_ERRORS=ON)
+builds=(build build-sanitize)
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo "${test_build[@]}" >/dev/null
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DKIT_SANITIZE=ON "${test_build[@]}" >/dev/null
+if command -v clang++ >/dev/null; then
+    cmake -S . -B build-clang -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+        "${test_build[@]}" >/dev/null
+    builds+=(build-clang)
+fi
 
-(cd build && ctest --output-on-failure -j "$jobs")
-(cd build-sanitize && ctest --output-on-failure -j "$jobs")
+for build in "${builds[@]}"; do
+    cmake --build "$build" -j "$jobs"
+done
+for build in "${builds[@]}"; do
+    (cd "$build" && ctest --output-on-failure -j "$jobs")
+done
