@@ -2,7 +2,7 @@
 #include "blocker/output_stream.h"
 
 #include "blocker/byte_words.h"
-#include "blocker/cp437_glyphs.h"
+#include "code_page/code_page.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -48,7 +48,7 @@ void put_byte(OutputStream& stream, char byte) {
 void put_characters(OutputStream& stream, std::string_view characters) {
     if (stream.terminal) {
         for (char character : characters)
-            put_bytes(stream, cp437_glyph(static_cast<unsigned char>(character)));
+            put_bytes(stream, glyph_utf8(static_cast<std::uint8_t>(character)));
     } else {
         put_bytes(stream, characters);
     }

@@ -3,7 +3,7 @@
 // prefix, and UTF-8 text mapped to code page 437.
 #include "console/key_decoder.h"
 
-#include "console/code_page.h"
+#include "code_page/code_page.h"
 #include "console/console.h"
 #include "console/key_names.h"
 

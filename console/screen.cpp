@@ -1,7 +1,7 @@
 // The cell grid: clearing, the cursor, colours, printing with the wrap,
 // scroll and control-code rules, direct cell access and the emulated
 // display adapters' memory.
-#include "console/code_page.h"
+#include "code_page/code_page.h"
 #include "console/console.h"
 
 namespace {

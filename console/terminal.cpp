@@ -4,7 +4,7 @@
 // for tones, and gives the terminal back on every way out, signals too.
 #include "console/terminal.h"
 
-#include "console/code_page.h"
+#include "code_page/code_page.h"
 #include "console/console.h"
 #include "console/key_decoder.h"
 

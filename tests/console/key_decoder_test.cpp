@@ -1,7 +1,7 @@
 // The key decoder against the byte sequences that xterm, tmux, rxvt and the
 // Linux console really send, the code page 437 glyphs, and the terminal
 // colour guess.
-#include "console/code_page.h"
+#include "code_page/code_page.h"
 #include "console/console.h"
 #include "console/key_decoder.h"
 #include "console/terminal.h"
@@ -155,7 +155,7 @@ TEST(CodePage, GlyphsAndTypedCharacters) {
     EXPECT_EQ(glyph_utf8(196), "\u2500");
     EXPECT_EQ(glyph_utf8(255), "\u00a0");
     for (int code = 0; code < 256; ++code) {
-        const std::string& glyph = glyph_utf8(static_cast<std::uint8_t>(code));
+        const std::string_view glyph = glyph_utf8(static_cast<std::uint8_t>(code));
         EXPECT_TRUE(glyph.size() > 1 || (glyph[0] >= 0x20 && glyph[0] < 0x7f)) << code;
     }
     EXPECT_EQ(code_for_unicode(U'é'), 130);

@@ -1,11 +1,15 @@
-// The code page 437 glyph table.
-#include "blocker/cp437_glyphs.h"
-
+// The code page 437 table against the chart of its glyphs, and the codes of
+// typed characters.
 #include <array>
+#include <gtest/gtest.h>
+#include <string_view>
+
+#include "code_page/code_page.h"
 
 namespace {
 
-constexpr std::array<std::string_view, 256> glyphs{
+// Every glyph as a code page 437 chart shows it, code 0 first.
+constexpr std::array<std::string_view, 256> chart{
     " ", "☺", "☻",  "♥",      "♦", "♣", "♠", "•", "◘", "○", "◙", "♂", "♀", "♪", "♫", "☼", "►",  "◄",
     "↕", "‼", "¶",  "§",      "▬", "↨", "↑", "↓", "→", "←", "∟", "↔", "▲", "▼", " ", "!", "\"", "#",
     "$", "%", "&",  "'",      "(", ")", "*", "+", ",", "-", ".", "/", "0", "1", "2", "3", "4",  "5",
@@ -25,7 +29,18 @@ constexpr std::array<std::string_view, 256> glyphs{
 
 } // namespace
 
-// Looks the glyph up.
-std::string_view cp437_glyph(unsigned char byte) {
-    return glyphs[byte];
+TEST(CodePage, EveryGlyphIsTheChartsGlyph) {
+    for (int code = 0; code < 256; ++code)
+        EXPECT_EQ(glyph_utf8(static_cast<std::uint8_t>(code)),
+                  chart[static_cast<std::size_t>(code)])
+            << code;
+}
+
+TEST(CodePage, TypedCharactersFindTheirCodes) {
+    for (int code = 1; code < 256; ++code)
+        EXPECT_EQ(code_for_unicode(cp437_unicode[static_cast<std::size_t>(code)]), code) << code;
+    EXPECT_EQ(code_for_unicode(U'\u03b2'), 225); // Greek beta for sharp s
+    EXPECT_EQ(code_for_unicode(U'\u2126'), 234); // ohm sign for omega
+    EXPECT_EQ(code_for_unicode(U'\u2211'), 228); // n-ary sum for sigma
+    EXPECT_EQ(code_for_unicode(U'\u20ac'), -1);
 }

@@ -1,13 +1,15 @@
-// The code page 437 table in both directions.
-#include "console/code_page.h"
+// Code page 437: the glyph of every character code as Unicode and as UTF-8,
+// and the code of a typed Unicode character. The console shows and reads
+// characters through it; bw shows listings on a terminal through it.
+#pragma once
 
 #include <array>
-#include <map>
+#include <cstdint>
+#include <string_view>
 
-namespace {
-
-// The Unicode character of every code page 437 code.
-constexpr std::array<char32_t, 256> unicode_of_code = {
+// The Unicode character of every code; 0 and 32 are spaces, 1-31 and 127
+// the PC's symbols.
+inline constexpr std::array<char32_t, 256> cp437_unicode = {
     0x0020, 0x263A, 0x263B, 0x2665, 0x2666, 0x2663, 0x2660, 0x2022, 0x25D8, 0x25CB, 0x25D9, 0x2642,
     0x2640, 0x266A, 0x266B, 0x263C, 0x25BA, 0x25C4, 0x2195, 0x203C, 0x00B6, 0x00A7, 0x25AC, 0x21A8,
     0x2191, 0x2193, 0x2192, 0x2190, 0x221F, 0x2194, 0x25B2, 0x25BC,
@@ -32,46 +34,40 @@ constexpr std::array<char32_t, 256> unicode_of_code = {
     0x221E, 0x03C6, 0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248,
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0};
 
-// UTF-8 bytes of a Unicode character.
-std::string utf8(char32_t character) {
-    std::string bytes;
-    if (character < 0x80) {
-        bytes += static_cast<char>(character);
-    } else if (character < 0x800) {
-        bytes += static_cast<char>(0xC0 | (character >> 6));
-        bytes += static_cast<char>(0x80 | (character & 0x3F));
-    } else {
-        bytes += static_cast<char>(0xE0 | (character >> 12));
-        bytes += static_cast<char>(0x80 | ((character >> 6) & 0x3F));
-        bytes += static_cast<char>(0x80 | (character & 0x3F));
+// The UTF-8 bytes of one glyph.
+struct Utf8Glyph {
+    std::array<char, 3> bytes{};
+    std::uint8_t size = 0;
+};
+
+// Every code's glyph encoded once, at compile time.
+inline constexpr std::array<Utf8Glyph, 256> cp437_utf8 = [] {
+    std::array<Utf8Glyph, 256> glyphs;
+    for (std::size_t code = 0; code < glyphs.size(); ++code) {
+        const char32_t character = cp437_unicode[code];
+        Utf8Glyph& glyph = glyphs[code];
+        if (character < 0x80) {
+            glyph.bytes = {static_cast<char>(character)};
+            glyph.size = 1;
+        } else if (character < 0x800) {
+            glyph.bytes = {static_cast<char>(0xC0 | (character >> 6)),
+                           static_cast<char>(0x80 | (character & 0x3F))};
+            glyph.size = 2;
+        } else {
+            glyph.bytes = {static_cast<char>(0xE0 | (character >> 12)),
+                           static_cast<char>(0x80 | ((character >> 6) & 0x3F)),
+                           static_cast<char>(0x80 | (character & 0x3F))};
+            glyph.size = 3;
+        }
     }
-    return bytes;
+    return glyphs;
+}();
+
+// The UTF-8 text of a code's glyph.
+inline std::string_view glyph_utf8(std::uint8_t code) {
+    const Utf8Glyph& glyph = cp437_utf8[code];
+    return {glyph.bytes.data(), glyph.size};
 }
 
-} // namespace
-
-// The glyph of a code as UTF-8.
-const std::string& glyph_utf8(std::uint8_t code) {
-    static const std::array<std::string, 256> glyphs = [] {
-        std::array<std::string, 256> table;
-        for (std::size_t code = 0; code < table.size(); ++code) {
-            table[code] = utf8(unicode_of_code[code]);
-        }
-        return table;
-    }();
-    return glyphs[code];
-}
-
-// The code of a Unicode character; look-alikes that keyboards type (Greek
-// beta, the ohm and micro signs) map to their code page 437 forms.
-int code_for_unicode(char32_t character) {
-    static const std::map<char32_t, int> codes = [] {
-        std::map<char32_t, int> table = {{0x03B2, 225}, {0x2126, 234}, {0x2211, 228}};
-        for (int code = 255; code >= 1; --code) {
-            table[unicode_of_code[static_cast<std::size_t>(code)]] = code;
-        }
-        return table;
-    }();
-    const auto found = codes.find(character);
-    return found == codes.end() ? -1 : found->second;
-}
+// The code page 437 code of a Unicode character, or -1 when it has none.
+int code_for_unicode(char32_t character);
