@@ -1,9 +1,11 @@
 // The two ends of the console, tones and the clock.
 #include "console/console.h"
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <ctime>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -118,4 +120,14 @@ std::string date_text(Console& console) {
     char text[16];
     std::snprintf(text, sizeof text, "%02d-%02d-%04d", now.month, now.day, now.year);
     return text;
+}
+
+// A pause in the terminal's time or in the script's.
+void sleep_seconds(Console& console, double seconds) {
+    if (console.scripted) {
+        console.script.clock_seconds += seconds;
+        return;
+    }
+    draw_changes(console);
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
 }

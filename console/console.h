@@ -132,3 +132,6 @@ long long round_to_integer(double value); // halves away from zero
 // Clock.
 std::string time_text(Console& console); // "hh:mm:ss"
 std::string date_text(Console& console); // "mm-dd-yyyy"
+// Waits without reading keys: the terminal end shows what changed and
+// sleeps, the script end moves its clock on at once.
+void sleep_seconds(Console& console, double seconds);

@@ -3,7 +3,6 @@
 #include "painter/start_up.h"
 
 #include <array>
-#include <ctime>
 
 #include "generators/fields.h"
 
@@ -123,9 +122,8 @@ std::string clock_seconds(Console& console) {
 // little between readings so that the wait costs next to no CPU.
 void wait_next_second(Console& console) {
     const std::string seconds = clock_seconds(console);
-    const timespec nap{0, 10'000'000};
     while (clock_seconds(console) == seconds)
-        nanosleep(&nap, nullptr);
+        sleep_seconds(console, 0.01);
 }
 
 } // namespace
