@@ -1,15 +1,18 @@
 // The header repair dialogue: asks for the record estimate and the two file
-// names, patches the sound file's header record, copies the sound file's
-// header over the damaged file, dumps the bytes after it and puts the sound
-// file's header record back. The dialogue scrolls like a teletype.
+// names, finds where the damaged file's records start, copies the sound
+// file's header with the estimate and the chosen header length in it over
+// the damaged file (after saving the bytes it overwrites), then dumps the
+// bytes after it. The sound file is only read. The dialogue scrolls like a
+// teletype.
 #include "headmend/headmend.h"
 
 #include "console/console.h"
 #include "dbf/dbf_layout.h"
+#include "headmend/data_file.h"
+#include "headmend/record_search.h"
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
 #include <optional>
 
 namespace {
@@ -17,25 +20,26 @@ namespace {
 // The largest record count that four bytes hold.
 constexpr long long largest_record_count = 4294967295LL;
 
-// A sound file that carries a patched header record and must be put back.
-struct PatchedSound {
-    bool active = false;
-    std::string name;
-    std::string saved_header_record;    // the first 12 bytes as found
-    std::optional<std::uintmax_t> size; // the file's length as found, if known
-};
+// What the run was doing when a file operation failed: it decides how the
+// failure is reported.
+enum class FileStep { opening, opening_to_write, saving_backup, writing };
 
 // The state of one run of the dialogue.
 struct HeadmendRun {
     std::string good_name;
     std::string damaged_name;
     std::string current_name; // the file that a failure report names
+    FileStep step = FileStep::opening;
     float record_estimate = 0;
     std::string header_record;
     int old_header_length = 0;
     int data_record_length = 0;
     int new_header_length = 0;
-    PatchedSound patched;
+    std::optional<FoundRecords> found; // where the damaged file's records lie
+    long long record_count = 0;
+    std::string backup;        // the backup the last repair made, if any
+    std::string backup_target; // the file it belongs to
+    bool backup_whole_file = false;
 };
 
 const char* const opening_lines[] = {
@@ -53,8 +57,8 @@ const char* const opening_lines[] = {
     "This program writes the header of a sound data file over the beginning of",
     "the damaged data file. Before you go on, make a copy of the damaged file,",
     "so that you can start again from it if the header length turns out to be",
-    "wrong. The sound file is changed only while the repair runs; its header",
-    "is put back exactly as it was found before the program ends.",
+    "wrong. The bytes it overwrites are saved in a backup file beside it too;",
+    "the sound file is only read, the program never changes it.",
     "",
     "You may use and pass on this program freely. It comes with no warranty:",
     "check the repaired file with dBASE before you trust it with new data,",
@@ -122,60 +126,31 @@ template <std::size_t count> void print_lines(Console& console, const char* cons
     }
 }
 
-// A beep and the line naming the file that failed.
-void report_failure(Console& console, const std::string& name) {
+// A beep and a report line of its own.
+void report_line(Console& console, const std::string& line) {
+    if (cursor_col(console) != 1) {
+        print_line(console, "");
+    }
     print_text(console, "\a");
-    print_text(console, "File ");
-    print_text(console, name);
-    print_line(console, " not found");
+    print_line(console, line);
 }
 
-// The length of a file found regardless of letter case, if it can be read.
-std::optional<std::uintmax_t> file_length(const std::string& name) {
-    std::error_code error;
-    const std::uintmax_t length = std::filesystem::file_size(find_file(name), error);
-    if (error) {
-        return std::nullopt;
-    }
-    return length;
-}
-
-// Writes the saved header record back into the sound file, unless the file
-// still holds it (a patch that could not be written: a write-protected file
-// then does not fail every later attempt). A file shorter than the header
-// record was lengthened by the patch; it is cut back to its length as found.
-void put_sound_header_back(Console& console, PatchedSound& patched) {
-    const int sound = open_record_file(console, patched.name, header_record_length, true);
-    if (read_record(console, sound, 1) != patched.saved_header_record) {
-        write_record(console, sound, 1, patched.saved_header_record);
-    }
-    close_file(console, sound);
-    const std::optional<std::uintmax_t> length = file_length(patched.name);
-    if (patched.size && *patched.size < static_cast<std::uintmax_t>(header_record_length) &&
-        length && *length > *patched.size) {
-        std::error_code error;
-        std::filesystem::resize_file(find_file(patched.name), *patched.size, error);
-    }
-    patched.active = false;
-}
-
-// After a failure: closes what is open and puts the sound file's header back
-// if it is patched. Returns false when the header could not be put back.
-bool recover(Console& console, HeadmendRun& run) {
-    try {
-        close_all_files(console);
-    } catch (const RunError&) {
-        // Every file is out of the table even so; the failure being handled
-        // is the one to report.
-    }
-    if (!run.patched.active) {
-        return true;
-    }
-    try {
-        put_sound_header_back(console, run.patched);
-        return true;
-    } catch (const RunError&) {
-        return false;
+// A failure of a file operation: a file that cannot be opened or read is
+// "not found"; a file that cannot be written, and a backup or a write that
+// failed, are told with the reason.
+void report_failure(Console& console, const HeadmendRun& run, const RunError& error) {
+    const std::string reason = error_message(error.number);
+    const std::string& name = run.current_name;
+    if (run.step == FileStep::opening_to_write && error.number == 70) {
+        report_line(console, "File " + name + " cannot be written: " + reason);
+    } else if (run.step == FileStep::saving_backup) {
+        report_line(console, "No backup of " + name + " could be saved: " + reason);
+        print_line(console, "Nothing was changed");
+    } else if (run.step == FileStep::writing) {
+        report_line(console, "File " + name + " not repaired: " + reason);
+        print_line(console, "Its bytes are as they were");
+    } else {
+        report_line(console, "File " + name + " not found");
     }
 }
 
@@ -233,15 +208,9 @@ void ask_file_names(Console& console, HeadmendRun& run) {
         complete_name(ask(console, "Name of DBF file with correct data base structure "));
 }
 
-// Step 6: reads the sound file's header record and asks for a new header
-// length. Returns the sound file, still open.
-int read_sound_header(Console& console, HeadmendRun& run) {
-    run.current_name = run.good_name;
-    const int sound = open_record_file(console, run.good_name, header_record_length, true);
-    run.header_record = read_record(console, sound, 1);
-    run.patched.name = run.good_name;
-    run.patched.saved_header_record = run.header_record;
-    run.patched.size = file_length(run.good_name);
+// Step 6: reads the sound file's header record and shows its lengths.
+void read_sound_header(Console& console, HeadmendRun& run, const DataFile& sound) {
+    run.header_record = read_bytes(sound, 0, header_record_length);
     run.old_header_length = get_le16(run.header_record, header_record_header_length.offset);
     run.data_record_length = get_le16(run.header_record, header_record_data_length.offset);
     run.new_header_length = run.old_header_length;
@@ -249,34 +218,105 @@ int read_sound_header(Console& console, HeadmendRun& run) {
     print_line(console, number_field(run.old_header_length));
     print_text(console, "Length of data file record is ");
     print_line(console, number_field(run.data_record_length));
-    print_line(console, "");
-    if (!is_no(ask(console, "Do you want to change the length of header record (Y/N)"))) {
-        print_text(console, "The new header record length should NOT be less than ");
-        print_line(console, number_field(run.new_header_length));
-        run.new_header_length = static_cast<int>(round_to_integer(
-            input_line(console, "Enter new header record length ", {ItemKind::integer})
-                .at(0)
-                .number));
-        if (run.old_header_length > run.new_header_length) {
-            print_line(console, "***WARNING*** You are really on your own now!");
-        }
-    }
-    return sound;
 }
 
-// Step 7: the estimate and the new header length go into the sound file's
-// header record.
-void patch_sound_header(Console& console, HeadmendRun& run, int sound) {
-    // A typed 4294967295 is held as 4294967296: the count stops at the top.
-    const long long record_count =
-        std::min(round_to_integer(run.record_estimate), largest_record_count);
-    put_le32(run.header_record, header_record_count.offset,
-             static_cast<std::uint32_t>(record_count));
-    put_le16(run.header_record, header_record_header_length.offset,
-             static_cast<std::uint16_t>(run.new_header_length));
-    run.patched.active = true;
-    write_record(console, sound, 1, run.header_record);
-    close_file(console, sound);
+// The record count that the estimate gives: rounded, and a typed
+// 4294967295 (held as 4294967296) stops at the top.
+long long estimated_count(const HeadmendRun& run) {
+    return std::min(round_to_integer(run.record_estimate), largest_record_count);
+}
+
+// Where the damaged file's records start, shown; when the count found
+// differs from the estimate, the user chooses (the count found by default).
+void show_found_records(Console& console, HeadmendRun& run, const DataFile& damaged) {
+    run.record_count = estimated_count(run);
+    run.found.reset();
+    if (run.old_header_length > 0 && run.data_record_length > 0) {
+        const off_t terminator =
+            static_cast<off_t>(dbase3_descriptor_size) *
+            ((run.old_header_length - 1) / static_cast<off_t>(dbase3_descriptor_size));
+        run.found =
+            find_records(damaged, run.old_header_length, run.data_record_length, terminator);
+    }
+    if (!run.found) {
+        print_line(console, "The start of the records was not found");
+        return;
+    }
+    const FoundRecords& found = *run.found;
+    const auto start = static_cast<double>(found.start);
+    std::string line = "The records start at byte" + number_text(start + 1) + ": header length" +
+                       number_text(start) + "," + number_text(static_cast<double>(found.count)) +
+                       " records of" + number_text(run.data_record_length) + " bytes";
+    if (found.left_over != 0) {
+        line += "," + number_text(static_cast<double>(found.left_over)) + " bytes left over";
+    }
+    print_line(console, line);
+    if (found.count == run.record_count) {
+        return;
+    }
+    print_text(console, "Your estimate is ");
+    print_text(console, number_field(run.record_estimate));
+    print_text(console, "records, the file holds ");
+    print_line(console, number_field(static_cast<double>(found.count)));
+    const std::string choice = ask(console, "Use your estimate or the count found (E/F)");
+    if (choice != "e" && choice != "E") {
+        run.record_count = found.count;
+    }
+}
+
+// The new header length: a number from 0 on, or Enter for the start found.
+int ask_new_header_length(Console& console, const HeadmendRun& run) {
+    const std::string prompt = run.found
+                                   ? "Enter new header record length (Enter for" +
+                                         number_text(static_cast<double>(run.found->start)) + ") "
+                                   : "Enter new header record length ";
+    for (;;) {
+        const InputItem answer = input_line(console, prompt, {ItemKind::integer}).at(0);
+        if (run.found && answer.text.empty()) {
+            return static_cast<int>(run.found->start);
+        }
+        const auto length = static_cast<int>(round_to_integer(answer.number));
+        if (length >= 0) {
+            return length;
+        }
+        print_line(console, "The header record length cannot be negative");
+    }
+}
+
+// The header length question; a shorter length than the sound
+// file's is warned about with the bytes the copy overwrites beyond it, and
+// waits for a key.
+void ask_header_length(Console& console, HeadmendRun& run, const DataFile& damaged) {
+    print_line(console, "");
+    if (is_no(ask(console, "Do you want to change the length of header record (Y/N)"))) {
+        return;
+    }
+    print_text(console, "The new header record length should NOT be less than ");
+    print_line(console, number_field(run.new_header_length));
+    run.new_header_length = ask_new_header_length(console, run);
+    if (run.old_header_length > run.new_header_length) {
+        print_line(console, "***WARNING*** You are really on your own now!");
+        const off_t overwritten = std::max<off_t>(
+            0, std::min<off_t>(damaged.size, run.old_header_length) - run.new_header_length);
+        print_text(console, "The copy overwrites ");
+        print_text(console, number_field(static_cast<double>(overwritten)));
+        print_line(console, "bytes of the damaged file beyond that length");
+        print_line(console, "Press any key to continue ...");
+        while (read_key(console).empty()) {
+        }
+    }
+}
+
+// Step 7: the sound file's header with the record count and the new header
+// length in it, built in memory.
+std::string patched_header(const HeadmendRun& run, const DataFile& sound) {
+    std::string header = read_bytes(sound, 0, static_cast<std::size_t>(run.old_header_length));
+    if (header.size() >= header_record_length) {
+        put_le32(header, header_record_count.offset, static_cast<std::uint32_t>(run.record_count));
+        put_le16(header, header_record_header_length.offset,
+                 static_cast<std::uint16_t>(run.new_header_length));
+    }
+    return header;
 }
 
 // Step 9: how to read the dump; waits for any key.
@@ -292,14 +332,22 @@ void show_explanation(Console& console, const HeadmendRun& run) {
     }
 }
 
+// Byte number n of a file (byte 1 is at offset 0); there is no byte 0.
+std::string byte_number(const DataFile& file, long number) {
+    if (number < 1) {
+        throw RunError(63, 0);
+    }
+    return read_bytes(file, number - 1, 1);
+}
+
 // Step 10: lists the damaged file's bytes from the old header length on,
 // pausing after every 21 lines; "S" ends the listing.
-void dump_bytes(Console& console, const HeadmendRun& run, int damaged) {
+void dump_bytes(Console& console, const HeadmendRun& run, const DataFile& damaged) {
     const long dump_first = run.old_header_length;
     const long dump_last = run.old_header_length + run.new_header_length;
     int page_count = 1;
     for (long i = dump_first; i <= dump_last; ++i) {
-        const std::string byte = read_record(console, damaged, i);
+        const std::string byte = byte_number(damaged, i);
         print_text(console, number_field(static_cast<double>(i)));
         next_print_zone(console);
         print_line(console, byte);
@@ -315,52 +363,73 @@ void dump_bytes(Console& console, const HeadmendRun& run, int damaged) {
     }
 }
 
-// Steps 6 to 11: one repair attempt, which throws RunError on any failure
-// of a file operation.
-void repair(Console& console, HeadmendRun& run) {
-    int sound = read_sound_header(console, run);
-    patch_sound_header(console, run, sound);
-    sound = open_record_file(console, run.good_name, 1, true);
-    run.current_name = run.damaged_name;
-    const int damaged = open_record_file(console, run.damaged_name, 1, true);
-    copy_header(console, sound, damaged, run.old_header_length);
-    show_explanation(console, run);
-    dump_bytes(console, run, damaged);
-    close_file(console, sound);
-    close_file(console, damaged);
-    run.current_name = run.good_name;
-    put_sound_header_back(console, run.patched);
+// Saves the bytes that the copy overwrites and tells where.
+void save_backup(Console& console, HeadmendRun& run, const DataFile& damaged,
+                 const std::string& header) {
+    run.step = FileStep::saving_backup;
+    const std::string backup = write_backup(damaged, static_cast<off_t>(header.size()));
+    run.backup = backup;
+    run.backup_target = damaged.path;
+    run.backup_whole_file = damaged.size <= static_cast<off_t>(header.size());
+    print_line(console, "The bytes to be overwritten are saved in " + backup);
 }
 
-// One attempt with its failure handling: files closed and the sound file put
-// back before the failure is reported. Returns whether the repair ran through.
+// Steps 6 to 10: one repair attempt, which throws RunError on any failure
+// of a file operation. Returns false when the two names are one file.
+bool repair(Console& console, HeadmendRun& run) {
+    run.step = FileStep::opening;
+    run.current_name = run.good_name;
+    const DataFile sound = open_data_file(run.good_name, false);
+    read_sound_header(console, run, sound);
+    run.current_name = run.damaged_name;
+    run.step = FileStep::opening_to_write;
+    DataFile damaged = open_data_file(run.damaged_name, true);
+    run.step = FileStep::opening;
+    if (same_file(sound, damaged)) {
+        report_line(console, run.damaged_name + " and " + run.good_name + " are one file");
+        return false;
+    }
+    show_found_records(console, run, damaged);
+    ask_header_length(console, run, damaged);
+    const std::string header = patched_header(run, sound);
+    if (!header.empty()) {
+        save_backup(console, run, damaged, header);
+    }
+    run.step = FileStep::writing;
+    copy_header(console, damaged, header);
+    run.step = FileStep::opening;
+    show_explanation(console, run);
+    dump_bytes(console, run, damaged);
+    return true;
+}
+
+// One attempt with its failure handling. Returns whether the repair ran
+// through.
 bool attempt_repair(Console& console, HeadmendRun& run) {
     try {
-        if (run.patched.active) {
-            // An earlier attempt could not put its sound file back: retry first.
-            run.current_name = run.patched.name;
-            put_sound_header_back(console, run.patched);
-        }
-        repair(console, run);
-        return true;
-    } catch (const RunError&) {
-        const bool put_back = recover(console, run);
-        report_failure(console, run.current_name);
-        if (!put_back && run.patched.name != run.current_name) {
-            report_failure(console, run.patched.name);
-        }
+        return repair(console, run);
+    } catch (const RunError& error) {
+        report_failure(console, run, error);
         return false;
-    } catch (...) {
-        recover(console, run);
-        throw;
     }
 }
 
-// Step 12: the closing screen.
-void show_closing(Console& console) {
+// Step 12: the closing screen; after a repair, how to undo it.
+void show_closing(Console& console, const HeadmendRun& run) {
     clear_screen(console);
     locate(console, 10, 15);
     print_line(console, "HEADMEND is done. Have a good day ...");
+    if (run.backup.empty()) {
+        return;
+    }
+    locate(console, 12, 1);
+    print_line(console, "The bytes that the repair overwrote are saved in " + run.backup + ".");
+    print_line(console, "To undo the repair, copy them back:");
+    if (run.backup_whole_file) {
+        print_line(console, "  cp " + run.backup + " " + run.backup_target);
+    } else {
+        print_line(console, "  dd if=" + run.backup + " of=" + run.backup_target + " conv=notrunc");
+    }
 }
 
 } // namespace
@@ -380,11 +449,11 @@ std::string complete_name(const std::string& typed) {
     return name;
 }
 
-// Step 8's copy, one asterisk per byte.
-void copy_header(Console& console, int sound, int damaged, int header_length) {
+// Step 8's copy, one asterisk per byte once the bytes are written.
+void copy_header(Console& console, DataFile& damaged, const std::string& header) {
     print_text(console, "Working ");
-    for (long i = 1; i <= header_length; ++i) {
-        write_record(console, damaged, i, read_record(console, sound, i));
+    overwrite_start(damaged, header);
+    for (std::size_t i = 0; i < header.size(); ++i) {
         print_text(console, "*");
     }
     print_line(console, "");
@@ -416,9 +485,6 @@ int run_headmend(Console& console) {
             break;
         }
     }
-    if (run.patched.active) {
-        recover(console, run);
-    }
-    show_closing(console);
+    show_closing(console, run);
     return 0;
 }

@@ -6,17 +6,17 @@
 #include <string>
 
 struct Console;
+struct DataFile;
 
 // The typed file name in capitals (codes above 96 move down by 32), with
 // ".DBF" appended when it has no ".".
 std::string complete_name(const std::string& typed);
 
-// Copies the first header_length bytes of the sound file over the damaged
-// file (both record files of record length 1), printing "Working " and one
-// asterisk per byte.
-void copy_header(Console& console, int sound, int damaged, int header_length);
+// Writes the patched header over the start of the damaged file, printing
+// "Working " and one asterisk per byte written.
+void copy_header(Console& console, DataFile& damaged, const std::string& header);
 
 // Runs the whole dialogue once, from the opening screen to the closing
-// message; returns the exit code. An EndRequested or any other exception
-// that ends the run leaves the sound file's header as it was found.
+// message; returns the exit code. The sound file is only read, so a run that
+// ends anywhere leaves it as it was found.
 int run_headmend(Console& console);

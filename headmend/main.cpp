@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
         try {
             exit_code = run_headmend(console);
         } catch (const EndRequested& end) {
-            // The run has put the sound file back; end with the signal's status.
+            // The sound file is only read: nothing to put back.
             release_console(console);
             end_with_signal(end.signal_number);
         } catch (const RunError& error) {

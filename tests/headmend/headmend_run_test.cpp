@@ -3,6 +3,9 @@
 // header record as found at the end of every run.
 #include "headmend_test_support.h"
 
+#include <chrono>
+#include <sys/stat.h>
+
 namespace {
 
 // A sound dBASE III file of 12 fields: header length 418, record length 61.
@@ -100,12 +103,24 @@ class HeadmendRun : public HeadmendTest {
     void SetUp() override {
         HeadmendTest::SetUp();
         write_file("SOUND.DBF", sound_file());
+        std::filesystem::last_write_time("SOUND.DBF", sound_time);
         write_file("DAMAGED.DBF", damaged_file());
     }
-    // The sound file is exactly as written, and no file was added.
+    // A time long past, so that any write to the sound file shows.
+    const std::filesystem::file_time_type sound_time =
+        std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 365);
+    // The sound file is exactly as written and was never written to; no
+    // file was added but backups.
     void expect_sound_file_as_found() {
         EXPECT_EQ(file_bytes("SOUND.DBF"), sound_file());
-        EXPECT_EQ(file_names(directory), (std::vector<std::string>{"DAMAGED.DBF", "SOUND.DBF"}));
+        EXPECT_EQ(std::filesystem::last_write_time("SOUND.DBF"), sound_time);
+        std::vector<std::string> names;
+        for (const std::string& name : file_names(directory)) {
+            if (name.rfind("DAMAGED.HB", 0) != 0) {
+                names.push_back(name);
+            }
+        }
+        EXPECT_EQ(names, (std::vector<std::string>{"DAMAGED.DBF", "SOUND.DBF"}));
     }
     // The damaged file with the sound header and the given record count and
     // header length in it, its own bytes after the first 418.
@@ -254,7 +269,7 @@ TEST_F(HeadmendRun, ExplanationScreenNamesTheDumpRange) {
     const ScriptedRun run = run_keys(answers_to_explanation("3"));
     ASSERT_TRUE(run.keys_ran_out);
     EXPECT_EQ(screen_rows(run.console), trimmed(scrolled_rows(explanation_rows(418, 836))));
-    expect_sound_file_as_found(); // put back although the run did not end
+    expect_sound_file_as_found(); // never written, although the run did not end
 }
 
 struct PauseCase {
@@ -302,52 +317,70 @@ TEST_F(HeadmendRun, PauseFollowsTheLastLineWhenItEndsAPage) {
     expect_sound_file_as_found();
 }
 
-TEST_F(HeadmendRun, SmallerHeaderLengthStillCopiesTheOldLength) {
-    const ScriptedRun run = run_keys(typed({"n", "3", "y", "damaged", "sound", "y", "400"}));
+TEST_F(HeadmendRun, SmallerHeaderLengthIsWarnedAboutAndStillCopiesTheOldLength) {
+    const Keys answers = typed({"n", "3", "y", "damaged", "sound", "y", "400"});
+    const ScriptedRun warned = run_keys(answers);
+    ASSERT_TRUE(warned.keys_ran_out);
+    EXPECT_EQ(screen_rows(warned.console),
+              trimmed(scrolled_rows({
+                  "Name of dBASE III DBF file to be repaired ? damaged",
+                  "Name of DBF file with correct data base structure ? sound",
+                  "Length of header record is  418",
+                  "Length of data file record is  61",
+                  "The start of the records was not found",
+                  "",
+                  "Do you want to change the length of header record (Y/N)? y",
+                  "The new header record length should NOT be less than  418",
+                  "Enter new header record length ? 400",
+                  "***WARNING*** You are really on your own now!",
+                  "The copy overwrites  18 bytes of the damaged file beyond that length",
+                  "Press any key to continue ...",
+              })));
+    EXPECT_EQ(file_bytes("DAMAGED.DBF"), damaged_file());
+
+    const ScriptedRun run = run_keys(answers + Keys{"x"});
     ASSERT_TRUE(run.keys_ran_out);
     EXPECT_EQ(screen_row(run.console, 2), "contents of bytes  418  thru  818");
 
     write_file("DAMAGED.DBF", damaged_file());
-    const ScriptedRun whole =
-        run_keys(typed({"n", "3", "y", "damaged", "sound", "y", "400"}) + Keys{"x"} + typed({"S"}));
+    const ScriptedRun whole = run_keys(answers + Keys{"x", "x"} + typed({"S"}));
     expect_completed(whole);
     expect_repaired(std::string("\3\0\0\0", 4), 400);
     expect_sound_file_as_found();
 }
 
-struct NewLengthCase {
-    std::string typed;
-    bool warning;
-};
+TEST_F(HeadmendRun, NegativeHeaderLengthIsAskedAgain) {
+    const Keys answers = typed({"n", "3", "y", "damaged", "sound", "y", "-1"});
+    const ScriptedRun refused = run_keys(answers);
+    ASSERT_TRUE(refused.keys_ran_out);
+    for (const auto& [row, text] : std::vector<std::pair<int, std::string>>{
+             {9, "Enter new header record length ? -1"},
+             {10, "The header record length cannot be negative"},
+             {11, "Enter new header record length ?"}}) {
+        EXPECT_EQ(screen_row(refused.console, row), text);
+    }
+    const ScriptedRun run = run_keys(answers + typed({"420"}));
+    ASSERT_TRUE(run.keys_ran_out);
+    EXPECT_EQ(screen_rows(run.console), trimmed(scrolled_rows(explanation_rows(418, 838))));
+}
 
 TEST_F(HeadmendRun, MissingDamagedFileBeepsAndCreatesNothing) {
-    // The file fails to open after the sound header was patched; the screen
-    // shows the new-length dialogue with its warning, then the failure.
-    for (const NewLengthCase& c :
-         std::vector<NewLengthCase>{{"400", true}, {"418", false}, {"500", false}}) {
-        const ScriptedRun run = run_keys(typed({"n", "3", "y", "missing", "sound", "y", c.typed}));
-        ASSERT_TRUE(run.keys_ran_out);
-        std::vector<std::string> expected = {
-            "Name of dBASE III DBF file to be repaired ? missing",
-            "Name of DBF file with correct data base structure ? sound",
-            "Length of header record is  418",
-            "Length of data file record is  61",
-            "",
-            "Do you want to change the length of header record (Y/N)? y",
-            "The new header record length should NOT be less than  418",
-            "Enter new header record length ? " + c.typed,
-        };
-        if (c.warning) {
-            expected.push_back("***WARNING*** You are really on your own now!");
-        }
-        expected.insert(expected.end(),
-                        {"File MISSING.DBF not found", "", "Do you want to continue (Y/N)?"});
-        EXPECT_EQ(screen_rows(run.console), trimmed(scrolled_rows(expected))) << c.typed;
-        ASSERT_EQ(run.console.script.tones.size(), 1u);
-        EXPECT_EQ(run.console.script.tones[0].frequency, 800);
-        expect_sound_file_as_found();
-        EXPECT_EQ(file_bytes("DAMAGED.DBF"), damaged_file());
-    }
+    const ScriptedRun run = run_keys(typed({"n", "3", "y", "missing", "sound"}));
+    ASSERT_TRUE(run.keys_ran_out);
+    EXPECT_EQ(screen_rows(run.console),
+              trimmed(scrolled_rows({
+                  "Name of dBASE III DBF file to be repaired ? missing",
+                  "Name of DBF file with correct data base structure ? sound",
+                  "Length of header record is  418",
+                  "Length of data file record is  61",
+                  "File MISSING.DBF not found",
+                  "",
+                  "Do you want to continue (Y/N)?",
+              })));
+    ASSERT_EQ(run.console.script.tones.size(), 1u);
+    EXPECT_EQ(run.console.script.tones[0].frequency, 800);
+    expect_sound_file_as_found();
+    EXPECT_EQ(file_bytes("DAMAGED.DBF"), damaged_file());
 }
 
 TEST_F(HeadmendRun, MissingSoundFileIsReported) {
@@ -359,9 +392,9 @@ TEST_F(HeadmendRun, MissingSoundFileIsReported) {
 }
 
 TEST_F(HeadmendRun, FailureLeadsToANewAttempt) {
-    const ScriptedRun run = run_keys(typed({"n", "7", "y", "missing", "sound", "n", "y", "40000",
-                                            "y", "damaged", "sound", "n"}) +
-                                     Keys{"x"} + typed({"s"}));
+    const ScriptedRun run = run_keys(
+        typed({"n", "7", "y", "missing", "sound", "y", "40000", "y", "damaged", "sound", "n"}) +
+        Keys{"x"} + typed({"s"}));
     expect_completed(run);
     expect_repaired(std::string("\x40\x9c\0\0", 4), 418);
     expect_sound_file_as_found();
@@ -384,17 +417,71 @@ TEST_F(HeadmendRun, EmptySoundFileFailsAtByteZeroAndStaysEmpty) {
     EXPECT_EQ(file_bytes("DAMAGED.DBF"), damaged_file());
 }
 
-TEST_F(HeadmendRun, SoundFileThatCannotBeWrittenDoesNotBlockTheNextAttempt) {
-    // Writing the patch fails and leaves the file as it was, so there is
-    // nothing to put back: the next attempt runs with another sound file.
-    std::filesystem::create_symlink("/dev/full", directory / "FULL.DBF");
-    const ScriptedRun run =
-        run_keys(typed({"n", "3", "y", "damaged", "full", "n", "y"}) +
-                 typed({"40000", "y", "damaged", "sound", "n"}) + Keys{"x"} + typed({"S"}));
-    expect_completed(run);
-    EXPECT_EQ(run.console.script.tones.size(), 1u);
-    expect_repaired(std::string("\x40\x9c\0\0", 4), 418);
-    EXPECT_EQ(file_bytes("SOUND.DBF"), sound_file());
+struct SpecialFileCase {
+    std::string what;
+    std::string damaged;
+    std::string sound;
+};
+
+TEST_F(HeadmendRun, OnlyRegularFilesAreOpenedAndNothingBlocks) {
+    // A FIFO without a writer, a device and a folder, as either file: each
+    // is the not-found report, and the next attempt runs.
+    ASSERT_EQ(::mkfifo((directory / "PIPE.DBF").c_str(), 0666), 0);
+    std::filesystem::create_symlink("/dev/zero", directory / "ZERO.DBF");
+    std::filesystem::create_directory(directory / "FOLDER.DBF");
+    for (const SpecialFileCase& c :
+         std::vector<SpecialFileCase>{{"PIPE.DBF", "pipe", "sound"},
+                                      {"PIPE.DBF", "damaged", "pipe"},
+                                      {"ZERO.DBF", "zero", "sound"},
+                                      {"ZERO.DBF", "damaged", "zero"},
+                                      {"FOLDER.DBF", "folder", "sound"},
+                                      {"FOLDER.DBF", "damaged", "folder"}}) {
+        write_file("DAMAGED.DBF", damaged_file());
+        const ScriptedRun run =
+            run_keys(typed({"n", "3", "y", c.damaged, c.sound, "y"}) +
+                     typed({"40000", "y", "damaged", "sound", "n"}) + Keys{"x"} + typed({"S"}));
+        expect_completed(run);
+        EXPECT_EQ(run.console.script.tones.size(), 1u) << c.what;
+        expect_repaired(std::string("\x40\x9c\0\0", 4), 418);
+        EXPECT_EQ(file_bytes("SOUND.DBF"), sound_file());
+    }
+    const ScriptedRun run = run_keys(typed({"n", "3", "y", "damaged", "zero"}));
+    EXPECT_EQ(screen_row(run.console, 3), "File ZERO.DBF not found");
+}
+
+struct SameFileCase {
+    std::string what;
+    std::string sound_typed;
+    std::string sound_name;
+};
+
+TEST_F(HeadmendRun, OneFileCannotBeBothDamagedAndSound) {
+    std::filesystem::create_hard_link(directory / "DAMAGED.DBF", directory / "LINKED.DBF");
+    std::filesystem::create_symlink("DAMAGED.DBF", directory / "POINTER.DBF");
+    for (const SameFileCase& c : std::vector<SameFileCase>{{"name", "damaged", "DAMAGED.DBF"},
+                                                           {"hard link", "linked", "LINKED.DBF"},
+                                                           {"symlink", "pointer", "POINTER.DBF"}}) {
+        const ScriptedRun run = run_keys(typed({"n", "3", "y", "damaged", c.sound_typed, "n"}));
+        expect_completed(run);
+        EXPECT_EQ(run.console.script.tones.size(), 1u) << c.what;
+        EXPECT_EQ(screen_row(run.console, 10),
+                  "              HEADMEND is done. Have a good day ...");
+        EXPECT_EQ(file_bytes("DAMAGED.DBF"), damaged_file()) << c.what;
+        const ScriptedRun stopped = run_keys(typed({"n", "3", "y", "damaged", c.sound_typed}));
+        EXPECT_EQ(screen_rows(stopped.console),
+                  trimmed(scrolled_rows({
+                      "Name of dBASE III DBF file to be repaired ? damaged",
+                      "Name of DBF file with correct data base structure ? " + c.sound_typed,
+                      "Length of header record is  27241",
+                      "Length of data file record is  27755",
+                      "DAMAGED.DBF and " + c.sound_name + " are one file",
+                      "",
+                      "Do you want to continue (Y/N)?",
+                  })))
+            << c.what;
+    }
+    EXPECT_EQ(file_names(directory),
+              (std::vector<std::string>{"DAMAGED.DBF", "LINKED.DBF", "POINTER.DBF", "SOUND.DBF"}));
 }
 
 TEST_F(HeadmendTest, NamesAreFoundRegardlessOfCase) {
@@ -402,7 +489,8 @@ TEST_F(HeadmendTest, NamesAreFoundRegardlessOfCase) {
     write_file("Sound.Dbf", sound_file());
     const ScriptedRun run = run_keys(answers_to_explanation("40000") + Keys{"x"} + typed({"S"}));
     expect_completed(run);
-    EXPECT_EQ(file_names(directory), (std::vector<std::string>{"Sound.Dbf", "damaged.dbf"}));
+    EXPECT_EQ(file_names(directory),
+              (std::vector<std::string>{"Sound.Dbf", "damaged.HBK", "damaged.dbf"}));
     EXPECT_EQ(file_bytes("Sound.Dbf"), sound_file());
     EXPECT_EQ(file_bytes("damaged.dbf").substr(0, 12).substr(4, 4), std::string("\x40\x9c\0\0", 4));
 }
@@ -411,10 +499,8 @@ TEST_F(HeadmendTest, CopyPrintsOneAsteriskPerByte) {
     write_file("SOUND.DBF", sound_file());
     write_file("DAMAGED.DBF", damaged_file());
     Console console = scripted_console({});
-    const int sound = open_record_file(console, "SOUND.DBF", 1, true);
-    const int damaged = open_record_file(console, "DAMAGED.DBF", 1, true);
-    copy_header(console, sound, damaged, 418);
-    close_all_files(console);
+    DataFile damaged = open_data_file("DAMAGED.DBF", true);
+    copy_header(console, damaged, sound_file().substr(0, 418));
     EXPECT_EQ(screen_row(console, 1), "Working " + std::string(72, '*'));
     for (int row = 2; row <= 5; ++row) {
         EXPECT_EQ(screen_row(console, row), std::string(80, '*'));

@@ -4,6 +4,7 @@
 
 #include "console/console.h"
 #include "dbf/dbf_layout.h"
+#include "headmend/data_file.h"
 #include "headmend/headmend.h"
 
 #include "test_support.h"

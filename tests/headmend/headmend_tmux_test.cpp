@@ -1,8 +1,9 @@
 // The real headmend program in a real terminal under tmux: one repair typed
-// in full, and the ending signals while the sound file carries the patched
-// header.
+// in full, and ending signals at the explanation screen, which never reach
+// the sound file because it is only read.
 #include "headmend_test_support.h"
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -77,22 +78,32 @@ TEST_F(HeadmendTerminal, OneRepairTypedInFull) {
 
 struct SignalCase {
     std::string name;
-    int exit_status; // as the shell reports a process ended by the signal
+    int exit_status;          // as the shell reports a process ended by the signal
+    bool gives_terminal_back; // a signal that the program can catch and acts on
 };
 
-TEST_F(HeadmendTerminal, EndingSignalsPutTheSoundHeaderBack) {
-    for (const SignalCase& c : std::vector<SignalCase>{{"TERM", 143}, {"INT", 130}, {"HUP", 129}}) {
+TEST_F(HeadmendTerminal, EndingSignalsLeaveTheSoundFileUntouched) {
+    const auto long_ago =
+        std::filesystem::file_time_type::clock::now() - std::chrono::hours(24 * 365);
+    for (const SignalCase& c : std::vector<SignalCase>{{"TERM", 143, true},
+                                                       {"INT", 130, true},
+                                                       {"HUP", 129, true},
+                                                       {"QUIT", 131, false},
+                                                       {"USR1", 138, false},
+                                                       {"KILL", 137, false}}) {
         write_file("data/EMPTY.DBF", dbase3_file_bytes(customer_fields));
+        std::filesystem::last_write_time("data/EMPTY.DBF", long_ago);
         write_file("data/CUSTOMER.DBF", garbled_customer_file());
         const TmuxSession session = start_launcher(c.name, launcher);
         answer_to_explanation(session);
-        // The sound file now carries the patched header record.
-        EXPECT_NE(file_bytes("data/EMPTY.DBF"), dbase3_file_bytes(customer_fields));
         const std::string pid = file_bytes("headmend.pid");
         ASSERT_EQ(std::system(("kill -" + c.name + " " + pid).c_str()), 0);
         ASSERT_TRUE(session.wait_for("exit status " + std::to_string(c.exit_status)));
-        EXPECT_TRUE(session.terminal_restored()) << c.name;
+        if (c.gives_terminal_back) {
+            EXPECT_TRUE(session.terminal_restored()) << c.name;
+        }
         EXPECT_EQ(file_bytes("data/EMPTY.DBF"), dbase3_file_bytes(customer_fields)) << c.name;
+        EXPECT_EQ(std::filesystem::last_write_time("data/EMPTY.DBF"), long_ago) << c.name;
         EXPECT_EQ(file_bytes("data/CUSTOMER.DBF"), customer_file()) << c.name;
     }
 }

@@ -1,0 +1,52 @@
+// headmend's data files: opened by name regardless of letter case without
+// blocking, regular files only, read byte by byte, and overwritten at their
+// start with a backup beside them and the old bytes put back on a failure.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <sys/types.h>
+
+// An open data file; closed when it goes.
+struct DataFile {
+    int fd = -1;
+    std::string path; // the name as found on the disk
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0; // the length as opened, kept up to date by overwrite_start
+
+    DataFile() = default;
+    DataFile(DataFile&& other) noexcept;
+    DataFile& operator=(DataFile&& other) noexcept;
+    DataFile(const DataFile&) = delete;
+    DataFile& operator=(const DataFile&) = delete;
+    ~DataFile();
+};
+
+// Opens an existing regular file for reading, or for reading and writing.
+// A missing file and anything that is not a regular file (a folder, a FIFO,
+// a device) is error 53; other failures are the system's numbered error.
+DataFile open_data_file(const std::string& name, bool writable);
+
+// Whether two open files are one file on the disk (same name, hard link or
+// symbolic link).
+bool same_file(const DataFile& first, const DataFile& second);
+
+// `count` bytes from offset `offset`; bytes beyond the end read as 0.
+std::string read_bytes(const DataFile& file, off_t offset, std::size_t count);
+
+// The name of a new backup beside the file: its name with the extension
+// .HBK, or .HB1, .HB2 ... when that exists (in any letter case).
+std::string backup_name(const std::string& path);
+
+// Saves the bytes that overwrite_start(file, length) will overwrite (the
+// first `length` bytes, or the whole file when it is shorter) in a new
+// backup file beside it, flushed to the disk. Returns the backup's name;
+// throws the numbered error when it cannot be written, leaving no backup.
+std::string write_backup(const DataFile& file, off_t length);
+
+// Writes `bytes` over the start of the file and flushes it. A file shorter
+// than the bytes is lengthened to whole 128-byte blocks, as record files
+// grow. When a write fails, the bytes it overwrote and the file's length
+// are put back and the numbered error is thrown.
+void overwrite_start(DataFile& file, const std::string& bytes);
