@@ -1,21 +1,47 @@
-// The headmend program: answers --help and --version, otherwise runs the
-// repair dialogue on the terminal.
+// The headmend program: answers --help and --version, repairs without a
+// screen with --repair, otherwise runs the repair dialogue on the terminal.
 #include "console/console.h"
 #include "headmend/headmend.h"
+#include "headmend/repair_mode.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <vector>
 
 // Prints how the program is started.
 static void print_usage(std::FILE* stream) {
     std::fputs("Usage: headmend\n"
+               "       headmend --repair DAMAGED.DBF SOUND.DBF [--records N] [--header-length H]\n"
                "Repairs the header of a damaged dBASE III data file (.DBF) from the header\n"
                "of a sound data file with the same structure. The program asks for both\n"
-               "file names and for the approximate number of records.\n"
+               "file names and for the approximate number of records. With --repair it\n"
+               "finds the header length and the record count itself, saves the bytes it\n"
+               "overwrites in DAMAGED.HBK and reports in one line (exit status 0 repaired,\n"
+               "1 not repaired).\n"
                "\n"
                "  --help     show this text and exit\n"
                "  --version  show the version and exit\n",
                stream);
+}
+
+// The repair without a screen: the report on standard output, the reason
+// for not repairing on standard error.
+static int repair_from_command_line(const std::vector<std::string>& words) {
+    std::string reason;
+    const std::optional<RepairRequest> request = parse_repair_request(words, reason);
+    if (!request) {
+        std::fprintf(stderr, "headmend: %s\n", reason.c_str());
+        print_usage(stderr);
+        return 2;
+    }
+    const RepairOutcome outcome = repair_data_file(*request);
+    if (!outcome.repaired) {
+        std::fprintf(stderr, "headmend: %s\n", outcome.reason.c_str());
+        return 1;
+    }
+    std::printf("%s\n", outcome.report.c_str());
+    return 0;
 }
 
 // Starts the dialogue, or answers the two options.
@@ -27,6 +53,9 @@ int main(int argc, char** argv) {
     if (argc == 2 && std::string(argv[1]) == "--version") {
         std::printf("headmend %s\n", KIT_VERSION);
         return 0;
+    }
+    if (argc > 1 && std::string(argv[1]) == "--repair") {
+        return repair_from_command_line(std::vector<std::string>(argv + 2, argv + argc));
     }
     if (argc > 1) {
         std::fprintf(stderr, "headmend: unexpected argument '%s'\n", argv[1]);

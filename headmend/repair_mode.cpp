@@ -1,0 +1,189 @@
+// The repair without a screen. The header written is the sound file's first
+// min(S, HL) bytes with the record count and the header length S in them,
+// ending with the terminator 13 when S < HL; no byte at or after S is
+// written, so the records stay as they are.
+#include "headmend/repair_mode.h"
+
+#include "console/console.h"
+#include "dbf/dbf_layout.h"
+#include "headmend/data_file.h"
+#include "headmend/record_search.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace {
+
+constexpr long long largest_record_count = 4294967295LL;
+constexpr long long largest_header_length = 65535;
+
+// A whole number from 0 to `largest`, written in decimal digits only.
+std::optional<long long> whole_number(const std::string& text, long long largest) {
+    long long value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end || value < 0 || value > largest) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+// The offset of the descriptors' terminator 13 for a header length.
+off_t terminator_offset(long long header_length) {
+    const auto size = static_cast<long long>(dbase3_descriptor_size);
+    return static_cast<off_t>(size * ((header_length - 1) / size));
+}
+
+// Whether the sound file's header is a dBASE III header: format 3 in the
+// low bits of its first byte, at least one field descriptor ended by 13,
+// and records of at least the flag and one byte.
+bool is_dbase3_header(const DataFile& sound, int header_length, int record_length) {
+    const std::string first = read_bytes(sound, 0, 1);
+    const auto minimum_length =
+        static_cast<int>(dbase3_descriptors_offset + dbase3_descriptor_size + 1);
+    if ((static_cast<unsigned char>(first[0]) & 7) != dbase3_format ||
+        header_length < minimum_length || record_length < 2) {
+        return false;
+    }
+    const off_t terminator = terminator_offset(header_length);
+    return sound.size > terminator &&
+           read_bytes(sound, terminator, 1)[0] == static_cast<char>(descriptor_terminator);
+}
+
+// The failure of a file operation on a named file.
+std::string file_reason(const std::string& name, const RunError& error) {
+    return name + ": " + error_message(error.number);
+}
+
+// Repairs once the files are open; throws RunError on a file failure.
+RepairOutcome repair_open_files(const RepairRequest& request, const DataFile& sound,
+                                DataFile& damaged) {
+    RepairOutcome outcome;
+    const std::string record = read_bytes(sound, 0, header_record_length);
+    const int header_length = get_le16(record, header_record_header_length.offset);
+    const int record_length = get_le16(record, header_record_data_length.offset);
+    if (!is_dbase3_header(sound, header_length, record_length)) {
+        outcome.reason = request.sound + " is not a dBASE III data file";
+        return outcome;
+    }
+    std::optional<FoundRecords> found;
+    if (request.header_length) {
+        if (*request.header_length <= terminator_offset(header_length)) {
+            outcome.reason = "a header length of " + std::to_string(*request.header_length) +
+                             " cuts off the field descriptors";
+            return outcome;
+        }
+        found = records_from(damaged, static_cast<off_t>(*request.header_length), record_length);
+        if (!found) {
+            outcome.reason = "the records do not line up at header length " +
+                             std::to_string(*request.header_length);
+            return outcome;
+        }
+    } else {
+        found =
+            find_records(damaged, header_length, record_length, terminator_offset(header_length));
+        if (!found) {
+            outcome.reason = "no header length lines up the records of " + request.damaged;
+            return outcome;
+        }
+    }
+    const long long count = request.records.value_or(found->count);
+    if (count > found->count) {
+        outcome.reason = request.damaged + " holds only " + std::to_string(found->count) +
+                         " records at header length " + std::to_string(found->start);
+        return outcome;
+    }
+
+    const off_t start = found->start;
+    std::string header =
+        read_bytes(sound, 0, static_cast<std::size_t>(std::min<off_t>(start, header_length)));
+    put_le32(header, header_record_count.offset, static_cast<std::uint32_t>(count));
+    put_le16(header, header_record_header_length.offset, static_cast<std::uint16_t>(start));
+    if (start < header_length) {
+        header.back() = static_cast<char>(descriptor_terminator);
+    }
+    const std::string old_bytes = read_bytes(damaged, 0, header.size());
+    std::string backup;
+    try {
+        backup = write_backup(damaged, static_cast<off_t>(header.size()));
+    } catch (const RunError& error) {
+        outcome.reason = "no backup of " + request.damaged +
+                         " could be saved: " + error_message(error.number) +
+                         "; nothing was changed";
+        return outcome;
+    }
+    overwrite_start(damaged, header);
+
+    // The check: the header as written, and a flag at every record start.
+    const std::optional<FoundRecords> check = records_from(damaged, start, record_length);
+    if (read_bytes(damaged, 0, header.size()) != header || !check || check->count < count) {
+        overwrite_start(damaged, old_bytes);
+        outcome.reason = request.damaged + " did not read back as written; it is as it was";
+        return outcome;
+    }
+    outcome.repaired = true;
+    outcome.report = request.damaged + " repaired: header length " + std::to_string(start) + ", " +
+                     std::to_string(count) + " records of " + std::to_string(record_length) +
+                     " bytes";
+    if (found->left_over != 0 && count == found->count) {
+        outcome.report += ", " + std::to_string(found->left_over) + " bytes left over";
+    }
+    outcome.report += ", backup " + backup;
+    return outcome;
+}
+
+} // namespace
+
+std::optional<RepairRequest> parse_repair_request(const std::vector<std::string>& words,
+                                                  std::string& reason) {
+    RepairRequest request;
+    std::vector<std::string> names;
+    for (std::size_t at = 0; at < words.size(); ++at) {
+        const std::string& word = words[at];
+        if (word == "--records" || word == "--header-length") {
+            const bool records = word == "--records";
+            const std::optional<long long> value =
+                at + 1 < words.size() ? whole_number(words[at + 1], records ? largest_record_count
+                                                                            : largest_header_length)
+                                      : std::nullopt;
+            if (!value) {
+                reason = word + " needs a number from 0 to " +
+                         std::to_string(records ? largest_record_count : largest_header_length);
+                return std::nullopt;
+            }
+            (records ? request.records : request.header_length) = value;
+            ++at;
+        } else if (word.rfind("--", 0) == 0) {
+            reason = "unknown option '" + word + "'";
+            return std::nullopt;
+        } else {
+            names.push_back(word);
+        }
+    }
+    if (names.size() != 2) {
+        reason = "--repair needs the damaged file and the sound file";
+        return std::nullopt;
+    }
+    request.damaged = names[0];
+    request.sound = names[1];
+    return request;
+}
+
+RepairOutcome repair_data_file(const RepairRequest& request) {
+    std::string name = request.sound;
+    try {
+        const DataFile sound = open_data_file(request.sound, false);
+        name = request.damaged;
+        DataFile damaged = open_data_file(request.damaged, true);
+        if (same_file(sound, damaged)) {
+            RepairOutcome outcome;
+            outcome.reason = request.damaged + " and " + request.sound + " are one file";
+            return outcome;
+        }
+        return repair_open_files(request, sound, damaged);
+    } catch (const RunError& error) {
+        RepairOutcome outcome;
+        outcome.reason = file_reason(name, error);
+        return outcome;
+    }
+}
