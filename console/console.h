@@ -125,8 +125,8 @@ std::vector<InputItem> input_line(Console& console, const std::string& prompt,
                                   bool no_question_mark = false);
 
 // Numbers as text, as a single-precision value prints.
-std::string number_text(double value);
-std::string number_field(double value);
+std::string number_text(const Console& console, double value);
+std::string number_field(const Console& console, double value);
 long long round_to_integer(double value); // halves away from zero
 
 // Clock.

@@ -201,21 +201,19 @@ void write_line(Console& console, int file, const std::string& text) {
     write_text(console, file, text + "\r\n");
 }
 
-// Opens a text file for input: the whole file is read at once.
+// Opens a text file for input: the whole file is read at once. The file
+// holds the descriptor while it is read, so that a failure closes it.
 int open_input(Console& console, const std::string& name) {
     auto file = std::make_shared<OpenFile>();
     file->mode = FileMode::input;
-    const int fd = open_path(console, name, O_RDONLY);
+    file->fd = open_path(console, name, O_RDONLY);
     char buffer[8192];
     for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        const ssize_t got = ::read(file->fd, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR) {
             continue;
         }
         if (got < 0) {
-            const int error = errno;
-            ::close(fd);
-            errno = error;
             fail_errno(console);
         }
         if (got == 0) {
@@ -223,7 +221,8 @@ int open_input(Console& console, const std::string& name) {
         }
         file->input.append(buffer, static_cast<std::size_t>(got));
     }
-    ::close(fd);
+    ::close(file->fd);
+    file->fd = -1;
     return add_file(console, std::move(file));
 }
 
@@ -387,25 +386,24 @@ void delete_file(Console& console, const std::string& name) {
     }
 }
 
-// Copies text into a slice, left-aligned and filled with spaces, cut to fit.
-void set_slice(std::string& record, std::size_t offset, std::size_t width,
-               const std::string& text) {
-    if (offset + width > record.size()) {
-        throw RunError(50, 0);
-    }
-    record.replace(offset, width, (text + std::string(width, ' ')).substr(0, width));
-}
-
 namespace {
 
-// Checks that a little-endian value lies inside the record.
+// Checks that a slice lies inside the record: error 50 when it does not.
+// Slices are taken of records in memory, with no program step to report.
 void check_span(const std::string& record, std::size_t offset, std::size_t width) {
-    if (offset + width > record.size()) {
+    if (offset > record.size() || width > record.size() - offset) {
         throw RunError(50, 0);
     }
 }
 
 } // namespace
+
+// Copies text into a slice, left-aligned and filled with spaces, cut to fit.
+void set_slice(std::string& record, std::size_t offset, std::size_t width,
+               const std::string& text) {
+    check_span(record, offset, width);
+    record.replace(offset, width, (text + std::string(width, ' ')).substr(0, width));
+}
 
 // Puts a two-byte integer into a record, low byte first.
 void put_le16(std::string& record, std::size_t offset, std::uint16_t value) {

@@ -43,7 +43,7 @@ void delete_file(Console& console, const std::string& name);
 // or the name itself when none does.
 std::string find_file(const std::string& name);
 
-// Record buffer slices.
+// Record buffer slices; a slice beyond the record is error 50.
 void set_slice(std::string& record, std::size_t offset, std::size_t width, const std::string& text);
 void put_le16(std::string& record, std::size_t offset, std::uint16_t value);
 void put_le32(std::string& record, std::size_t offset, std::uint32_t value);

@@ -47,7 +47,7 @@ std::string unsigned_digits(float magnitude) {
 } // namespace
 
 // A space or minus sign and the digits of the value.
-std::string number_text(double value) {
+std::string number_text(const Console& console, double value) {
     const float single = static_cast<float>(value);
     const float magnitude = std::fabs(single);
     const std::string sign = single < 0 ? "-" : " ";
@@ -58,14 +58,14 @@ std::string number_text(double value) {
         return sign + std::to_string(static_cast<long>(magnitude));
     }
     if (!std::isfinite(magnitude)) {
-        throw RunError(6, 0); // beyond the single-precision range
+        throw RunError(6, console.error_location); // beyond the single-precision range
     }
     return sign + unsigned_digits(magnitude);
 }
 
 // number_text followed by one space: what printing a number writes.
-std::string number_field(double value) {
-    return number_text(value) + " ";
+std::string number_field(const Console& console, double value) {
+    return number_text(console, value) + " ";
 }
 
 // The nearest integer, halves away from zero.

@@ -167,7 +167,7 @@ void print_line(Console& console, const std::string& text) {
 
 // Prints a number as its field, the wrap rule applied to the whole field.
 void print_number(Console& console, double value) {
-    print_text(console, number_field(value));
+    print_text(console, number_field(console, value));
 }
 
 // Advances to the next print zone (columns 1, 15, 29, ...), or the next line.

@@ -50,9 +50,12 @@ std::string header_bytes(const Dbase3Header& header) {
     bytes[1] = static_cast<char>(header.year);
     bytes[2] = static_cast<char>(header.month);
     bytes[3] = static_cast<char>(header.day);
-    place(bytes, 4, little_endian_bytes(header.record_count, 4));
-    place(bytes, 8, little_endian_bytes(header.header_length, 2));
-    place(bytes, 10, little_endian_bytes(header.record_length, 2));
+    place(bytes, header_record_count.offset,
+          little_endian_bytes(header.record_count, header_record_count.width));
+    place(bytes, header_record_header_length.offset,
+          little_endian_bytes(header.header_length, header_record_header_length.width));
+    place(bytes, header_record_data_length.offset,
+          little_endian_bytes(header.record_length, header_record_data_length.width));
     return bytes;
 }
 

@@ -22,7 +22,7 @@ void ask_about_field(Console& console, PanelixState& state, int number, int comm
     FieldEntry& field = state.generator.field_table[number - 1];
     const std::string& line = state.screen_lines[field.row - 1];
     print_text(console, "Line");
-    print_text(console, number_field(field.row));
+    print_text(console, number_field(console, field.row));
     print_line(console, "of your screen was entered as follows:");
     print_line(console, "");
 
@@ -35,7 +35,7 @@ void ask_about_field(Console& console, PanelixState& state, int number, int comm
 
     print_line(console, "Enter a field name (up to 10 characters)");
     print_text(console, "for the highlighted field starting at column");
-    print_text(console, number_field(field.column));
+    print_text(console, number_field(console, field.column));
     print_text(console, ": ");
     field.name = read_field_name(console);
     if (field.name.empty()) {
@@ -82,7 +82,7 @@ int ask_colour_code(Console& console, const std::string& statement_kind, int def
     print_text(console,
                "What COLOR CODE do you want to use for " + statement_kind + " statements ");
     print_text(console, "(DEFAULT=");
-    print_text(console, number_field(default_code));
+    print_text(console, number_field(console, default_code));
     print_text(console, ")?  ");
     std::string key;
     int code = 0;
@@ -116,14 +116,14 @@ void run_field_dialogue(Console& console, PanelixState& state, int command_file)
 }
 
 // Only y, Y, n and N answer; other keys are ignored silently.
-int ask_full_screen(Console& console, PanelixState& state) {
+void ask_full_screen(Console& console, PanelixState& state) {
     GeneratorState& generator = state.generator;
     generator.full_screen_mode = 0;
     bool any_marked = false;
     for (bool marked : generator.colour_marks)
         any_marked = any_marked || marked;
     if (!any_marked)
-        return 0;
+        return;
     clear_screen(console);
     locate(console, 12, 10);
     print_line(console, "Do you want FULL screen painting (Y/N)? ");
@@ -132,7 +132,6 @@ int ask_full_screen(Console& console, PanelixState& state) {
         key = wait_for_key(console);
     print_line(console, key);
     generator.full_screen_mode = key == "y" || key == "Y" ? 1 : 2;
-    return generator.full_screen_mode;
 }
 
 // Shows the row and the colour table, asks both codes, writes SET COLOR.
@@ -142,7 +141,7 @@ void run_colour_dialogue(Console& console, PanelixState& state, int row, int com
     line[0] = ' ';
     clear_screen(console);
     print_text(console, "Line ");
-    print_text(console, number_field(row));
+    print_text(console, number_field(console, row));
     print_line(console, "of your screen looks like this:");
     print_line(console, "");
     print_glyphs(console, line);

@@ -28,9 +28,9 @@ void clear_field_areas(PanelixState& state);
 // Marks the rows whose first character is "~".
 void mark_colour_rows(PanelixState& state);
 
-// Asks "FULL screen painting" when a row is colour-marked; returns and
-// keeps full_screen_mode (0 not asked, 1 yes, 2 no).
-int ask_full_screen(Console& console, PanelixState& state);
+// Asks "FULL screen painting" when a row is colour-marked and sets
+// full_screen_mode (0 not asked, 1 yes, 2 no).
+void ask_full_screen(Console& console, PanelixState& state);
 
 // For one colour-marked row: removes its "~", asks the SAY and GET colour
 // codes and writes its "SET COLOR TO" line.

@@ -33,7 +33,8 @@ struct OutputFiles {
 
 // The row as two SAY halves of 40 characters joined by ";" and "+".
 void write_row_lines(Console& console, const OutputFiles& files, int row, const std::string& line) {
-    const std::string first = "@ " + number_field(row) + ",0 SAY \"" + line.substr(0, 40) + "\";";
+    const std::string first =
+        "@ " + number_field(console, row) + ",0 SAY \"" + line.substr(0, 40) + "\";";
     const std::string second = "+ \"" + line.substr(40, 40) + "\"";
     for (int file : {files.command, files.format}) {
         write_line(console, file, first);
@@ -59,9 +60,9 @@ void write_screen_rows(Console& console, PanelixState& state, const OutputFiles&
 }
 
 // A field line up to its name: "@ ", row, ",", column - 1, kind and name.
-std::string field_line_start(const FieldEntry& field) {
-    return "@ " + number_field(field.row) + "," + number_field(field.column - 1) + " " +
-           field.say_get + " " + field.name;
+std::string field_line_start(const Console& console, const FieldEntry& field) {
+    return "@ " + number_field(console, field.row) + "," + number_field(console, field.column - 1) +
+           " " + field.say_get + " " + field.name;
 }
 
 // The field lines; the first field of a colour-marked row brings back the
@@ -76,8 +77,9 @@ void write_field_lines(Console& console, PanelixState& state, const OutputFiles&
         }
         const std::string picture = "\"" + field.template_text + "\"";
         const char* command_clause = field.say_get == "SAY" ? " USING " : " PICTURE ";
-        write_line(console, files.command, field_line_start(field) + command_clause + picture);
-        write_line(console, files.format, field_line_start(field) + " PICTURE " + picture);
+        write_line(console, files.command,
+                   field_line_start(console, field) + command_clause + picture);
+        write_line(console, files.format, field_line_start(console, field) + " PICTURE " + picture);
     }
 }
 

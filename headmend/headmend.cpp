@@ -192,7 +192,7 @@ void ask_record_estimate(Console& console, HeadmendRun& run) {
         const float estimate = answer.number;
         run.record_estimate = estimate;
         print_text(console, "The damaged DBF file has at least ");
-        print_text(console, number_field(estimate));
+        print_text(console, number_field(console, estimate));
         print_line(console, " records ...");
         if (!is_no(ask(console, "Is that correct (Y/N)"))) {
             return;
@@ -215,9 +215,9 @@ void read_sound_header(Console& console, HeadmendRun& run, const DataFile& sound
     run.data_record_length = get_le16(run.header_record, header_record_data_length.offset);
     run.new_header_length = run.old_header_length;
     print_text(console, "Length of header record is ");
-    print_line(console, number_field(run.old_header_length));
+    print_line(console, number_field(console, run.old_header_length));
     print_text(console, "Length of data file record is ");
-    print_line(console, number_field(run.data_record_length));
+    print_line(console, number_field(console, run.data_record_length));
 }
 
 // The record count that the estimate gives: rounded, and a typed
@@ -244,20 +244,22 @@ void show_found_records(Console& console, HeadmendRun& run, const DataFile& dama
     }
     const FoundRecords& found = *run.found;
     const auto start = static_cast<double>(found.start);
-    std::string line = "The records start at byte" + number_text(start + 1) + ": header length" +
-                       number_text(start) + "," + number_text(static_cast<double>(found.count)) +
-                       " records of" + number_text(run.data_record_length) + " bytes";
+    std::string line = "The records start at byte" + number_text(console, start + 1) +
+                       ": header length" + number_text(console, start) + "," +
+                       number_text(console, static_cast<double>(found.count)) + " records of" +
+                       number_text(console, run.data_record_length) + " bytes";
     if (found.left_over != 0) {
-        line += "," + number_text(static_cast<double>(found.left_over)) + " bytes left over";
+        line +=
+            "," + number_text(console, static_cast<double>(found.left_over)) + " bytes left over";
     }
     print_line(console, line);
     if (found.count == run.record_count) {
         return;
     }
     print_text(console, "Your estimate is ");
-    print_text(console, number_field(run.record_estimate));
+    print_text(console, number_field(console, run.record_estimate));
     print_text(console, "records, the file holds ");
-    print_line(console, number_field(static_cast<double>(found.count)));
+    print_line(console, number_field(console, static_cast<double>(found.count)));
     const std::string choice = ask(console, "Use your estimate or the count found (E/F)");
     if (choice != "e" && choice != "E") {
         run.record_count = found.count;
@@ -266,10 +268,10 @@ void show_found_records(Console& console, HeadmendRun& run, const DataFile& dama
 
 // The new header length: a number from 0 on, or Enter for the start found.
 int ask_new_header_length(Console& console, const HeadmendRun& run) {
-    const std::string prompt = run.found
-                                   ? "Enter new header record length (Enter for" +
-                                         number_text(static_cast<double>(run.found->start)) + ") "
-                                   : "Enter new header record length ";
+    const std::string prompt =
+        run.found ? "Enter new header record length (Enter for" +
+                        number_text(console, static_cast<double>(run.found->start)) + ") "
+                  : "Enter new header record length ";
     for (;;) {
         const InputItem answer = input_line(console, prompt, {ItemKind::integer}).at(0);
         if (run.found && answer.text.empty()) {
@@ -292,14 +294,14 @@ void ask_header_length(Console& console, HeadmendRun& run, const DataFile& damag
         return;
     }
     print_text(console, "The new header record length should NOT be less than ");
-    print_line(console, number_field(run.new_header_length));
+    print_line(console, number_field(console, run.new_header_length));
     run.new_header_length = ask_new_header_length(console, run);
     if (run.old_header_length > run.new_header_length) {
         print_line(console, "***WARNING*** You are really on your own now!");
         const off_t overwritten = std::max<off_t>(
             0, std::min<off_t>(damaged.size, run.old_header_length) - run.new_header_length);
         print_text(console, "The copy overwrites ");
-        print_text(console, number_field(static_cast<double>(overwritten)));
+        print_text(console, number_field(console, static_cast<double>(overwritten)));
         print_line(console, "bytes of the damaged file beyond that length");
         print_line(console, "Press any key to continue ...");
         while (read_key(console).empty()) {
@@ -324,9 +326,9 @@ void show_explanation(Console& console, const HeadmendRun& run) {
     clear_screen(console);
     print_line(console, "To help you find the beginning of the first record, I'll dump the");
     print_text(console, "contents of bytes ");
-    print_text(console, number_field(run.old_header_length));
+    print_text(console, number_field(console, run.old_header_length));
     print_text(console, " thru ");
-    print_line(console, number_field(run.old_header_length + run.new_header_length));
+    print_line(console, number_field(console, run.old_header_length + run.new_header_length));
     print_lines(console, explanation_lines);
     while (read_key(console).empty()) {
     }
@@ -348,7 +350,7 @@ void dump_bytes(Console& console, const HeadmendRun& run, const DataFile& damage
     int page_count = 1;
     for (long i = dump_first; i <= dump_last; ++i) {
         const std::string byte = byte_number(damaged, i);
-        print_text(console, number_field(static_cast<double>(i)));
+        print_text(console, number_field(console, static_cast<double>(i)));
         next_print_zone(console);
         print_line(console, byte);
         ++page_count;

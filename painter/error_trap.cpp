@@ -10,9 +10,9 @@ void error_trap(Console& console, const PanelixState& state, int error_number, i
     set_bright_colour(console, state);
     alert_tones(console);
     print_text(console, "     BASIC ERROR CONDITION");
-    print_text(console, number_field(error_number));
+    print_text(console, number_field(console, error_number));
     print_text(console, "AT LINE");
-    print_text(console, number_field(error_location));
+    print_text(console, number_field(console, error_location));
     print_text(console, ". PRESS RETURN TO CONTINUE.");
     while (read_key(console) != "\r") {
     }

@@ -31,7 +31,7 @@ class Files : public testing::Test {
 TEST_F(Files, TextOutputEndsWithByte26InWholeRecords) {
     const int file = open_output(console, "OUT.TXT");
     write_line(console, file, "AB");
-    write_text(console, file, number_field(5));
+    write_text(console, file, number_field(console, 5));
     close_file(console, file);
     EXPECT_EQ(file_bytes("OUT.TXT"), "AB\r\n 5 " + std::string(128 - 7, '\x1a'));
 
@@ -115,6 +115,26 @@ TEST_F(Files, RecordFilesGrowInZeroedBlocks) {
     put_le32(record, 0, 0x01020304);
     EXPECT_EQ(record.substr(0, 4), "\x04\x03\x02\x01");
     EXPECT_EQ(get_le32(record, 0), 0x01020304u);
+}
+
+// A number beyond single precision is an error at the program step
+// running; a slice beyond its record is error 50.
+TEST_F(Files, SliceAndNumberErrors) {
+    console.error_location = 205;
+    try {
+        number_text(console, 1e39);
+        ADD_FAILURE() << "no error";
+    } catch (const RunError& error) {
+        EXPECT_EQ(error.number, 6);
+        EXPECT_EQ(error.location, 205);
+    }
+    std::string record(12, '\0');
+    EXPECT_EQ(error_of([&] { set_slice(record, 10, 4, "x"); }), 50);
+    EXPECT_EQ(error_of([&] { put_le16(record, 11, 1); }), 50);
+    EXPECT_EQ(error_of([&] { put_le32(record, 9, 1); }), 50);
+    EXPECT_EQ(error_of([&] { get_le16(record, 12); }), 50);
+    EXPECT_EQ(error_of([&] { get_le32(record, SIZE_MAX); }), 50);
+    EXPECT_EQ(record, std::string(12, '\0'));
 }
 
 TEST_F(Files, MissingFilesAndBadNames) {

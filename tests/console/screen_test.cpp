@@ -14,8 +14,9 @@ struct NumberCase {
 class NumberText : public testing::TestWithParam<NumberCase> {};
 
 TEST_P(NumberText, PrintsAsASingleValue) {
-    EXPECT_EQ(number_text(GetParam().value), GetParam().text);
-    EXPECT_EQ(number_field(GetParam().value), std::string(GetParam().text) + " ");
+    const Console console = scripted_console({});
+    EXPECT_EQ(number_text(console, GetParam().value), GetParam().text);
+    EXPECT_EQ(number_field(console, GetParam().value), std::string(GetParam().text) + " ");
 }
 
 INSTANTIATE_TEST_SUITE_P(

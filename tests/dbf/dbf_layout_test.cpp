@@ -139,9 +139,9 @@ TEST(Dbase2File, FortyFieldsDescribeOnlyTheFirst32) {
 
 TEST(HeaderRecord, SlicesCoverTheFirstTwelveBytes) {
     EXPECT_EQ(header_record_length, 12);
-    const std::vector<ByteSlice> slices = {header_record_format_and_date, header_record_count,
-                                           header_record_header_length, header_record_data_length};
-    std::size_t next = 0;
+    const std::vector<ByteSlice> slices = {header_record_count, header_record_header_length,
+                                           header_record_data_length};
+    std::size_t next = 4; // after the format byte and the date
     for (const ByteSlice& slice : slices) {
         EXPECT_EQ(slice.offset, next);
         next += slice.width;

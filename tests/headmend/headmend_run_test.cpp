@@ -34,7 +34,7 @@ Keys answers_to_explanation(const std::string& estimate) {
 // The explanation screen for a dump from `first` to `last`.
 std::vector<std::string> explanation_rows(int first, int last) {
     return {"To help you find the beginning of the first record, I'll dump the",
-            "contents of bytes " + number_field(first) + " thru " + number_field(last),
+            "contents of bytes  " + std::to_string(first) + "  thru  " + std::to_string(last) + " ",
             "",
             "If your data base is extensively damaged, the length of the header",
             "that you just gave me may not be the right one to correctly line",
@@ -61,7 +61,7 @@ const std::string pause_prompt = "Type 'S' to stop; or just <CR> to continue ...
 // The dump line of byte number i of the repaired file (bytes 1-418 are the
 // sound file's).
 std::string dump_line(int i) {
-    std::string line = number_field(i);
+    std::string line = " " + std::to_string(i);
     line.resize(14, ' ');
     const std::size_t offset = static_cast<std::size_t>(i - 1);
     return line + (offset < 418 ? sound_file() : damaged_file()).at(offset);
