@@ -365,15 +365,13 @@ void dump_bytes(Console& console, const HeadmendRun& run, const DataFile& damage
     }
 }
 
-// Saves the bytes that the copy overwrites and tells where.
-void save_backup(Console& console, HeadmendRun& run, const DataFile& damaged,
-                 const std::string& header) {
+// Saves the bytes that the copy overwrites; the closing screen tells where.
+void save_backup(HeadmendRun& run, const DataFile& damaged, const std::string& header) {
     run.step = FileStep::saving_backup;
     const std::string backup = write_backup(damaged, static_cast<off_t>(header.size()));
     run.backup = backup;
     run.backup_target = damaged.path;
     run.backup_whole_file = damaged.size <= static_cast<off_t>(header.size());
-    print_line(console, "The bytes to be overwritten are saved in " + backup);
 }
 
 // Steps 6 to 10: one repair attempt, which throws RunError on any failure
@@ -395,7 +393,7 @@ bool repair(Console& console, HeadmendRun& run) {
     ask_header_length(console, run, damaged);
     const std::string header = patched_header(run, sound);
     if (!header.empty()) {
-        save_backup(console, run, damaged, header);
+        save_backup(run, damaged, header);
     }
     run.step = FileStep::writing;
     copy_header(console, damaged, header);

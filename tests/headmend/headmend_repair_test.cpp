@@ -1,6 +1,7 @@
-// A real repair: a dBASE III file with records whose header is garbage is
+// Real repairs: a dBASE III file with records whose header is garbage is
 // mended from an empty file of the same structure, and an independent
-// reader (dbfread) then reads every record back.
+// reader (dbfread) then reads every record back; the records' start and
+// count found in the file are offered; the backup undoes the repair.
 #include "headmend_test_support.h"
 
 namespace {
@@ -22,6 +23,100 @@ TEST_F(HeadmendTest, RepairedFileReadsBackWithEveryRecord) {
         expected += record[0] + "|" + record[1] + "|" + record[2] + "\n";
     }
     EXPECT_EQ(python_reader_output(READ_RECORDS_SCRIPT, {"CUSTOMER.DBF"}), expected);
+}
+
+// The dialogue up to the header length question, with the estimate given.
+Keys answers_to_header_length(const std::string& estimate) {
+    return typed({"n", estimate, "y", "customer", "empty"});
+}
+
+TEST_F(HeadmendTest, FoundStartAndCountAreOfferedAndEnterTakesThem) {
+    write_file("EMPTY.DBF", dbase3_file_bytes(customer_fields));
+    write_file("CUSTOMER.DBF", garbled_customer_file());
+    const ScriptedRun asked = run_keys(answers_to_header_length("7") + typed({"", ""}));
+    ASSERT_TRUE(asked.keys_ran_out);
+    EXPECT_EQ(shown_rows(asked.console),
+              trimmed(scrolled_rows({
+                  "Name of dBASE III DBF file to be repaired ? customer",
+                  "Name of DBF file with correct data base structure ? empty",
+                  "Length of header record is  130",
+                  "Length of data file record is  25",
+                  "The records start at byte 131: header length 130, 5 records of 25 bytes",
+                  "Your estimate is  7 records, the file holds  5",
+                  "Use your estimate or the count found (E/F)?",
+                  "",
+                  "Do you want to change the length of header record (Y/N)?",
+                  "The new header record length should NOT be less than  130",
+                  "Enter new header record length (Enter for 130) ?",
+              })));
+
+    const ScriptedRun run =
+        run_keys(answers_to_header_length("7") + typed({"", "", ""}) + Keys{"x"} + typed({"S"}));
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.console.script.next_key, run.console.script.keys.size());
+    EXPECT_EQ(file_bytes("CUSTOMER.DBF"), customer_file());
+}
+
+TEST_F(HeadmendTest, EstimateIsKeptWhenChosen) {
+    write_file("EMPTY.DBF", dbase3_file_bytes(customer_fields));
+    write_file("CUSTOMER.DBF", garbled_customer_file());
+    const ScriptedRun run =
+        run_keys(answers_to_header_length("7") + typed({"e", "n"}) + Keys{"x"} + typed({"S"}));
+    EXPECT_EQ(run.exit_code, 0);
+    std::string expected = customer_file();
+    expected[4] = 7;
+    EXPECT_EQ(file_bytes("CUSTOMER.DBF"), expected);
+}
+
+TEST_F(HeadmendTest, RecordsThatLineUpNowhereAreSaidSo) {
+    write_file("EMPTY.DBF", dbase3_file_bytes(customer_fields));
+    write_file("CUSTOMER.DBF", std::string(500, 'x'));
+    const ScriptedRun run = run_keys(answers_to_header_length("7") + typed({"y"}));
+    ASSERT_TRUE(run.keys_ran_out);
+    EXPECT_EQ(screen_row(run.console, 5), "The start of the records was not found");
+    EXPECT_EQ(screen_row(run.console, 9), "Enter new header record length ?");
+}
+
+TEST_F(HeadmendTest, BackupKeepsTheOverwrittenBytesAndTheClosingScreenSaysHowToUndo) {
+    const std::string sound = dbase3_file_bytes(customer_fields);
+    write_file("EMPTY.DBF", sound);
+    const std::string garbled = garbled_customer_file();
+    write_file("CUSTOMER.DBF", garbled);
+    write_file("CUSTOMER.HBK", "an older backup");
+    const Keys answers = answers_to_header_length("5") + typed({"n"});
+    write_file("CUSTOMER.HB1", "another older backup");
+    const ScriptedRun run = run_keys(answers + Keys{"x"} + typed({"S"}));
+    EXPECT_EQ(run.exit_code, 0);
+    for (int row = 1; row <= 25; ++row) {
+        const std::string expected =
+            row == 10   ? "              HEADMEND is done. Have a good day ..."
+            : row == 12 ? "The bytes that the repair overwrote are saved in CUSTOMER.HB2."
+            : row == 13 ? "To undo the repair, copy them back:"
+            : row == 14 ? "  dd if=CUSTOMER.HB2 of=CUSTOMER.DBF conv=notrunc"
+                        : "";
+        EXPECT_EQ(screen_row(run.console, row), expected) << row;
+    }
+    EXPECT_EQ(file_bytes("CUSTOMER.HBK"), "an older backup");
+    EXPECT_EQ(file_bytes("CUSTOMER.HB1"), "another older backup");
+    EXPECT_EQ(file_bytes("CUSTOMER.HB2"), garbled.substr(0, 130));
+    EXPECT_EQ(file_bytes("EMPTY.DBF"), sound);
+
+    // The undo as the closing screen tells it.
+    ASSERT_EQ(run_command("dd if=CUSTOMER.HB2 of=CUSTOMER.DBF conv=notrunc 2>/dev/null").status, 0);
+    EXPECT_EQ(file_bytes("CUSTOMER.DBF"), garbled);
+}
+
+TEST_F(HeadmendTest, ShortFileIsBackedUpWholeAndUndoneByACopy) {
+    write_file("EMPTY.DBF", dbase3_file_bytes(customer_fields));
+    write_file("SHORT.DBF", "0123456789");
+    const ScriptedRun run =
+        run_keys(typed({"n", "5", "y", "short", "empty", "n"}) + Keys{"x"} + typed({"S"}));
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(screen_row(run.console, 14), "  cp SHORT.HBK SHORT.DBF");
+    EXPECT_EQ(file_bytes("SHORT.HBK"), "0123456789");
+    EXPECT_EQ(file_bytes("SHORT.DBF").size(), 256u);
+    ASSERT_EQ(run_command("cp SHORT.HBK SHORT.DBF").status, 0);
+    EXPECT_EQ(file_bytes("SHORT.DBF"), "0123456789");
 }
 
 } // namespace

@@ -81,23 +81,6 @@ std::vector<std::string> dump_transcript(int first, int last, int pauses) {
     return lines;
 }
 
-// The screen rows 1-24 without trailing spaces.
-std::vector<std::string> screen_rows(const Console& console) {
-    std::vector<std::string> rows;
-    for (int row = 1; row <= 24; ++row) {
-        rows.push_back(screen_row(console, row));
-    }
-    return rows;
-}
-
-// Trailing spaces taken off every row.
-std::vector<std::string> trimmed(std::vector<std::string> rows) {
-    for (std::string& row : rows) {
-        row.erase(row.find_last_not_of(' ') + 1);
-    }
-    return rows;
-}
-
 class HeadmendRun : public HeadmendTest {
   protected:
     void SetUp() override {
@@ -187,7 +170,7 @@ TEST_F(HeadmendRun, OnlyNAtTheFirstQuestionSkipsTheInstructions) {
         ASSERT_TRUE(run.keys_ran_out);
         std::vector<std::string> expected =
             trimmed(scrolled_rows(c.instructions ? instructions : estimate));
-        EXPECT_EQ(screen_rows(run.console), expected) << c.answer;
+        EXPECT_EQ(shown_rows(run.console), expected) << c.answer;
     }
 }
 
@@ -205,23 +188,23 @@ TEST_F(HeadmendRun, NAtTheContinueQuestionShowsOnlyTheClosingMessage) {
 TEST_F(HeadmendRun, EstimateLineHasTwoSpacesAroundTheNumber) {
     const ScriptedRun run = run_keys(typed({"n", "500", "n", "2.5"}));
     ASSERT_TRUE(run.keys_ran_out);
-    EXPECT_EQ(screen_rows(run.console), trimmed(scrolled_rows({
-                                            "",
-                                            "Approx how many records in damaged DBF file ? 500",
-                                            "The damaged DBF file has at least  500  records ...",
-                                            "Is that correct (Y/N)? n",
-                                            "",
-                                            "Approx how many records in damaged DBF file ? 2.5",
-                                            "The damaged DBF file has at least  2.5  records ...",
-                                            "Is that correct (Y/N)?",
-                                        })));
+    EXPECT_EQ(shown_rows(run.console), trimmed(scrolled_rows({
+                                           "",
+                                           "Approx how many records in damaged DBF file ? 500",
+                                           "The damaged DBF file has at least  500  records ...",
+                                           "Is that correct (Y/N)? n",
+                                           "",
+                                           "Approx how many records in damaged DBF file ? 2.5",
+                                           "The damaged DBF file has at least  2.5  records ...",
+                                           "Is that correct (Y/N)?",
+                                       })));
 }
 
 TEST_F(HeadmendRun, EstimateOutsideTheFourByteRangeIsAskedAgain) {
     const ScriptedRun run = run_keys(typed({"n", "-1", "5000000000", "-0.4", "4294967296", "12"}));
     ASSERT_TRUE(run.keys_ran_out);
     const std::string refusal = "The number of records must be from 0 to 4294967295";
-    EXPECT_EQ(screen_rows(run.console),
+    EXPECT_EQ(shown_rows(run.console),
               trimmed(scrolled_rows({
                   "",
                   "Approx how many records in damaged DBF file ? -1",
@@ -268,7 +251,7 @@ TEST_F(HeadmendRun, EstimateBecomesTheFourByteRecordCount) {
 TEST_F(HeadmendRun, ExplanationScreenNamesTheDumpRange) {
     const ScriptedRun run = run_keys(answers_to_explanation("3"));
     ASSERT_TRUE(run.keys_ran_out);
-    EXPECT_EQ(screen_rows(run.console), trimmed(scrolled_rows(explanation_rows(418, 836))));
+    EXPECT_EQ(shown_rows(run.console), trimmed(scrolled_rows(explanation_rows(418, 836))));
     expect_sound_file_as_found(); // never written, although the run did not end
 }
 
@@ -291,7 +274,7 @@ TEST_F(HeadmendRun, DumpPausesAfterEvery21Lines) {
             expect_repaired(std::string("\3\0\0\0", 4), 418);
         } else {
             ASSERT_TRUE(run.keys_ran_out);
-            EXPECT_EQ(screen_rows(run.console),
+            EXPECT_EQ(shown_rows(run.console),
                       trimmed(scrolled_rows(dump_transcript(418, 836, c.pauses_answered + 1))))
                 << c.pauses_answered;
         }
@@ -308,7 +291,7 @@ TEST_F(HeadmendRun, PauseFollowsTheLastLineWhenItEndsAPage) {
     }
     const ScriptedRun stopped = run_keys(keys + pauses);
     ASSERT_TRUE(stopped.keys_ran_out);
-    EXPECT_EQ(screen_rows(stopped.console), trimmed(scrolled_rows(dump_transcript(418, 837, 20))));
+    EXPECT_EQ(shown_rows(stopped.console), trimmed(scrolled_rows(dump_transcript(418, 837, 20))));
 
     write_file("DAMAGED.DBF", damaged_file());
     const ScriptedRun run = run_keys(keys + pauses + typed({""}));
@@ -321,7 +304,7 @@ TEST_F(HeadmendRun, SmallerHeaderLengthIsWarnedAboutAndStillCopiesTheOldLength) 
     const Keys answers = typed({"n", "3", "y", "damaged", "sound", "y", "400"});
     const ScriptedRun warned = run_keys(answers);
     ASSERT_TRUE(warned.keys_ran_out);
-    EXPECT_EQ(screen_rows(warned.console),
+    EXPECT_EQ(shown_rows(warned.console),
               trimmed(scrolled_rows({
                   "Name of dBASE III DBF file to be repaired ? damaged",
                   "Name of DBF file with correct data base structure ? sound",
@@ -361,13 +344,13 @@ TEST_F(HeadmendRun, NegativeHeaderLengthIsAskedAgain) {
     }
     const ScriptedRun run = run_keys(answers + typed({"420"}));
     ASSERT_TRUE(run.keys_ran_out);
-    EXPECT_EQ(screen_rows(run.console), trimmed(scrolled_rows(explanation_rows(418, 838))));
+    EXPECT_EQ(shown_rows(run.console), trimmed(scrolled_rows(explanation_rows(418, 838))));
 }
 
 TEST_F(HeadmendRun, MissingDamagedFileBeepsAndCreatesNothing) {
     const ScriptedRun run = run_keys(typed({"n", "3", "y", "missing", "sound"}));
     ASSERT_TRUE(run.keys_ran_out);
-    EXPECT_EQ(screen_rows(run.console),
+    EXPECT_EQ(shown_rows(run.console),
               trimmed(scrolled_rows({
                   "Name of dBASE III DBF file to be repaired ? missing",
                   "Name of DBF file with correct data base structure ? sound",
@@ -409,7 +392,7 @@ TEST_F(HeadmendRun, EmptySoundFileFailsAtByteZeroAndStaysEmpty) {
     std::vector<std::string> expected = explanation_rows(0, 0);
     expected.insert(expected.end(),
                     {"File DAMAGED.DBF not found", "", "Do you want to continue (Y/N)?"});
-    EXPECT_EQ(screen_rows(stopped.console), trimmed(scrolled_rows(expected)));
+    EXPECT_EQ(shown_rows(stopped.console), trimmed(scrolled_rows(expected)));
 
     const ScriptedRun run = run_keys(answers_to_explanation("3") + Keys{"x"} + typed({"n"}));
     expect_completed(run);
@@ -468,7 +451,7 @@ TEST_F(HeadmendRun, OneFileCannotBeBothDamagedAndSound) {
                   "              HEADMEND is done. Have a good day ...");
         EXPECT_EQ(file_bytes("DAMAGED.DBF"), damaged_file()) << c.what;
         const ScriptedRun stopped = run_keys(typed({"n", "3", "y", "damaged", c.sound_typed}));
-        EXPECT_EQ(screen_rows(stopped.console),
+        EXPECT_EQ(shown_rows(stopped.console),
                   trimmed(scrolled_rows({
                       "Name of dBASE III DBF file to be repaired ? damaged",
                       "Name of DBF file with correct data base structure ? " + c.sound_typed,

@@ -41,6 +41,23 @@ inline std::string screen_row(const Console& console, int row) {
     return text;
 }
 
+// The screen rows 1-24 without trailing spaces.
+inline std::vector<std::string> shown_rows(const Console& console) {
+    std::vector<std::string> rows;
+    for (int row = 1; row <= 24; ++row) {
+        rows.push_back(screen_row(console, row));
+    }
+    return rows;
+}
+
+// Trailing spaces taken off every row.
+inline std::vector<std::string> trimmed(std::vector<std::string> rows) {
+    for (std::string& row : rows) {
+        row.erase(row.find_last_not_of(' ') + 1);
+    }
+    return rows;
+}
+
 // The screen rows 1-24 that a teletype dialogue leaves after printing these
 // lines (the last one is the line the cursor stands on).
 inline std::vector<std::string> scrolled_rows(const std::vector<std::string>& lines) {
