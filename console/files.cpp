@@ -8,17 +8,21 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <climits>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits>
 #include <optional>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
 constexpr std::size_t block_size = 128;
+constexpr std::size_t input_chunk = 65536;
 constexpr char end_of_file = 26;
 
 enum class FileMode { output, input, record };
@@ -29,16 +33,25 @@ struct OpenFile {
     FileMode mode = FileMode::input;
     int fd = -1;
     std::size_t bytes_written = 0; // text output: length so far
-    std::string input;             // text input: the whole file
-    std::size_t input_at = 0;      // text input: where the next line starts
+    std::string input;             // text input: the bytes read and not yet taken
+    std::size_t input_at = 0;      // text input: where the next byte is
+    bool input_ended = false;      // text input: the physical end was read
     std::size_t record_length = 0; // record file
     bool read_only = false;        // record file the system lets us read only
+    // A new file is written under a temporary name in its folder and takes
+    // the place of the replaced path only when it is closed complete.
+    std::string temporary_path;
+    std::string replaced_path;
     OpenFile() = default;
     OpenFile(const OpenFile&) = delete;
     OpenFile& operator=(const OpenFile&) = delete;
+    // An unfinished new file goes; the file it was to replace stays.
     ~OpenFile() {
         if (fd >= 0) {
             ::close(fd);
+        }
+        if (!temporary_path.empty()) {
+            ::unlink(temporary_path.c_str());
         }
     }
 };
@@ -109,14 +122,108 @@ off_t record_start(const Console& console, const OpenFile& records, long record_
     return static_cast<off_t>(record_number - 1) * length;
 }
 
-// Opens a file by its name as found regardless of case.
+// Opens an existing file by its name as found regardless of case, without
+// waiting (a FIFO without a writer would hold the open); anything but a
+// regular file counts as not found.
 int open_path(const Console& console, const std::string& name, int flags) {
     check_name(console, name);
-    const int fd = ::open(find_file(name).c_str(), flags | O_CLOEXEC, 0666);
+    const int fd = ::open(find_file(name).c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0) {
         fail_errno(console);
     }
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        fail(console, 53);
+    }
     return fd;
+}
+
+// The folder part of a path with its slash ("" for the working folder).
+std::string folder_of(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
+// Creates the temporary file that will replace the file of a name: in the
+// same folder, so that renaming it over the old one is one step; the old
+// file's permission bits (the creation mode for a new file) and owner.
+void create_replacement(const Console& console, OpenFile& file, const std::string& name,
+                        int access) {
+    check_name(console, name);
+    std::string path = find_file(name);
+    struct stat status {};
+    const bool replacing = ::stat(path.c_str(), &status) == 0;
+    if (!replacing && errno != ENOENT) {
+        fail_errno(console);
+    }
+    if (replacing && !S_ISREG(status.st_mode)) {
+        fail(console, 57); // a folder or a device is not replaced by a file
+    }
+    char resolved[PATH_MAX];
+    if (replacing && ::realpath(path.c_str(), resolved) != nullptr) {
+        path = resolved; // a symbolic link keeps pointing at the new contents
+    }
+    const std::string folder = folder_of(path);
+    const std::string base = path.substr(folder.size()).substr(0, 200);
+    int fd = -1;
+    std::string temporary;
+    for (int attempt = 0; fd < 0; ++attempt) {
+        temporary =
+            folder + "." + base + "." + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+        fd = ::open(temporary.c_str(), access | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && (errno != EEXIST || attempt == 1000)) {
+            fail_errno(console);
+        }
+    }
+    file.fd = fd;
+    file.temporary_path = temporary;
+    file.replaced_path = path;
+    if (replacing) {
+        ::fchmod(fd, status.st_mode & 07777);
+        if (::fchown(fd, status.st_uid, status.st_gid) != 0) {
+            // only the superuser may give a file away; the new file stays ours
+        }
+    }
+}
+
+// Puts a complete new file in the place of the one it replaces: flushed to
+// the disk first, so that the old contents go only when the new ones are
+// safe. On a failure the temporary file goes and the old file stays.
+void commit_replacement(const Console& console, OpenFile& file) {
+    if (::fsync(file.fd) != 0) {
+        fail_errno(console);
+    }
+    const int fd = file.fd;
+    file.fd = -1;
+    if (::close(fd) != 0 ||
+        ::rename(file.temporary_path.c_str(), file.replaced_path.c_str()) != 0) {
+        fail_errno(console);
+    }
+    file.temporary_path.clear();
+    const std::string folder = folder_of(file.replaced_path);
+    const int folder_fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_CLOEXEC);
+    if (folder_fd >= 0) {
+        ::fsync(folder_fd); // the rename itself reaches the disk
+        ::close(folder_fd);
+    }
+}
+
+// Makes sure the input holds the next byte unless the file has ended; a
+// signal that asks the program to end ends the read.
+bool input_byte_ready(const Console& console, OpenFile& input) {
+    while (input.input_at >= input.input.size() && !input.input_ended) {
+        throw_if_end_requested();
+        input.input.resize(input_chunk);
+        input.input_at = 0;
+        const ssize_t got = ::read(input.fd, input.input.data(), input_chunk);
+        input.input.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+        if (got < 0 && errno != EINTR) {
+            fail_errno(console);
+        }
+        input.input_ended = got == 0;
+    }
+    return input.input_at < input.input.size();
 }
 
 // Lower-case copy of an ASCII name.
@@ -181,11 +288,12 @@ std::string find_file(const std::string& name) {
     }
 }
 
-// Creates or empties a text output file.
+// Creates a text output file; it replaces the file of its name, found
+// regardless of case, when it is closed.
 int open_output(Console& console, const std::string& name) {
     auto file = std::make_shared<OpenFile>();
     file->mode = FileMode::output;
-    file->fd = open_path(console, name, O_WRONLY | O_CREAT | O_TRUNC);
+    create_replacement(console, *file, name, O_WRONLY);
     return add_file(console, std::move(file));
 }
 
@@ -201,53 +309,51 @@ void write_line(Console& console, int file, const std::string& text) {
     write_text(console, file, text + "\r\n");
 }
 
-// Opens a text file for input: the whole file is read at once. The file
-// holds the descriptor while it is read, so that a failure closes it.
+// Opens a text file for input; it is read as the lines are taken.
 int open_input(Console& console, const std::string& name) {
     auto file = std::make_shared<OpenFile>();
     file->mode = FileMode::input;
     file->fd = open_path(console, name, O_RDONLY);
-    char buffer[8192];
-    for (;;) {
-        const ssize_t got = ::read(file->fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            fail_errno(console);
-        }
-        if (got == 0) {
-            break;
-        }
-        file->input.append(buffer, static_cast<std::size_t>(got));
-    }
-    ::close(file->fd);
-    file->fd = -1;
     return add_file(console, std::move(file));
 }
 
 // Whether the input has ended: at the physical end or at a byte 26.
 bool at_end(Console& console, int file) {
-    const OpenFile& input = file_of(console, file, FileMode::input);
-    return input.input_at >= input.input.size() || input.input[input.input_at] == end_of_file;
+    OpenFile& input = file_of(console, file, FileMode::input);
+    return !input_byte_ready(console, input) || input.input[input.input_at] == end_of_file;
 }
 
-// The next line: up to CR (a LF right after it is skipped), byte 26 or the end.
-std::string read_line(Console& console, int file) {
+// The next line: up to CR (a LF right after it is skipped), byte 26 or the
+// end. Only the first `keep` characters are kept; the rest of a longer
+// line is read past.
+std::string read_line(Console& console, int file, std::size_t keep) {
     if (at_end(console, file)) {
         fail(console, 62);
     }
     OpenFile& input = file_of(console, file, FileMode::input);
-    const std::string& text = input.input;
-    std::size_t& at = input.input_at;
     std::string line;
-    while (at < text.size() && text[at] != '\r' && text[at] != end_of_file) {
-        line += text[at++];
+    while (input_byte_ready(console, input)) {
+        const char* const start = input.input.data() + input.input_at;
+        const std::size_t available = input.input.size() - input.input_at;
+        const void* const return_at = std::memchr(start, '\r', available);
+        const std::size_t before_return =
+            return_at != nullptr
+                ? static_cast<std::size_t>(static_cast<const char*>(return_at) - start)
+                : available;
+        const void* const end_at = std::memchr(start, end_of_file, before_return);
+        const std::size_t length =
+            end_at != nullptr ? static_cast<std::size_t>(static_cast<const char*>(end_at) - start)
+                              : before_return;
+        line.append(start, std::min(length, keep - std::min(keep, line.size())));
+        input.input_at += length;
+        if (length < available) {
+            break;
+        }
     }
-    if (at < text.size() && text[at] == '\r') {
-        ++at;
-        if (at < text.size() && text[at] == '\n') {
-            ++at;
+    if (input_byte_ready(console, input) && input.input[input.input_at] == '\r') {
+        ++input.input_at;
+        if (input_byte_ready(console, input) && input.input[input.input_at] == '\n') {
+            ++input.input_at;
         }
     }
     return line;
@@ -277,6 +383,19 @@ int open_record_file(Console& console, const std::string& name, int record_lengt
     file->mode = FileMode::record;
     file->fd = fd;
     file->record_length = static_cast<std::size_t>(record_length);
+    return add_file(console, std::move(file));
+}
+
+// Creates a record file of fixed-length records that replaces the file of
+// its name, found regardless of case, when it is closed.
+int open_new_record_file(Console& console, const std::string& name, int record_length) {
+    if (record_length < 1 || record_length > 32767) {
+        fail(console, 5);
+    }
+    auto file = std::make_shared<OpenFile>();
+    file->mode = FileMode::record;
+    file->record_length = static_cast<std::size_t>(record_length);
+    create_replacement(console, *file, name, O_RDWR);
     return add_file(console, std::move(file));
 }
 
@@ -340,7 +459,8 @@ void write_record(Console& console, int file, long record_number, const std::str
 }
 
 // Closes a file; a text output file gets its byte 26 and is filled with
-// bytes 26 to a whole 128-byte record.
+// bytes 26 to a whole 128-byte record; a new file takes the place of the
+// one it replaces.
 void close_file(Console& console, int file) {
     auto found = console.files.by_number.find(file);
     if (found == console.files.by_number.end()) {
@@ -354,6 +474,10 @@ void close_file(Console& console, int file) {
         const std::string ending(filled - closing->bytes_written, end_of_file);
         write_all(console, closing->fd, ending.data(), ending.size());
     }
+    if (!closing->temporary_path.empty()) {
+        commit_replacement(console, *closing);
+        return;
+    }
     const int fd = closing->fd;
     closing->fd = -1;
     if (::close(fd) != 0 && closing->mode != FileMode::input) {
@@ -361,12 +485,19 @@ void close_file(Console& console, int file) {
     }
 }
 
-// Closes every open file; the first failure is thrown after all are closed.
+// Closes every open file after a failure or at the end: a new file that
+// was not closed is unfinished and goes, so the file it was to replace
+// stays as it was; the first failure is thrown after all are closed.
 void close_all_files(Console& console) {
     std::optional<RunError> first_failure;
     while (!console.files.by_number.empty()) {
+        const auto first = console.files.by_number.begin();
+        if (!first->second->temporary_path.empty()) {
+            console.files.by_number.erase(first);
+            continue;
+        }
         try {
-            close_file(console, console.files.by_number.begin()->first);
+            close_file(console, first->first);
         } catch (const RunError& failure) {
             if (!first_failure) {
                 first_failure = failure;

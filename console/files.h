@@ -16,26 +16,35 @@ struct OpenFiles {
     std::map<int, std::shared_ptr<OpenFile>> by_number;
 };
 
-// Text output: created or emptied; lines end with CR LF; closing writes
-// the byte 26 and fills the file to a whole 128-byte record.
+// Text output: written under a temporary name in the file's folder; lines
+// end with CR LF; closing writes the byte 26, fills the file to a whole
+// 128-byte record, flushes it to the disk and only then puts it in the
+// place of the file of its name (found regardless of case). A new file
+// that is never closed leaves no trace and the old file as it was.
 int open_output(Console& console, const std::string& name);
 void write_text(Console& console, int file, const std::string& text);
 void write_line(Console& console, int file, const std::string& text);
 
 // Text input: lines end at CR (a LF right after it is skipped); byte 26 or
-// the physical end ends the input; reading after the end is error 62.
+// the physical end ends the input; reading after the end is error 62. A
+// line read keeps its first `keep` characters and reads past the rest.
+// Only regular files open, without waiting; anything else is error 53.
 int open_input(Console& console, const std::string& name);
-std::string read_line(Console& console, int file);
+std::string read_line(Console& console, int file, std::size_t keep = std::string::npos);
 bool at_end(Console& console, int file);
 
 // Record files: records numbered from 1; a missing file is created unless
 // it must exist (error 53); record 0 is error 63; bytes beyond the end read
 // as 0; writing beyond the end grows the file to whole 128-byte blocks.
 int open_record_file(Console& console, const std::string& name, int record_length, bool must_exist);
+// A new record file written like a text output file: it takes the place of
+// the file of its name only when it is closed.
+int open_new_record_file(Console& console, const std::string& name, int record_length);
 std::string read_record(Console& console, int file, long record_number);
 void write_record(Console& console, int file, long record_number, const std::string& record);
 
 void close_file(Console& console, int file);
+// Closes every file; new files not yet closed are dropped unfinished.
 void close_all_files(Console& console);
 void delete_file(Console& console, const std::string& name);
 

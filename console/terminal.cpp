@@ -287,13 +287,23 @@ void draw_enlarge_request(TerminalEnd& terminal) {
     terminal.shown_row = 0;
 }
 
+} // namespace
+
+// Throws EndRequested when a signal has asked the program to end, so that
+// long file reads end too.
+void throw_if_end_requested() {
+    if (end_signal != 0) {
+        throw EndRequested(end_signal);
+    }
+}
+
+namespace {
+
 // Acts on what the signal handlers saw: an end request, a size change, a
 // continue after a stop.
 void handle_signals(Console& console) {
     TerminalEnd& terminal = console.terminal;
-    if (end_signal != 0) {
-        throw EndRequested(end_signal);
-    }
+    throw_if_end_requested();
     if (continued != 0) {
         continued = 0;
         take_over(terminal);

@@ -35,3 +35,6 @@ bool terminal_has_colour(const char* term, const char* colorterm);
 std::string terminal_read_key(Console& console);
 void terminal_tone(Console& console, int ticks);
 void draw_changes(Console& console);
+
+// Throws EndRequested when a signal has asked the program to end.
+void throw_if_end_requested();

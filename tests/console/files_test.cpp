@@ -6,6 +6,7 @@
 
 #include <climits>
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -146,9 +147,83 @@ TEST_F(Files, MissingFilesAndBadNames) {
     EXPECT_EQ(error_of([&] { read_line(console, 9); }), 52);
     const int output = open_output(console, "X.TXT");
     EXPECT_EQ(error_of([&] { read_line(console, output); }), 54);
-    close_all_files(console);
+    close_file(console, output);
     delete_file(console, "x.txt");
     EXPECT_FALSE(fs::exists("X.TXT"));
+}
+
+// A new file is written under a temporary name beside the old one and takes
+// its place, with the old file's permissions, only when it is closed; one
+// that is not closed leaves the old file as it was and no trace.
+TEST_F(Files, NewFilesReplaceTheOldOnlyWhenClosed) {
+    write_file("menu.txt", "old");
+    fs::permissions("menu.txt",
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    const int text = open_output(console, "MENU.TXT");
+    write_line(console, text, "new");
+    const int records = open_new_record_file(console, "DATA.DBF", 4);
+    write_record(console, records, 1, "abcd");
+    EXPECT_EQ(file_bytes("menu.txt"), "old");
+    EXPECT_FALSE(fs::exists("DATA.DBF"));
+    EXPECT_EQ(file_names("."), (std::vector<std::string>{
+                                   ".DATA.DBF." + std::to_string(getpid()) + "-0",
+                                   ".menu.txt." + std::to_string(getpid()) + "-0", "menu.txt"}));
+    close_file(console, text);
+    close_file(console, records);
+    EXPECT_EQ(file_names("."), (std::vector<std::string>{"DATA.DBF", "menu.txt"}));
+    EXPECT_EQ(file_bytes("menu.txt"), "new\r\n" + std::string(123, '\x1a'));
+    EXPECT_EQ(file_bytes("DATA.DBF"), "abcd" + std::string(124, '\0'));
+    EXPECT_EQ(fs::status("menu.txt").permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+    const int unfinished = open_output(console, "MENU.TXT");
+    write_line(console, unfinished, "lost");
+    const int unfinished_records = open_new_record_file(console, "DATA.DBF", 4);
+    write_record(console, unfinished_records, 1, "wxyz");
+    close_all_files(console);
+    EXPECT_EQ(file_names("."), (std::vector<std::string>{"DATA.DBF", "menu.txt"}));
+    EXPECT_EQ(file_bytes("menu.txt"), "new\r\n" + std::string(123, '\x1a'));
+    EXPECT_EQ(file_bytes("DATA.DBF"), "abcd" + std::string(124, '\0'));
+}
+
+// A symbolic link keeps pointing at the file, which gets the new contents;
+// a folder in the way is error 57 and stays.
+TEST_F(Files, ReplacingThroughALinkAndOverAFolder) {
+    fs::create_directory("real");
+    write_file("real/screen.txt", "old");
+    fs::create_symlink("real/screen.txt", "LINK.TXT");
+    close_file(console, open_output(console, "link.txt"));
+    EXPECT_TRUE(fs::is_symlink("LINK.TXT"));
+    EXPECT_EQ(file_bytes("real/screen.txt"), std::string(128, '\x1a'));
+    EXPECT_EQ(file_names("real"), std::vector<std::string>{"screen.txt"});
+
+    fs::create_directory("CUST.FMT");
+    EXPECT_EQ(error_of([&] { open_output(console, "CUST.FMT"); }), 57);
+    EXPECT_TRUE(fs::is_directory("CUST.FMT"));
+}
+
+// Only regular files are read, and opening never waits: a FIFO without a
+// writer and a device are not found.
+TEST_F(Files, OnlyRegularFilesAreRead) {
+    ASSERT_EQ(::mkfifo("PIPE.TXT", 0600), 0);
+    fs::create_symlink("/dev/zero", "ZERO.TXT");
+    fs::create_directory("FOLDER.TXT");
+    for (const char* name : {"pipe.txt", "ZERO.TXT", "FOLDER.TXT"})
+        EXPECT_EQ(error_of([&] { open_input(console, name); }), 53) << name;
+    EXPECT_TRUE(console.files.by_number.empty());
+}
+
+// A line read keeps as many characters as asked and reads past the rest,
+// however long the line.
+TEST_F(Files, LongLinesAreCutWhereTheReaderSays) {
+    const std::string long_line = std::string(200000, 'L') + "M";
+    write_file("LONG.TXT", long_line + "\r\nnext\r\n" + long_line);
+    const int file = open_input(console, "LONG.TXT");
+    EXPECT_EQ(read_line(console, file, 80), std::string(80, 'L'));
+    EXPECT_EQ(read_line(console, file, 80), "next");
+    EXPECT_EQ(read_line(console, file), long_line);
+    EXPECT_TRUE(at_end(console, file));
+    close_file(console, file);
 }
 
 TEST_F(Files, RecordFileThatMayOnlyBeReadRefusesWrites) {
