@@ -24,20 +24,16 @@ std::vector<DbfField> data_fields(const PanelixState& state) {
     return fields;
 }
 
-// Asks before replacing an existing file; creates the file anew (an old
-// one, found whatever the case of its name, is deleted first so that it
-// loses its contents) and writes the bytes in 128-byte blocks.
+// Asks before replacing an existing file; the new file, written under a
+// temporary name, takes the place of the old one (found whatever the case
+// of its name) when it is complete.
 void write_data_file(Console& console, PanelixState& state, const std::string& bytes) {
     const std::string data_name = state.menu_name + ".DBF";
     console.error_location = location_data_existence_test;
-    const bool exists = file_exists(console, data_name);
-    if (exists && !ask_replace_data_file(console, state))
+    if (file_exists(console, data_name) && !ask_replace_data_file(console, state))
         return;
     console.error_location = location_data_create;
-    const std::string path = find_file(data_name);
-    if (exists)
-        delete_file(console, path);
-    const int file = open_record_file(console, path, dbf_block_size, false);
+    const int file = open_new_record_file(console, data_name, dbf_block_size);
     console.error_location = location_data_write;
     for (std::size_t block = 0; block * dbf_block_size < bytes.size(); ++block)
         write_record(console, file, static_cast<long>(block) + 1,

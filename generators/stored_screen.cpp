@@ -11,11 +11,12 @@ void save_stored_screen(Console& console, const PanelixState& state) {
 }
 
 // Reads 23 lines into the painted rows; a line of other length is padded
-// with spaces or cut to 80 characters. A failure leaves the rows read so far.
+// with spaces or cut to 80 characters, and only what the rows need is
+// kept. A failure leaves the rows read so far.
 void load_stored_screen(Console& console, PanelixState& state, const std::string& menu_name) {
     const int file = open_input(console, menu_name + ".TXT");
     for (std::string& row : state.screen_lines) {
-        std::string line = read_line(console, file);
+        std::string line = read_line(console, file, work_cols);
         line.resize(work_cols, ' ');
         row = line;
     }

@@ -1,7 +1,12 @@
 // The real panelix binary: its command line, and whole runs in a real
 // terminal under tmux (painting, storing and leaving; ended by SIGTERM),
 // with the stored files and the terminal's mode checked afterwards.
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "test_support.h"
@@ -99,6 +104,39 @@ TEST_F(TmuxRun, SigtermRescuesThePaintedScreen) {
     rows[0].replace(0, 7, "Keep me");
     EXPECT_EQ(file_bytes(folder.path / "RESCUE02.TXT"), console_text_file(rows));
     EXPECT_EQ(file_bytes(folder.path / "rescue01.txt"), "taken");
+}
+
+// SIGTERM while a stored screen of one endless line (a sparse file of 1 TiB)
+// is read: the read ends, the terminal is given back and the status is the
+// signal's; meanwhile the memory stays small, whatever has been read.
+TEST_F(TmuxRun, SigtermEndsTheReadOfAnEndlessStoredScreen) {
+    std::FILE* file = std::fopen((folder.path / "HUGE.TXT").c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    ASSERT_EQ(::ftruncate(::fileno(file), 1LL << 40), 0);
+    std::fclose(file);
+    answer("WHICH DISPLAY DO YOU WISH TO USE?", "B");
+    answer("previously stored menu?", "Y");
+    answer("Enter the menu name desired.", "HUGE Enter");
+    std::string shell_pid = session.tmux("display -p '#{pane_pid}'");
+    shell_pid.pop_back();
+    std::string pid = command_output("pgrep -P " + shell_pid + " -x panelix");
+    ASSERT_FALSE(pid.empty());
+    pid.pop_back();
+    const auto proc_value = [&](const std::string& file_name, const std::string& key) {
+        const std::string text = file_bytes("/proc/" + pid + "/" + file_name);
+        const std::size_t at = text.find(key);
+        return at == std::string::npos ? -1 : std::stoll(text.substr(at + key.size()));
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (proc_value("io", "rchar: ") < (1LL << 30)) {
+        ASSERT_GE(proc_value("io", "rchar: "), 0) << "panelix ended early";
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "panelix reads nothing";
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_LT(proc_value("status", "VmHWM:"), 256 * 1024); // kB
+    run_command("kill -TERM " + pid);
+    expect_terminal_restored();
+    EXPECT_NE(session.screen().find("panelix status 143"), std::string::npos) << session.screen();
 }
 
 } // namespace
