@@ -119,6 +119,11 @@ constexpr std::array<AltKey, 35> alt_keys = {{
 
 constexpr char esc = 0x1b;
 
+// Whether a byte is a graphic ASCII character (space to tilde).
+bool is_graphic(char byte) {
+    return byte >= 0x20 && byte <= 0x7E;
+}
+
 // A decoded key of `length` bytes.
 DecodedKey key_of(std::string key, std::size_t length) {
     return {DecodeStatus::key, std::move(key), length};
@@ -161,14 +166,17 @@ DecodedKey decode_csi(std::string_view bytes, bool timed_out) {
         if (bytes[3] >= 'A' && bytes[3] <= 'E') {
             return key_of(extended_key(scan::f1 + bytes[3] - 'A'), 4);
         }
-        return not_mine(4);
+        return not_mine(is_graphic(bytes[3]) ? 4 : 3);
     }
     std::size_t at = 2;
     while (at < bytes.size() && bytes[at] >= 0x20 && bytes[at] <= 0x3F) {
         ++at;
     }
+    if (at > longest) {
+        return {DecodeStatus::too_long, "", at};
+    }
     if (at == bytes.size()) {
-        return timed_out || at > longest ? not_mine(at) : need_more();
+        return timed_out ? not_mine(at) : need_more();
     }
     const char final_byte = bytes[at];
     const std::size_t length = at + 1;
@@ -218,10 +226,13 @@ DecodedKey decode_csi(std::string_view bytes, bool timed_out) {
     return not_mine(length);
 }
 
-// An SS3 sequence: ESC O, an optional modifier digit, a final letter.
+// An SS3 sequence: ESC O, an optional modifier digit, a final character.
+// A control byte where the final should be breaks it off: ESC O was Alt-O
+// (or ESC O digit nothing) and the byte starts what comes next.
 DecodedKey decode_ss3(std::string_view bytes, bool timed_out) {
+    const DecodedKey alt_o = key_of(extended_key(letter_scan_code('O')), 2);
     if (bytes.size() < 3) {
-        return timed_out ? key_of(extended_key(letter_scan_code('O')), 2) : need_more();
+        return timed_out ? alt_o : need_more();
     }
     int modifier = 1;
     std::size_t at = 2;
@@ -230,6 +241,11 @@ DecodedKey decode_ss3(std::string_view bytes, bool timed_out) {
         if (at == bytes.size()) {
             return timed_out ? not_mine(at) : need_more();
         }
+        if (bytes[at] < 0x40 || bytes[at] > 0x7E) {
+            return not_mine(at);
+        }
+    } else if (!is_graphic(bytes[at])) {
+        return alt_o;
     }
     const char final_byte = bytes[at];
     if (final_byte == 'M') { // keypad Enter
@@ -273,7 +289,10 @@ DecodedKey decode_escape(std::string_view bytes, bool timed_out) {
             return key_of(extended_key(alt.scan_code), 2);
         }
     }
-    return key_of("\x1b", 1); // Esc, then whatever follows as its own key
+    // Esc, then whatever follows as its own key: a space (Esc then Space
+    // typed quickly, which tmux passes on as Alt-Space), a control byte or
+    // a character beyond ASCII.
+    return key_of("\x1b", 1);
 }
 
 // A UTF-8 character, as its code page 437 code.

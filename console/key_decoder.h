@@ -14,6 +14,8 @@ enum class DecodeStatus {
     not_mine,  // `length` bytes are a sequence no key stands for: drop them
     no_glyph,  // `length` bytes are a character code page 437 lacks: drop and beep
     need_more, // the bytes may be the start of a sequence: wait for more
+    too_long,  // `length` bytes begin a sequence too long for any key: drop them
+               // and the rest of it, up to its final byte
 };
 
 struct DecodedKey {

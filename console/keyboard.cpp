@@ -61,8 +61,13 @@ constexpr std::size_t longest_line = 255;
 std::string read_typed_line(Console& console) {
     std::string line;
     // As on the PC, the cursor shows while a line is typed, even where the
-    // program had hidden it.
-    const bool cursor_was_visible = console.cursor_visible;
+    // program had hidden it; it is hidden again however the line ends, an
+    // end request or a run out of keys too.
+    struct CursorShown {
+        Console& console;
+        bool was_visible;
+        ~CursorShown() { console.cursor_visible = was_visible; }
+    } cursor_shown{console, console.cursor_visible};
     console.cursor_visible = true;
     for (;;) {
         const std::string key = read_key(console);
@@ -72,7 +77,6 @@ std::string read_typed_line(Console& console) {
         const auto ch = static_cast<unsigned char>(key[0]);
         if (ch == '\r') {
             print_line(console, "");
-            console.cursor_visible = cursor_was_visible;
             return line;
         }
         if (ch == '\b') {

@@ -17,7 +17,6 @@
 #include <poll.h>
 #include <string_view>
 #include <sys/ioctl.h>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -319,13 +318,14 @@ void handle_signals(Console& console) {
     }
 }
 
-// Waits up to a number of milliseconds for key bytes and reads those that came.
+// Feeds the key reader what the terminal has sent, waiting up to a number
+// of milliseconds for the first bytes; false when none came.
 bool read_bytes(TerminalEnd& terminal, int wait_ms) {
     pollfd input{terminal.input_fd, POLLIN, 0};
     if (::poll(&input, 1, wait_ms) <= 0) {
         return false;
     }
-    char buffer[256];
+    char buffer[4096];
     const ssize_t got = ::read(terminal.input_fd, buffer, sizeof buffer);
     if (got == 0 || (got < 0 && errno != EINTR && errno != EAGAIN)) {
         end_signal = SIGHUP; // the terminal is gone
@@ -334,8 +334,8 @@ bool read_bytes(TerminalEnd& terminal, int wait_ms) {
     if (got < 0) {
         return false;
     }
-    terminal.pending_bytes.append(buffer, static_cast<std::size_t>(got));
-    terminal.last_byte_ms = now_ms();
+    feed_key_bytes(terminal.keys, std::string_view(buffer, static_cast<std::size_t>(got)),
+                   now_ms());
     return true;
 }
 
@@ -472,48 +472,42 @@ void draw_changes(Console& console) {
 }
 
 // Draws what changed and returns the next key, waiting about 20 ms for
-// one when none is waiting; "" when none came.
+// one when none is waiting, longer only while a sequence's rest may come;
+// "" when none came.
 std::string terminal_read_key(Console& console) {
     TerminalEnd& terminal = console.terminal;
     handle_signals(console);
     draw_changes(console);
-    for (int round = 0; round < 8; ++round) {
-        if (terminal.pending_bytes.empty()) {
-            if (!read_bytes(terminal, key_wait_ms)) {
-                handle_signals(console);
-                return "";
-            }
-            continue;
-        }
-        const int quiet_ms = static_cast<int>(now_ms() - terminal.last_byte_ms);
-        if (decode_key(terminal.pending_bytes, 0).status == DecodeStatus::need_more) {
-            // The start of a sequence: its rest may already be waiting (a
-            // full read cut it), or may come within the Esc wait.
-            if (read_bytes(terminal, std::max(0, escape_wait_ms - quiet_ms))) {
-                continue;
-            }
-        }
-        const DecodedKey decoded =
-            decode_key(terminal.pending_bytes, static_cast<int>(now_ms() - terminal.last_byte_ms));
-        if (decoded.status == DecodeStatus::need_more) {
-            continue;
-        }
-        terminal.pending_bytes.erase(0, decoded.length);
-        if (decoded.status == DecodeStatus::key) {
-            return decoded.key;
-        }
-        if (decoded.status == DecodeStatus::no_glyph) {
+    const std::int64_t wait_ends = now_ms() + key_wait_ms;
+    for (;;) {
+        read_bytes(terminal, 0);
+        if (take_beep(terminal.keys)) {
             beep(console);
         }
+        std::string key = take_key(terminal.keys, now_ms());
+        if (!key.empty()) {
+            return key;
+        }
+        const std::int64_t deadline = std::max(wait_ends, pending_decided_at(terminal.keys));
+        const std::int64_t now = now_ms();
+        if (end_signal != 0 || now >= deadline) {
+            break;
+        }
+        read_bytes(terminal, static_cast<int>(deadline - now));
     }
     handle_signals(console);
     return "";
 }
 
-// Rings the bell and lets the tone's duration pass.
+// Rings the bell and lets the tone's duration pass; keys typed meanwhile are
+// read with the times they came.
 void terminal_tone(Console& console, int ticks) {
+    TerminalEnd& terminal = console.terminal;
     draw_changes(console);
-    send(console.terminal.output_fd, "\a"); // bell
-    std::this_thread::sleep_for(
-        std::chrono::milliseconds(static_cast<long>(ticks * 1000.0 / ticks_per_second)));
+    send(terminal.output_fd, "\a"); // bell
+    const std::int64_t tone_ends =
+        now_ms() + static_cast<std::int64_t>(ticks * 1000.0 / ticks_per_second);
+    for (std::int64_t now = now_ms(); now < tone_ends && end_signal == 0; now = now_ms()) {
+        read_bytes(terminal, static_cast<int>(tone_ends - now));
+    }
 }

@@ -2,6 +2,8 @@
 // what changed in the grid, and decoding the bytes of keys.
 #pragma once
 
+#include "console/key_reader.h"
+
 #include <cstdint>
 #include <string>
 #include <termios.h>
@@ -12,10 +14,9 @@ struct Console;
 struct TerminalEnd {
     int input_fd = -1;
     int output_fd = -1;
-    std::string pending_bytes;     // key bytes read but not yet decoded
-    std::int64_t last_byte_ms = 0; // steady clock time of the last byte read
-    termios saved_mode{};          // the terminal's mode as it was found
-    int width = 0;                 // terminal size in cells
+    KeyReader keys;       // key bytes read, and the keys they made
+    termios saved_mode{}; // the terminal's mode as it was found
+    int width = 0;        // terminal size in cells
     int height = 0;
     bool too_small = false; // the enlarge request is showing instead of the grid
     // What the terminal shows: character | attribute << 8 per cell, empty

@@ -4,6 +4,7 @@
 // key reading from a pipe.
 #include "console/console.h"
 
+#include <algorithm>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -73,22 +74,27 @@ TEST(Drawing, MonochromeAndGreyShades) {
     EXPECT_NE(grey.find("\x1b[0;38;5;248;48;5;16m"), std::string::npos); // light grey on black
 }
 
-TEST(TerminalKeys, SequenceCutByAFullReadStaysWhole) {
+// A key held down while the program is busy: the keyboard buffer takes 15
+// keys and drops the rest with one beep, and the sequence that a full read
+// cuts in two is not typed as characters.
+TEST(TerminalKeys, HeldDownKeyFillsTheBufferAndBeepsOnce) {
     PipeConsole pipe;
     int keys[2] = {-1, -1};
     ASSERT_EQ(::pipe(keys), 0);
+    ::fcntl(keys[1], F_SETPIPE_SZ, 1 << 16);
     std::string held_down;
-    for (int n = 0; n < 86; ++n) {
-        held_down += "\x1b[B"; // Down, 258 bytes: more than one read takes
+    for (int n = 0; n < 1366; ++n) {
+        held_down += "\x1b[B"; // Down, 4098 bytes: more than one read takes
     }
     ASSERT_EQ(::write(keys[1], held_down.data(), held_down.size()),
               static_cast<ssize_t>(held_down.size()));
     pipe.console.terminal.input_fd = keys[0];
-    for (int n = 0; n < 86; ++n) {
+    for (int n = 0; n < 15; ++n) {
         EXPECT_EQ(read_key(pipe.console), extended_key(80)) << n;
-        pipe.console.terminal.last_byte_ms -= 1000; // a slow program: the bytes came long ago
     }
     EXPECT_EQ(read_key(pipe.console), "");
+    const std::string sent = pipe.drawn();
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), '\a'), 1);
     ::close(keys[0]);
     ::close(keys[1]);
 }

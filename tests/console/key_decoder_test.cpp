@@ -133,6 +133,13 @@ const DecodeCase decode_cases[] = {
     {"SGR mouse report", "\x1b[<0;10;5M", 0, DecodeStatus::not_mine, "", 10},
     {"focus in", "\x1b[I", 0, DecodeStatus::not_mine, "", 3},
     {"unknown SS3", "\x1bOz", 0, DecodeStatus::not_mine, "", 3},
+    {"SS3 of a punctuation mark", "\x1bO;", 0, DecodeStatus::not_mine, "", 3},
+    {"CSI too long for any key", "\x1b[" + std::string(40, '1'), 0, DecodeStatus::too_long, "", 42},
+    // a sequence broken off by the next one takes none of its bytes
+    {"Alt-O, then Up", "\x1bO\x1b[A", 0, DecodeStatus::key, ext(24), 2},
+    {"SS3 modifier, then Up", "\x1bO5\x1b[A", 0, DecodeStatus::not_mine, "", 3},
+    {"Linux function key, then Up", "\x1b[[\x1b[A", 0, DecodeStatus::not_mine, "", 3},
+    {"CSI, then Up", "\x1b[1;\x1b[A", 0, DecodeStatus::not_mine, "", 4},
 };
 
 class Decoder : public testing::TestWithParam<DecodeCase> {};

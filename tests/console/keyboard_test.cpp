@@ -129,4 +129,11 @@ TEST(InputLine, NoQuestionMark) {
     EXPECT_EQ(trimmed_row(console, 1), "Value: 1.5E2");
 }
 
+TEST(InputLine, CursorIsHiddenAgainWhenTheKeyReadThrows) {
+    Console console = scripted_console({"ab"});
+    locate(console, 1, 1, 0);
+    EXPECT_THROW(input_line(console, "Name", {ItemKind::text}), ScriptExhausted);
+    EXPECT_FALSE(console.cursor_visible);
+}
+
 } // namespace

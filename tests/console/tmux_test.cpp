@@ -73,6 +73,7 @@ TEST(Tmux, ProbeShowsDecodedKeysAndGivesTheTerminalBack) {
         {"Up", "{Up}"},
         {"IC", "{Ins}"},
         {"DC", "{Del}"},
+        {"M-O Up", "{Up}"}, // the Esc of Up is not taken into Alt-O
         {"BSpace", "{Backspace}"},
         {"-l 'é'", "é   codes: 130"},
         {"-l x", "x   codes: 120"},
@@ -82,7 +83,7 @@ TEST(Tmux, ProbeShowsDecodedKeysAndGivesTheTerminalBack) {
         session.send_keys(key.tmux_key);
         EXPECT_TRUE(session.wait_for(std::string("Last key: ") + key.shown)) << key.tmux_key;
     }
-    EXPECT_NE(session.screen().find("{Ins} {Del} {Backspace} é x {Esc}"), std::string::npos);
+    EXPECT_NE(session.screen().find("{Ins} {Del} {Alt-O} {Up} {Backspace} é x {Esc}"), std::string::npos);
     session.send_keys("Escape");
     ASSERT_TRUE(session.wait_for("probe-ended-0"));
     EXPECT_TRUE(given_back(session, folder));
