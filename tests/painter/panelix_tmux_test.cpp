@@ -3,6 +3,7 @@
 // with the stored files and the terminal's mode checked afterwards.
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -106,6 +107,7 @@ TEST_F(TmuxRun, SigtermRescuesThePaintedScreen) {
     EXPECT_EQ(file_bytes(folder.path / "rescue01.txt"), "taken");
 }
 
+<<<<<<< HEAD
 // SIGTERM while a stored screen of one endless line (a sparse file of 1 TiB)
 // is read: the read ends, the terminal is given back and the status is the
 // signal's; meanwhile the memory stays small, whatever has been read.
@@ -137,6 +139,38 @@ TEST_F(TmuxRun, SigtermEndsTheReadOfAnEndlessStoredScreen) {
     run_command("kill -TERM " + pid);
     expect_terminal_restored();
     EXPECT_NE(session.screen().find("panelix status 143"), std::string::npos) << session.screen();
+=======
+// 300 keys pasted at the store question: the keyboard buffer takes 15 and
+// drops the rest, the N among them, with one beep; the key typed after the
+// paste answers the question.
+TEST_F(TmuxRun, PasteAtAQuestionKeepsFifteenKeys) {
+    const std::filesystem::path bells = folder.path / "bells";
+    session.tmux("set -g monitor-bell on \\; set -g bell-action any \\; set-hook -g alert-bell "
+                 "\"run-shell 'echo bell >> " +
+                 bells.string() + "'\"");
+    const auto bell_count = [&] {
+        const std::string lines = file_bytes(bells);
+        return std::count(lines.begin(), lines.end(), '\n');
+    };
+    answer("WHICH DISPLAY DO YOU WISH TO USE?", "C");
+    answer("previously stored menu?", "N");
+    answer("F1-INSTRUCTIONS", "F10");
+    ASSERT_TRUE(session.wait_for("your newly created menu?"));
+    const auto before = bell_count();
+    session.send_keys("-l " + std::string(99, 'q') + "N" + std::string(200, 'q'));
+    // 15 wrong keys and the full buffer beep; a 16th key may have been read
+    // before the paste's rest came.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (bell_count() < before + 16 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    session.send_keys("N");
+    ASSERT_TRUE(session.wait_for("another new menu?"));
+    EXPECT_GE(bell_count(), before + 16);
+    EXPECT_LE(bell_count(), before + 17);
+    session.send_keys("N");
+    expect_terminal_restored();
+>>>>>>> 3e5112a (Panelix tmux tests: 300 keys pasted at the store question beep 16 or 17 times and leave the next key to answer it)
 }
 
 } // namespace
