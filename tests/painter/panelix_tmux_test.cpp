@@ -107,7 +107,6 @@ TEST_F(TmuxRun, SigtermRescuesThePaintedScreen) {
     EXPECT_EQ(file_bytes(folder.path / "rescue01.txt"), "taken");
 }
 
-<<<<<<< HEAD
 // SIGTERM while a stored screen of one endless line (a sparse file of 1 TiB)
 // is read: the read ends, the terminal is given back and the status is the
 // signal's; meanwhile the memory stays small, whatever has been read.
@@ -139,7 +138,8 @@ TEST_F(TmuxRun, SigtermEndsTheReadOfAnEndlessStoredScreen) {
     run_command("kill -TERM " + pid);
     expect_terminal_restored();
     EXPECT_NE(session.screen().find("panelix status 143"), std::string::npos) << session.screen();
-=======
+}
+
 // 300 keys pasted at the store question: the keyboard buffer takes 15 and
 // drops the rest, the N among them, with one beep; the key typed after the
 // paste answers the question.
@@ -170,7 +170,6 @@ TEST_F(TmuxRun, PasteAtAQuestionKeepsFifteenKeys) {
     EXPECT_LE(bell_count(), before + 17);
     session.send_keys("N");
     expect_terminal_restored();
->>>>>>> 3e5112a (Panelix tmux tests: 300 keys pasted at the store question beep 16 or 17 times and leave the next key to answer it)
 }
 
 } // namespace
