@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "console/console.h"
-#include "dbf/dbf_layout.h"
 #include "generators/data_file.h"
 #include "test_support.h"
+#include "worked_example_files.h"
 
 namespace {
 
@@ -18,7 +18,7 @@ struct CommandFileCase {
 };
 
 // "3" deletes the command file whatever the case of its name, and goes on
-// when there is none; the new data file is the one of the layouts.
+// when there is none; the new data file is the worked example's.
 TEST(DataFileWriter, Dbase3DeletesTheCommandFileOrGoesOnWithout) {
     for (const CommandFileCase& c : std::vector<CommandFileCase>{
              {{}, {"CUST.DBF"}},
@@ -34,7 +34,7 @@ TEST(DataFileWriter, Dbase3DeletesTheCommandFileOrGoesOnWithout) {
         state.generator.field_table = {FieldEntry{4, 8, 10, "XXXXXXXXXX", "Custname", "GET"}};
         write_dbase3_file(console, state);
         EXPECT_EQ(file_names(working.folder.path), c.files_after);
-        EXPECT_EQ(file_bytes("CUST.DBF"), dbase3_file_bytes({{"Custname", 10}}));
+        EXPECT_EQ(file_bytes("CUST.DBF"), customer_dbase3_file());
         EXPECT_TRUE(console.files.by_number.empty());
         release_console(console);
     }

@@ -12,6 +12,7 @@
 #include "console/console.h"
 #include "painter/panelix.h"
 #include "test_support.h"
+#include "worked_example_files.h"
 
 namespace fs = std::filesystem;
 
@@ -101,32 +102,6 @@ std::string customer_stored_screen() {
     rows[1].replace(10, 14, "CUSTOMER ENTRY");
     rows[3].replace(0, 17, "Name: " + marker + "XXXXXXXXXX");
     return console_text_file(rows);
-}
-
-// The empty dBASE III file of one field CUSTNAME of width 10.
-std::string customer_dbase3_file() {
-    std::string bytes(128, '\0');
-    bytes.replace(0, 4, "\x03\x54\x0b\x0b");
-    bytes[8] = 66;
-    bytes[10] = 11;
-    bytes.replace(32, 8, "CUSTNAME");
-    bytes[43] = 'C';
-    bytes[48] = 10;
-    bytes.replace(64, 3, std::string("\x0d\x00\x1a", 3));
-    return bytes;
-}
-
-// The empty dBASE II file of the same field: record count 0, the date
-// 11-11-84 and the record length 11 in bytes 1-7.
-std::string customer_dbase2_file() {
-    std::string bytes(1024, '\0');
-    bytes.replace(0, 8, std::string("\x02\x00\x00\x0b\x0b\x54\x0b\x00", 8));
-    bytes.replace(8, 8, "CUSTNAME");
-    bytes[19] = 'C';
-    bytes[20] = 10;
-    bytes[24] = 13;
-    bytes[521] = 26;
-    return bytes;
 }
 
 // What dbfread and dbf (python3-dbf) read from a dBASE III file.
