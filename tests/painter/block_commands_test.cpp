@@ -1,263 +1,531 @@
-// Row and block commands driven by keys on a scripted console: the painted
-// rows, the screen, the cursor, the tones and the row 25 prompts.
-
-#include "painter/block_commands.h"
-
-#include <gtest/gtest.h>
+// Row and block commands driven by keys in whole scripted runs: the painted
+// screen and its attributes as pictures, the cursor, the beeps and the row
+// 25 prompts.
 
 #include <string>
 #include <vector>
 
+#include "painter_runs.h"
+#include "screen_pictures.h"
+
 namespace {
 
-const std::string status_row =
-    std::string(18, ' ') + "   F1-INSTRUCTIONS   **********   F10-END  " + std::string(19, ' ');
-const std::string blank(80, ' ');
+// The letters of the attributes on the colour display: normal blue on
+// white, bright, and the reversed status line.
+const std::map<int, char> legend = {{0x71, 'n'}, {0x79, 'b'}, {0x17, 's'}};
 
-// Colour display set-up: blue on white.
-constexpr int fg = 1;
-constexpr int bg = 7;
-constexpr int normal_attr = (bg << 4) | fg;
-constexpr int bright_attr = (bg << 4) | (fg + 8);
-constexpr int status_attr = (fg << 4) | bg;
-
-// A painted row that tells its number: "ROW 05" and then letters.
-std::string painted_row(int r) {
-    std::string text = "ROW " + std::string(r < 10 ? "0" : "") + std::to_string(r);
-    return text + std::string(80 - text.size(), static_cast<char>('a' + r - 1));
-}
-
-struct PaintedRun {
-    Console console;
-    PanelixState state;
-};
-
-// A painted screen drawn as the editor draws it, the cursor at (row, col).
-PaintedRun painted_screen(const std::vector<std::string>& key_names, int row, int col) {
-    PaintedRun setup{scripted_console(key_names), PanelixState{}};
-    setup.state.text_fg = fg;
-    setup.state.text_bg = bg;
-    Console& console = setup.console;
-    set_color(console, fg, bg);
-    clear_screen(console);
-    locate(console, 25, 19);
-    set_color(console, bg, fg);
-    print_text(console, status_row.substr(18, 43));
-    set_color(console, fg, bg);
-    for (int r = 1; r <= 23; ++r) {
-        setup.state.screen_lines[r - 1] = painted_row(r);
-        locate(console, r, 1);
-        print_text(console, painted_row(r));
+// Paints "ROW 01" to "ROW 23" at the start of the rows; the cursor goes
+// back to row 1, column 1.
+std::vector<std::string> painted_rows() {
+    std::vector<std::string> keys = {"C", "N"};
+    for (int row = 1; row <= 23; ++row) {
+        keys.push_back(std::string("ROW ") + (row < 10 ? "0" : "") + std::to_string(row));
+        if (row < 23)
+            keys.push_back("{Enter}");
     }
-    locate(console, row, col, 1);
-    setup.state.target_row = row;
-    setup.state.target_col = col;
-    return setup;
-}
-
-// Text written over a painted row from a column.
-struct Overlay {
-    int row;
-    int col;
-    std::string text;
-};
-
-struct CommandCase {
-    const char* name;
-    int scan_code;
-    int start_row;
-    int start_col;
-    std::vector<std::string> keys;
-    std::vector<Overlay> changes;
-    int cursor_row;
-    int cursor_col;
-    int beeps;
-    int row_25_blank_attr; // colour of the blanked prompt cells
-};
-
-std::string repeat(const std::string& key, int times) {
-    std::string keys;
-    for (int i = 0; i < times; ++i) {
-        keys += key;
-    }
+    keys.push_back("{Home}");
     return keys;
 }
 
-const std::string single_top = "\xDA" + std::string(9, '\xC4') + "\xBF";
-const std::string single_bottom = "\xC0" + std::string(9, '\xC4') + "\xD9";
-const std::string double_top = "\xC9" + std::string(9, '\xCD') + "\xBB";
-const std::string double_bottom = "\xC8" + std::string(9, '\xCD') + "\xBC";
+std::string repeat(const std::string& key, int times) {
+    std::string keys;
+    for (int i = 0; i < times; ++i)
+        keys += key;
+    return keys;
+}
+
+// The painted rows from the cursor at row 1, column 1, the cursor moved to
+// (row, col), the command key and the keys after it.
+std::vector<std::string> command_keys(const std::string& command, int row, int col,
+                                      const std::vector<std::string>& after) {
+    std::vector<std::string> keys = painted_rows();
+    keys.push_back(repeat("{Down}", row - 1) + repeat("{Right}", col - 1));
+    keys.push_back(command);
+    keys.insert(keys.end(), after.begin(), after.end());
+    return keys;
+}
+
+// The rows that painted_rows paints.
+const std::string painted = picture(R"(
+ROW 01
+ROW 02
+ROW 03
+ROW 04
+ROW 05
+ROW 06
+ROW 07
+ROW 08
+ROW 09
+ROW 10
+ROW 11
+ROW 12
+ROW 13
+ROW 14
+ROW 15
+ROW 16
+ROW 17
+ROW 18
+ROW 19
+ROW 20
+ROW 21
+ROW 22
+ROW 23
+)");
+
+// The painted rows and the status line as the editor shows them.
+const std::string unchanged_screen = painted + "\n" + picture(R"(
+                     F1-INSTRUCTIONS   **********   F10-END
+)");
+
+// After a row command the prompt's place on row 25 is blank in the normal
+// colour; after a frame command in the bright one.
+const std::string after_row_command = picture(R"(
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnsssssssssssssssssssssssssssssssssssssssssssnnnnnnnnnnnnnnnnnnn
+)");
+const std::string after_box_command = picture(R"(
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+bbbbbbbbbbbbbbbbbbsssssssssssssssssssssssssssssssssssssssssssbbbbbbbbbbbbbbnnnnn
+)");
+
+struct CommandCase {
+    const char* name;
+    const char* command;
+    int start_row;
+    int start_col;
+    std::vector<std::string> keys;
+    std::string screen;
+    int cursor_row;
+    int cursor_col;
+    int beeps;
+    std::string attributes;
+};
+
+// Shows a case by its name in test listings.
+void PrintTo(const CommandCase& test_case, std::ostream* out) {
+    *out << test_case.name;
+}
 
 const std::vector<CommandCase> command_cases = {
-    {"CopyAtOnceChangesNothing", 46, 5, 12, {"{Enter}"}, {}, 5, 12, 0, normal_attr},
-    {"SwapAtOnceChangesNothing", 31, 5, 12, {"{Enter}"}, {}, 5, 12, 0, normal_attr},
-    // Moving a row onto itself keeps its text.
-    {"MoveAtOnceKeepsRow", 50, 5, 12, {"{Enter}"}, {}, 5, 12, 0, normal_attr},
+    {"CopyAtOnceChangesNothing",
+     "{Alt-C}",
+     5,
+     12,
+     {"{Enter}"},
+     unchanged_screen,
+     5,
+     12,
+     0,
+     after_row_command},
+    {"SwapAtOnceChangesNothing",
+     "{Alt-S}",
+     5,
+     12,
+     {"{Enter}"},
+     unchanged_screen,
+     5,
+     12,
+     0,
+     after_row_command},
+    {"MoveAtOnceKeepsRow",
+     "{Alt-M}",
+     5,
+     12,
+     {"{Enter}"},
+     unchanged_screen,
+     5,
+     12,
+     0,
+     after_row_command},
     {"MoveFourDown",
-     50,
+     "{Alt-M}",
      5,
      12,
      {repeat("{Down}", 4), "{Enter}"},
-     {{9, 1, painted_row(5)}, {5, 1, blank}},
+     picture(R"(
+ROW 01
+ROW 02
+ROW 03
+ROW 04
+
+ROW 06
+ROW 07
+ROW 08
+ROW 05
+ROW 10
+ROW 11
+ROW 12
+ROW 13
+ROW 14
+ROW 15
+ROW 16
+ROW 17
+ROW 18
+ROW 19
+ROW 20
+ROW 21
+ROW 22
+ROW 23
+
+                     F1-INSTRUCTIONS   **********   F10-END
+)"),
      9,
      12,
      0,
-     normal_attr},
+     after_row_command},
     {"SwapRows2And20",
-     31,
+     "{Alt-S}",
      2,
      1,
      {repeat("{Down}", 18), "{Enter}"},
-     {{2, 1, painted_row(20)}, {20, 1, painted_row(2)}},
+     picture(R"(
+ROW 01
+ROW 20
+ROW 03
+ROW 04
+ROW 05
+ROW 06
+ROW 07
+ROW 08
+ROW 09
+ROW 10
+ROW 11
+ROW 12
+ROW 13
+ROW 14
+ROW 15
+ROW 16
+ROW 17
+ROW 18
+ROW 19
+ROW 02
+ROW 21
+ROW 22
+ROW 23
+
+                     F1-INSTRUCTIONS   **********   F10-END
+)"),
      20,
      1,
      0,
-     normal_attr},
+     after_row_command},
     {"CopyThreeUp",
-     46,
+     "{Alt-C}",
      10,
      40,
      {"{Up}{Up}{Up}{Enter}"},
-     {{7, 1, painted_row(10)}},
+     picture(R"(
+ROW 01
+ROW 02
+ROW 03
+ROW 04
+ROW 05
+ROW 06
+ROW 10
+ROW 08
+ROW 09
+ROW 10
+ROW 11
+ROW 12
+ROW 13
+ROW 14
+ROW 15
+ROW 16
+ROW 17
+ROW 18
+ROW 19
+ROW 20
+ROW 21
+ROW 22
+ROW 23
+
+                     F1-INSTRUCTIONS   **********   F10-END
+)"),
      7,
      40,
      0,
-     normal_attr},
+     after_row_command},
     {"CopyRow1UpBeepsOtherKeysIgnored",
-     46,
+     "{Alt-C}",
      1,
      30,
      {"{Up}{Left}{Right}{Esc}x{Home}{Down}{Enter}"},
-     {{2, 1, painted_row(1)}},
+     picture(R"(
+ROW 01
+ROW 01
+ROW 03
+ROW 04
+ROW 05
+ROW 06
+ROW 07
+ROW 08
+ROW 09
+ROW 10
+ROW 11
+ROW 12
+ROW 13
+ROW 14
+ROW 15
+ROW 16
+ROW 17
+ROW 18
+ROW 19
+ROW 20
+ROW 21
+ROW 22
+ROW 23
+
+                     F1-INSTRUCTIONS   **********   F10-END
+)"),
      2,
      30,
      1,
-     normal_attr},
+     after_row_command},
     {"MoveRow23DownBeeps",
-     50,
+     "{Alt-M}",
      23,
      80,
      {"{Down}{Up}{Enter}"},
-     {{22, 1, painted_row(23)}, {23, 1, blank}},
+     picture(R"(
+ROW 01
+ROW 02
+ROW 03
+ROW 04
+ROW 05
+ROW 06
+ROW 07
+ROW 08
+ROW 09
+ROW 10
+ROW 11
+ROW 12
+ROW 13
+ROW 14
+ROW 15
+ROW 16
+ROW 17
+ROW 18
+ROW 19
+ROW 20
+ROW 21
+ROW 23
+
+
+                     F1-INSTRUCTIONS   **********   F10-END
+)"),
      22,
      80,
      1,
-     normal_attr},
+     after_row_command},
     {"SingleBox",
-     102,
+     "{Ctrl-F9}",
      3,
      10,
      {repeat("{Down}", 3), repeat("{Right}", 11), "{Left}{Enter}"},
-     {{3, 10, single_top},
-      {4, 10, "\xB3"},
-      {4, 20, "\xB3"},
-      {5, 10, "\xB3"},
-      {5, 20, "\xB3"},
-      {6, 10, single_bottom}},
+     picture(R"(
+ROW 01
+ROW 02
+ROW 03   ┌─────────┐
+ROW 04   │         │
+ROW 05   │         │
+ROW 06   └─────────┘
+ROW 07
+ROW 08
+ROW 09
+ROW 10
+ROW 11
+ROW 12
+ROW 13
+ROW 14
+ROW 15
+ROW 16
+ROW 17
+ROW 18
+ROW 19
+ROW 20
+ROW 21
+ROW 22
+ROW 23
+
+                     F1-INSTRUCTIONS   **********   F10-END
+)"),
      6,
      20,
      0,
-     bright_attr},
+     after_box_command},
     {"DoubleBox",
-     103,
+     "{Ctrl-F10}",
      3,
      10,
      {repeat("{Down}", 3), repeat("{Right}", 10), "{Enter}"},
-     {{3, 10, double_top},
-      {4, 10, "\xBA"},
-      {4, 20, "\xBA"},
-      {5, 10, "\xBA"},
-      {5, 20, "\xBA"},
-      {6, 10, double_bottom}},
+     picture(R"(
+ROW 01
+ROW 02
+ROW 03   ╔═════════╗
+ROW 04   ║         ║
+ROW 05   ║         ║
+ROW 06   ╚═════════╝
+ROW 07
+ROW 08
+ROW 09
+ROW 10
+ROW 11
+ROW 12
+ROW 13
+ROW 14
+ROW 15
+ROW 16
+ROW 17
+ROW 18
+ROW 19
+ROW 20
+ROW 21
+ROW 22
+ROW 23
+
+                     F1-INSTRUCTIONS   **********   F10-END
+)"),
      6,
      20,
      0,
-     bright_attr},
+     after_box_command},
     {"SmallestBoxAtBottomLeftLimitsBeep",
-     102,
+     "{Ctrl-F9}",
      20,
      1,
      {"{Up}{Left}{Esc}a", repeat("{Down}", 4), "{Right}{Right}{Enter}"},
-     {{20, 1, "\xDA\xC4\xBF"},
-      {21, 1, "\xB3"},
-      {21, 3, "\xB3"},
-      {22, 1, "\xB3"},
-      {22, 3, "\xB3"},
-      {23, 1, "\xC0\xC4\xD9"}},
+     picture(R"(
+ROW 01
+ROW 02
+ROW 03
+ROW 04
+ROW 05
+ROW 06
+ROW 07
+ROW 08
+ROW 09
+ROW 10
+ROW 11
+ROW 12
+ROW 13
+ROW 14
+ROW 15
+ROW 16
+ROW 17
+ROW 18
+ROW 19
+┌─┐ 20
+│O│ 21
+│O│ 22
+└─┘ 23
+
+                     F1-INSTRUCTIONS   **********   F10-END
+)"),
      23,
      3,
      3,
-     bright_attr},
+     after_box_command},
     {"BoxTwoRowsHighRefused",
-     103,
+     "{Ctrl-F10}",
      3,
      10,
      {"{Down}{Right}{Right}{Right}{Right}{Enter}"},
-     {},
+     unchanged_screen,
      4,
      14,
      1,
-     bright_attr},
+     after_box_command},
     {"BoxInStartRowRefused",
-     102,
+     "{Ctrl-F9}",
      3,
      10,
      {repeat("{Right}", 5), "{Enter}"},
-     {},
+     unchanged_screen,
      3,
      15,
      1,
-     bright_attr},
+     after_box_command},
     {"BoxFromColumn79Refused",
-     102,
+     "{Ctrl-F9}",
      3,
      79,
      {"{Right}{Right}", repeat("{Down}", 3), "{Enter}"},
-     {},
+     unchanged_screen,
      6,
      80,
      2,
-     bright_attr},
-    {"BoxInRow22OnlyBeeps", 102, 22, 10, {}, {}, 22, 10, 1, normal_attr},
-    {"BoxInRow23OnlyBeeps", 103, 23, 1, {}, {}, 23, 1, 1, normal_attr},
+     after_box_command},
+    {"BoxInRow22OnlyBeeps",
+     "{Ctrl-F9}",
+     22,
+     10,
+     {},
+     unchanged_screen,
+     22,
+     10,
+     1,
+     after_row_command},
+    {"BoxInRow23OnlyBeeps", "{Ctrl-F10}", 23, 1, {}, unchanged_screen, 23, 1, 1, after_row_command},
 };
 
 class BlockCommand : public testing::TestWithParam<CommandCase> {};
 
 TEST_P(BlockCommand, EndsWithExpectedScreen) {
     const CommandCase& c = GetParam();
-    PaintedRun setup = painted_screen(c.keys, c.start_row, c.start_col);
-    Console& console = setup.console;
-
-    run_block_command(console, setup.state, c.scan_code);
-
-    std::vector<std::string> expected;
-    for (int r = 1; r <= 23; ++r) {
-        expected.push_back(painted_row(r));
-    }
-    for (const Overlay& change : c.changes) {
-        expected[change.row - 1].replace(change.col - 1, change.text.size(), change.text);
-    }
-    for (int r = 1; r <= 23; ++r) {
-        EXPECT_EQ(setup.state.screen_lines[r - 1], expected[r - 1]) << "row " << r;
-        EXPECT_EQ(row_text(console, r), expected[r - 1]) << "screen row " << r;
-        for (int col = 1; col <= 80; ++col) {
-            EXPECT_EQ(read_cell(console, r, col).attr, normal_attr) << r << "," << col;
-        }
-    }
-    EXPECT_EQ(row_text(console, 25), status_row);
-    for (int col = 1; col <= 80; ++col) {
-        const bool status = col >= 19 && col <= 61;
-        const int attr = status ? status_attr : col <= 75 ? c.row_25_blank_attr : normal_attr;
-        EXPECT_EQ(read_cell(console, 25, col).attr, attr) << "row 25 col " << col;
-    }
-    EXPECT_EQ(cursor_row(console), c.cursor_row);
-    EXPECT_EQ(cursor_col(console), c.cursor_col);
-    EXPECT_TRUE(console.cursor_visible);
-    EXPECT_EQ(console.script.tones.size(), static_cast<std::size_t>(c.beeps));
-    EXPECT_EQ(console.script.next_key, console.script.keys.size()) << "every key read";
-    EXPECT_EQ(console.fg, fg);
-    EXPECT_EQ(console.bg, bg);
+    PanelixRun run = run_keys(command_keys(c.command, c.start_row, c.start_col, c.keys));
+    ASSERT_TRUE(run.keys_ran_out);
+    EXPECT_EQ(screen_picture(run.console), c.screen);
+    EXPECT_EQ(attribute_picture(run.console, legend), c.attributes);
+    EXPECT_EQ(cursor_row(run.console), c.cursor_row);
+    EXPECT_EQ(cursor_col(run.console), c.cursor_col);
+    EXPECT_TRUE(run.console.cursor_visible);
+    EXPECT_EQ(beep_count(run.console), c.beeps);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BlockCommand, testing::ValuesIn(command_cases),
@@ -265,42 +533,89 @@ INSTANTIATE_TEST_SUITE_P(Cases, BlockCommand, testing::ValuesIn(command_cases),
                              return std::string(info.param.name);
                          });
 
-struct PromptCase {
-    int scan_code;
-    std::string prompt;
+struct PickCase {
+    const char* command;
+    std::string prompt_row; // row 25 without its trailing spaces
+    std::string attributes;
 };
 
-const std::vector<PromptCase> prompt_cases = {
-    {46, "     MOVE CURSOR TO COPY DESTINATION LINE.  THEN PRESS RETURN.       "},
-    {50, "     MOVE CURSOR TO MOVE DESTINATION LINE.  THEN PRESS RETURN.       "},
-    {31, "     MOVE CURSOR TO LINE TO BE SWAPPED. THEN PRESS RETURN.           "},
-    {102, "    MOVE CURSOR TO BOTTOM RIGHT CORNER. THEN PRESS RETURN.           "},
-    {103, "    MOVE CURSOR TO BOTTOM RIGHT CORNER. THEN PRESS RETURN.           "},
+// While a row command waits for its second row, the source row is bright.
+const std::string picking_a_row = picture(R"(
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbnnnnnnnnnnn
+)");
+const std::string picking_a_corner = picture(R"(
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+nnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnnn
+bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbnnnnnnnnnnn
+)");
+
+const std::vector<PickCase> pick_cases = {
+    {"{Alt-C}", "     MOVE CURSOR TO COPY DESTINATION LINE.  THEN PRESS RETURN.", picking_a_row},
+    {"{Alt-M}", "     MOVE CURSOR TO MOVE DESTINATION LINE.  THEN PRESS RETURN.", picking_a_row},
+    {"{Alt-S}", "     MOVE CURSOR TO LINE TO BE SWAPPED. THEN PRESS RETURN.", picking_a_row},
+    {"{Ctrl-F9}", "    MOVE CURSOR TO BOTTOM RIGHT CORNER. THEN PRESS RETURN.", picking_a_corner},
+    {"{Ctrl-F10}", "    MOVE CURSOR TO BOTTOM RIGHT CORNER. THEN PRESS RETURN.", picking_a_corner},
 };
 
-// While the second position is picked: the bright prompt on row 25, the
-// source row highlighted for a row command only, the cursor one row down.
+// While the second position is picked: the bright prompt on row 25 over
+// the status line's start, the painted rows as they were, the cursor one
+// row down.
 TEST(BlockCommandPick, ShowsPromptAndHighlight) {
-    for (const PromptCase& p : prompt_cases) {
-        SCOPED_TRACE(p.scan_code);
-        PaintedRun setup = painted_screen({"{Down}"}, 5, 12);
-        Console& console = setup.console;
-        EXPECT_THROW(run_block_command(console, setup.state, p.scan_code), ScriptExhausted);
-
-        ASSERT_EQ(p.prompt.size(), 69u);
-        EXPECT_EQ(row_text(console, 25), p.prompt + status_row.substr(69));
-        for (int col = 1; col <= 69; ++col) {
-            EXPECT_EQ(read_cell(console, 25, col).attr, bright_attr) << "col " << col;
-        }
-        const bool row_command = p.scan_code < 100;
-        for (int col = 1; col <= 80; ++col) {
-            EXPECT_EQ(read_cell(console, 5, col).attr, row_command ? bright_attr : normal_attr);
-            EXPECT_EQ(read_cell(console, 6, col).attr, normal_attr);
-        }
-        EXPECT_EQ(row_text(console, 5), painted_row(5));
-        EXPECT_EQ(cursor_row(console), 6);
-        EXPECT_EQ(cursor_col(console), 12);
-        EXPECT_TRUE(console.cursor_visible);
+    for (const PickCase& p : pick_cases) {
+        SCOPED_TRACE(p.command);
+        PanelixRun run = run_keys(command_keys(p.command, 5, 12, {"{Down}"}));
+        ASSERT_TRUE(run.keys_ran_out);
+        EXPECT_EQ(screen_picture(run.console), painted + "\n" + p.prompt_row + "\n");
+        EXPECT_EQ(attribute_picture(run.console, legend), p.attributes);
+        EXPECT_EQ(cursor_row(run.console), 6);
+        EXPECT_EQ(cursor_col(run.console), 12);
+        EXPECT_TRUE(run.console.cursor_visible);
     }
 }
 
