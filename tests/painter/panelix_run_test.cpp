@@ -2,107 +2,154 @@
 // menu loop, the menu name, the store and another-menu questions, the
 // stored screen file, the error trap and the exit message.
 
-#include <map>
 #include <regex>
 
-#include "screens/dialogs.h"
 #include "painter/rescue.h"
 #include "painter_runs.h"
+#include "screen_pictures.h"
+#include "screens/dialogs.h"
 
 namespace {
 
 const std::string blank(80, ' ');
 const std::string status_row = row_with(19, "   F1-INSTRUCTIONS   **********   F10-END  ");
-const std::string shades =
-    std::string(14, ' ') + codes({177, 176, 178, 177, 176, 178, 177}) + std::string(15, ' ');
-const std::string name_dots = std::string(14, ' ') + std::string(8, '\xF9') + std::string(14, ' ');
 
-// One row of a framed box: columns 21 to 60, spaces elsewhere.
-std::string box_line(int left, const std::string& inside, int right) {
-    return row_with(21, " " + codes({left}) + inside + codes({right}) + " ");
+// The boxes of the menu loop as they stand when a scripted run waits for a
+// key; the scripted clock makes the time of each run the same.
+const std::string use_stored_box = picture(R"(
+
+                     ┌────────────────────────────────────┐
+                     │       ╔════════════════════╗       │
+                     │       ║  Panelix Painter   ║       │
+                     │       ╚════════════════════╝       │
+                     │                                    │
+                     │                                    │
+                     │                                    │
+                     │        Do you wish to use a        │
+                     │       previously stored menu?      │
+                     │                                    │
+                     │                                    │
+                     │                                    │
+                     │              ▒░▓▒░▓▒               │
+                     │                                    │
+                     │  01-01-2027              12:00:05  │
+                     │                                    │
+                     └────────────────────────────────────┘
+)");
+const std::string store_box = picture(R"(
+
+                     ┌────────────────────────────────────┐
+                     │       ╔════════════════════╗       │
+                     │       ║  Panelix Painter   ║       │
+                     │       ╚════════════════════╝       │
+                     │                                    │
+                     │                                    │
+                     │                                    │
+                     │        Do you wish to store        │
+                     │      your newly created menu?      │
+                     │                                    │
+                     │                                    │
+                     │     Type Y or N or ...             │
+                     │     Press ESC to return to menu.   │
+                     │                                    │
+                     │  01-01-2027              12:00:06  │
+                     │                                    │
+                     └────────────────────────────────────┘
+)");
+const std::string another_box = picture(R"(
+
+                     ┌────────────────────────────────────┐
+                     │       ╔════════════════════╗       │
+                     │       ║  Panelix Painter   ║       │
+                     │       ╚════════════════════╝       │
+                     │                                    │
+                     │                                    │
+                     │                                    │
+                     │        Do you wish to create       │
+                     │          another new menu?         │
+                     │                                    │
+                     │                                    │
+                     │                                    │
+                     │              ▒░▓▒░▓▒               │
+                     │                                    │
+                     │  01-01-2027              12:00:06  │
+                     │                                    │
+                     └────────────────────────────────────┘
+)");
+const std::string name_box = picture(R"(
+
+                     ┌────────────────────────────────────┐
+                     │       ╔════════════════════╗       │
+                     │       ║  Panelix Painter   ║       │
+                     │       ╚════════════════════╝       │
+                     │                                    │
+                     │                                    │
+                     │        File names for menus        │
+                     │    are limited to 8 characters.    │
+                     │                                    │
+                     │      The system then will add      │
+                     │     appropriate file extension.    │
+                     │                                    │
+                     │    Enter the menu name desired.    │
+                     │    Press ENTER key to continue.    │
+                     │                                    │
+                     │              ∙∙∙∙∙∙∙∙              │
+                     │                                    │
+                     │                                    │
+                     └────────────────────────────────────┘
+)");
+const std::string instructions_box = picture(R"(
+
+                     ┌────────────────────────────────────┐
+                     │       ╔════════════════════╗       │
+                     │       ║  Panelix Painter   ║       │
+                     │       ╚════════════════════╝       │
+                     │                                    │
+                     │    Esc  Field Marker               │
+                     │     F1  Instructions               │
+                     │     F2  Center Target Row          │
+                     │     F3  Move Target Row Up         │
+                     │     F4  Move Target Row Down       │
+                     │     F5  Roll Up from Target Row    │
+                     │     F6  Roll Down from Target Row  │
+                     │     F7  Copy Target Row Up         │
+                     │     F8  Copy Target Row Down       │
+                     │     F9  Erase Target Row           │
+                     │    F10  End Menu Processing        │
+                     │                                    │
+                     │                                    │
+                     │              ▒░▓▒░▓▒               │
+                     │  01-01-2027           12:00:06     │
+                     │                                    │
+                     └────────────────────────────────────┘
+)");
+
+// A box whose clock shows another time than 12:00:06.
+std::string at_time(std::string box, const std::string& time) {
+    return box.replace(box.find("12:00:06"), 8, time);
 }
-
-// The 25 screen rows of a framed box on rows 2 to last_row.
-std::vector<std::string> framed_box(int last_row, const std::map<int, std::string>& body) {
-    const std::string seven(7, ' ');
-    std::vector<std::string> rows(26, blank);
-    rows[2] = box_line(218, std::string(36, '\xC4'), 191);
-    rows[3] =
-        box_line(179, seven + codes({201}) + std::string(20, '\xCD') + codes({187}) + seven, 179);
-    rows[4] =
-        box_line(179, seven + codes({186}) + "  Panelix Painter   " + codes({186}) + seven, 179);
-    rows[5] =
-        box_line(179, seven + codes({200}) + std::string(20, '\xCD') + codes({188}) + seven, 179);
-    for (int row = 6; row < last_row; ++row) {
-        const auto text = body.find(row);
-        rows[static_cast<std::size_t>(row)] =
-            box_line(179, text == body.end() ? std::string(36, ' ') : text->second, 179);
-    }
-    rows[static_cast<std::size_t>(last_row)] = box_line(192, std::string(36, '\xC4'), 217);
-    return rows;
-}
-
-// The clock of a box: the date, and a time of the form hh:mm:ss.
-void put_clock(std::vector<std::string>& rows, const Console& console, int row, int date_col,
-               int time_col) {
-    std::string& text = rows[static_cast<std::size_t>(row)];
-    text.replace(static_cast<std::size_t>(date_col - 1), 10, "01-01-2027");
-    const std::string time =
-        row_text(console, row).substr(static_cast<std::size_t>(time_col - 1), 8);
-    EXPECT_TRUE(std::regex_match(time, std::regex("12:[0-5][0-9]:[0-5][0-9]"))) << time;
-    text.replace(static_cast<std::size_t>(time_col - 1), 8, time);
-}
-
-void expect_screen(const Console& console, const std::vector<std::string>& rows) {
-    for (int row = 1; row <= 25; ++row)
-        EXPECT_EQ(row_text(console, row), rows[static_cast<std::size_t>(row)]) << "row " << row;
-}
-
-const std::map<int, std::string> use_stored_body = {
-    {9, "        Do you wish to use a        "},
-    {10, "       previously stored menu?      "},
-    {14, shades},
-};
-const std::map<int, std::string> store_body = {
-    {9, "        Do you wish to store        "},
-    {10, "      your newly created menu?      "},
-    {13, "     Type Y or N or ...             "},
-    {14, "     Press ESC to return to menu.   "},
-};
-const std::map<int, std::string> another_body = {
-    {9, "        Do you wish to create       "},
-    {10, "          another new menu?         "},
-    {14, shades},
-};
-const std::map<int, std::string> name_body = {
-    {8, "        File names for menus        "},
-    {9, "    are limited to 8 characters.    "},
-    {11, "      The system then will add      "},
-    {12, "     appropriate file extension.    "},
-    {14, "    Enter the menu name desired.    "},
-    {15, "    Press ENTER key to continue.    "},
-    {17, name_dots},
-};
-const std::map<int, std::string> instructions_body = {
-    {7, "    Esc  Field Marker               "},  {8, "     F1  Instructions               "},
-    {9, "     F2  Center Target Row          "},  {10, "     F3  Move Target Row Up         "},
-    {11, "     F4  Move Target Row Down       "}, {12, "     F5  Roll Up from Target Row    "},
-    {13, "     F6  Roll Down from Target Row  "}, {14, "     F7  Copy Target Row Up         "},
-    {15, "     F8  Copy Target Row Down       "}, {16, "     F9  Erase Target Row           "},
-    {17, "    F10  End Menu Processing        "}, {20, shades},
-};
 
 // The display question with and without the monochrome option's row.
 TEST(DisplayQuestion, ListsTheAdaptersAndWaits) {
     PanelixRun run = run_keys({});
     ASSERT_TRUE(run.keys_ran_out);
-    std::vector<std::string> rows(26, blank);
-    rows[9] = row_with(25, "WHICH DISPLAY DO YOU WISH TO USE?");
-    rows[11] = row_with(25, "     C   Color Display (RGB)");
-    rows[12] = row_with(25, "     B   Color Display (B&W)");
-    rows[13] = row_with(25, "     M   Monochrome Display");
-    rows[15] = row_with(25, "     My choice is ");
-    expect_screen(run.console, rows);
+    EXPECT_EQ(screen_picture(run.console), picture(R"(
+
+
+
+
+
+
+
+
+                        WHICH DISPLAY DO YOU WISH TO USE?
+
+                             C   Color Display (RGB)
+                             B   Color Display (B&W)
+                             M   Monochrome Display
+
+                             My choice is
+)"));
     EXPECT_EQ(cursor_row(run.console), 15);
     EXPECT_EQ(cursor_col(run.console), 43);
     ASSERT_EQ(run.console.script.tones.size(), 2U);
@@ -149,7 +196,7 @@ TEST_P(DisplayChoice, SetsTheScreenUp) {
     const DisplayCase& test_case = GetParam();
     PanelixRun run = run_keys(test_case.keys, test_case.colour_adapter);
     ASSERT_TRUE(run.keys_ran_out);
-    EXPECT_EQ(row_text(run.console, 9), framed_box(18, use_stored_body)[9]);
+    EXPECT_EQ(screen_picture(run.console), use_stored_box);
     EXPECT_EQ(read_cell(run.console, 9, 30).attr, test_case.attribute);
     EXPECT_EQ(run.console.adapter, test_case.adapter);
     EXPECT_EQ(peek(run.console, 0, 0x410) & 0x30, test_case.equipment_mode_bits);
@@ -163,10 +210,8 @@ INSTANTIATE_TEST_SUITE_P(Displays, DisplayChoice, ::testing::ValuesIn(display_ca
 struct BoxCase {
     const char* name;
     std::vector<std::string> keys;
-    int last_row;
-    std::map<int, std::string> body;
-    int clock_row; // 0: no clock
-    int time_col;
+    std::string screen;
+    bool clock_shown;
 };
 
 // Shows a case by its name in test listings.
@@ -175,26 +220,24 @@ void PrintTo(const BoxCase& test_case, std::ostream* out) {
 }
 
 const std::vector<BoxCase> box_cases = {
-    {"use_stored", {"C"}, 18, use_stored_body, 16, 49},
-    {"store", {"C", "N", "{F10}"}, 18, store_body, 16, 49},
-    {"another", {"C", "N", "{F10}", "N"}, 18, another_body, 16, 49},
-    {"menu_name", {"C", "Y"}, 20, name_body, 0, 0},
-    {"instructions", {"C", "N", "{F1}"}, 23, instructions_body, 21, 46},
-    {"alt_1_shows_the_instructions", {"C", "N", "{Alt-1}"}, 23, instructions_body, 21, 46},
-    {"alt_0_ends_painting", {"C", "N", "{Alt-0}"}, 18, store_body, 16, 49},
+    {"use_stored", {"C"}, use_stored_box, true},
+    {"store", {"C", "N", "{F10}"}, store_box, true},
+    {"another", {"C", "N", "{F10}", "N"}, another_box, true},
+    {"menu_name", {"C", "Y"}, name_box, false},
+    {"instructions", {"C", "N", "{F1}"}, instructions_box, true},
+    {"alt_1_shows_the_instructions", {"C", "N", "{Alt-1}"}, instructions_box, true},
+    {"alt_0_ends_painting", {"C", "N", "{Alt-0}"}, store_box, true},
 };
 
 class Boxes : public ::testing::TestWithParam<BoxCase> {};
 
+// The whole screen of each box; the cursor is hidden while a clock runs.
 TEST_P(Boxes, DrawsEveryRow) {
     const BoxCase& test_case = GetParam();
     PanelixRun run = run_keys(test_case.keys);
     ASSERT_TRUE(run.keys_ran_out);
-    std::vector<std::string> rows = framed_box(test_case.last_row, test_case.body);
-    if (test_case.clock_row != 0)
-        put_clock(rows, run.console, test_case.clock_row, 25, test_case.time_col);
-    expect_screen(run.console, rows);
-    EXPECT_EQ(run.console.cursor_visible, test_case.clock_row == 0);
+    EXPECT_EQ(screen_picture(run.console), test_case.screen);
+    EXPECT_EQ(run.console.cursor_visible, !test_case.clock_shown);
 }
 
 INSTANTIATE_TEST_SUITE_P(Menu, Boxes, ::testing::ValuesIn(box_cases),
@@ -203,7 +246,7 @@ INSTANTIATE_TEST_SUITE_P(Menu, Boxes, ::testing::ValuesIn(box_cases),
 struct NameCase {
     const char* name;
     std::vector<std::string> typed;
-    std::string row_17_from_37;
+    std::string row_17;
     int cursor_col;
 };
 
@@ -213,12 +256,21 @@ void PrintTo(const NameCase& test_case, std::ostream* out) {
 }
 
 const std::vector<NameCase> name_cases = {
-    {"backspace_puts_a_dot_back", {"AB", "{Backspace}", "C"}, "AC\xF9\xF9\xF9\xF9\xF9\xF9", 39},
-    {"backspace_in_an_empty_name", {"{Backspace}", "X"}, "X\xF9\xF9\xF9\xF9\xF9\xF9\xF9", 38},
-    {"a_ninth_character_is_accepted", {"ABCDEFGHI"}, "ABCDEFGHI", 46},
+    {"backspace_puts_a_dot_back",
+     {"AB", "{Backspace}", "C"},
+     "                     │              AC∙∙∙∙∙∙              │",
+     39},
+    {"backspace_in_an_empty_name",
+     {"{Backspace}", "X"},
+     "                     │              X∙∙∙∙∙∙∙              │",
+     38},
+    {"a_ninth_character_is_accepted",
+     {"ABCDEFGHI"},
+     "                     │              ABCDEFGHI             │",
+     46},
     {"backspace_after_the_name_wrapped",
      {std::string(44, 'W'), "{Backspace}"},
-     std::string(43, 'W') + "\xF9",
+     "                     │              WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW∙",
      80},
 };
 
@@ -230,9 +282,7 @@ TEST_P(MenuName, ShowsTheNameOverTheDots) {
     keys.insert(keys.end(), test_case.typed.begin(), test_case.typed.end());
     PanelixRun run = run_keys(keys);
     ASSERT_TRUE(run.keys_ran_out);
-    std::string expected = framed_box(20, name_body)[17];
-    expected.replace(36, test_case.row_17_from_37.size(), test_case.row_17_from_37);
-    EXPECT_EQ(row_text(run.console, 17), expected);
+    EXPECT_EQ(row_picture(run.console, 17), test_case.row_17);
     EXPECT_EQ(cursor_row(run.console), 17);
     EXPECT_EQ(cursor_col(run.console), test_case.cursor_col);
 }
@@ -368,12 +418,10 @@ TEST(StoreQuestion, OtherKeysBeep) {
     PanelixRun run = run_keys({"C", "N", "{F10}", "q", "{F1}"});
     ASSERT_TRUE(run.keys_ran_out);
     EXPECT_EQ(beep_count(run.console), 2);
-    std::vector<std::string> rows = framed_box(18, store_body);
-    put_clock(rows, run.console, 16, 25, 49);
-    expect_screen(run.console, rows);
+    EXPECT_EQ(screen_picture(run.console), at_time(store_box, "12:00:07"));
 
     PanelixRun then_no = run_keys({"C", "N", "{F10}", "q", "N"});
-    EXPECT_EQ(row_text(then_no.console, 10), framed_box(18, another_body)[10]);
+    EXPECT_EQ(screen_picture(then_no.console), at_time(another_box, "12:00:07"));
 }
 
 // Esc at "another new menu?" beeps; yes starts a blank screen, and the
@@ -382,7 +430,7 @@ TEST(AnotherMenu, EscBeepsAndYesStartsBlank) {
     PanelixRun asked = run_keys({"C", "N", "X", "{F10}", "N", "{Esc}"});
     ASSERT_TRUE(asked.keys_ran_out);
     EXPECT_EQ(beep_count(asked.console), 1);
-    EXPECT_EQ(row_text(asked.console, 10), framed_box(18, another_body)[10]);
+    EXPECT_EQ(screen_picture(asked.console), at_time(another_box, "12:00:07"));
 
     PanelixRun next =
         run_keys({"C", "N", "X", "{F10}", "N", "{Esc}", "Y", "N", "{Right}", "{Ctrl-Right}"});
@@ -406,9 +454,8 @@ TEST_F(WholeRun, FileNameQuestion) {
               "FILE NAME ALREADY EXISTS. PRESS RETURN TO ERASE EXISTING FILE OR ESC TO REENTER.");
     EXPECT_EQ(read_cell(asking.console, 25, 1).attr, 0x79);
     // The 80th character started a new line: rows 1-24 scrolled up by one.
-    EXPECT_EQ(
-        row_text(asking.console, 10),
-        row_with(21, "     " + codes({186}) + " dBASE Command File Generator " + codes({186})));
+    EXPECT_EQ(row_picture(asking.console, 10),
+              "                         ║ dBASE Command File Generator ║");
     EXPECT_EQ(cursor_row(asking.console), 24);
     EXPECT_EQ(cursor_col(asking.console), 1);
 
@@ -416,7 +463,8 @@ TEST_F(WholeRun, FileNameQuestion) {
     keys.insert(keys.end(), {"x", "{F1}", "{Backspace}", "{Esc}"});
     PanelixRun reentered = run_keys(keys);
     ASSERT_TRUE(reentered.keys_ran_out);
-    EXPECT_EQ(row_text(reentered.console, 10), framed_box(18, store_body)[10]);
+    EXPECT_EQ(row_picture(reentered.console, 10),
+              "                     │      your newly created menu?      │");
     EXPECT_EQ(file_bytes("old.txt"), old_bytes);
     EXPECT_FALSE(std::filesystem::exists("OLD.PRG"));
     EXPECT_FALSE(std::filesystem::exists("OLD.FMT"));
@@ -476,9 +524,8 @@ TEST(DataFileQuestion, EnterReplacesOtherKeysKeep) {
         state.text_bg = 7;
         EXPECT_EQ(ask_replace_data_file(console, state), replace) << key;
         EXPECT_EQ(row_text(console, 25), blank);
-        EXPECT_EQ(
-            row_text(console, 11),
-            row_with(21, "     " + codes({186}) + " dBASE Command File Generator " + codes({186})));
+        EXPECT_EQ(row_picture(console, 11),
+                  "                         ║ dBASE Command File Generator ║");
         EXPECT_EQ(console.script.tones.size(), 4U);
     }
 }

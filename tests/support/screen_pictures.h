@@ -11,16 +11,22 @@
 #include "code_page/code_page.h"
 #include "console/console.h"
 
+// One row as a UTF-8 line without its trailing spaces.
+inline std::string row_picture(const Console& console, int row) {
+    std::string line;
+    for (int col = 1; col <= screen_cols; ++col)
+        line += glyph_utf8(read_cell(console, row, col).ch);
+    line.erase(line.find_last_not_of(' ') + 1);
+    return line;
+}
+
 // The rows 1-25 as UTF-8 lines, each without its trailing spaces; the
 // picture ends after the last row that shows anything.
 inline std::string screen_picture(const Console& console) {
     std::string picture;
     std::string blank_rows;
     for (int row = 1; row <= screen_rows; ++row) {
-        std::string line;
-        for (int col = 1; col <= screen_cols; ++col)
-            line += glyph_utf8(read_cell(console, row, col).ch);
-        line.erase(line.find_last_not_of(' ') + 1);
+        const std::string line = row_picture(console, row);
         if (line.empty()) {
             blank_rows += "\n";
             continue;
@@ -33,8 +39,7 @@ inline std::string screen_picture(const Console& console) {
 
 // The attributes of rows 1-25, one letter a cell by the legend; an
 // attribute the legend lacks shows as '?'.
-inline std::string attribute_picture(const Console& console,
-                                     const std::map<int, char>& legend) {
+inline std::string attribute_picture(const Console& console, const std::map<int, char>& legend) {
     std::string picture;
     for (int row = 1; row <= screen_rows; ++row) {
         for (int col = 1; col <= screen_cols; ++col) {
