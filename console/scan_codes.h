@@ -1,5 +1,6 @@
-// The PC keyboard's scan codes of the extended keys: an extended key reaches
-// the programs as "\0" followed by its code.
+// The PC keyboard's codes: the scan codes of the extended keys, which reach
+// the programs as "\0" followed by the code, and the control codes of the
+// one-character keys.
 #pragma once
 
 #include <string>
@@ -113,6 +114,13 @@ inline constexpr int alt_tab = 165;
 inline constexpr int ctrl_at = 3;
 
 } // namespace scan
+
+// The one-character keys the programs answer by their control codes.
+inline constexpr char backspace_key = 8;
+inline constexpr char ctrl_l_key = 12;
+inline constexpr char enter_key = 13;
+inline constexpr char ctrl_z_key = 26;
+inline constexpr char esc_key = 27;
 
 // The scan code of an extended key, -1 for a one-character key.
 inline int scan_code_of(const std::string& key) {

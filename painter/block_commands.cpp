@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr char enter_key = 13;
-
 // The code page 437 characters of one kind of frame.
 struct FrameChars {
     char top_left;

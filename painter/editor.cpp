@@ -19,12 +19,6 @@ constexpr int location_instructions = 142;
 const std::string status_line = "   F1-INSTRUCTIONS   **********   F10-END  ";
 const std::string blank_row(work_cols, ' ');
 
-constexpr char backspace_key = 8;
-constexpr char ctrl_l_key = 12;
-constexpr char enter_key = 13;
-constexpr char ctrl_z_key = 26;
-constexpr char esc_key = 27;
-
 // A frame-line key: the character it places and whether it then moves down.
 struct FrameKey {
     int scan_code;

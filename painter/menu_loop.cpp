@@ -4,6 +4,7 @@
 
 #include <map>
 
+#include "console/scan_codes.h"
 #include "generators/generate.h"
 #include "generators/stored_screen.h"
 #include "painter/editor.h"
@@ -17,10 +18,6 @@ constexpr int location_start_up = 100;
 constexpr int location_load_stored_screen = 101;
 constexpr int location_menu_questions = 102;
 constexpr int location_exit = 103;
-
-constexpr std::string_view esc_key = "\x1b";
-constexpr char enter_key = 13;
-constexpr char backspace_key = 8;
 
 const std::string exit_banner = "Thank you for painting with Panelix.";
 
@@ -98,7 +95,7 @@ MenuStep ask_load(Console& console, PanelixState& state) {
 MenuStep ask_store(Console& console, PanelixState& state) {
     std::string key = ask_with_box(console, store_menu_box);
     for (;;) {
-        if (key == esc_key) {
+        if (key.size() == 1 && key[0] == esc_key) {
             clear_screen(console);
             run_editor(console, state, EditorEntry::resume);
             key = ask_with_box(console, store_menu_box);
