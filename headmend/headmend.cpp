@@ -285,9 +285,21 @@ int ask_new_header_length(Console& console, const HeadmendRun& run) {
     }
 }
 
-// The header length question; a shorter length than the sound
-// file's is warned about with the bytes the copy overwrites beyond it, and
-// waits for a key.
+// How many bytes of the sound file's header the copy writes: all of them,
+// unless the user takes the records' start found below the sound file's
+// header length; the copy then stops there, so that no record byte is
+// overwritten.
+int copy_length(const HeadmendRun& run) {
+    if (run.found && run.new_header_length == run.found->start &&
+        run.new_header_length < run.old_header_length) {
+        return run.new_header_length;
+    }
+    return run.old_header_length;
+}
+
+// The header length question; a shorter length than the sound file's over
+// which the copy still writes is warned about with the number of the
+// damaged file's bytes it overwrites beyond that length, and waits for a key.
 void ask_header_length(Console& console, HeadmendRun& run, const DataFile& damaged) {
     print_line(console, "");
     if (is_no(ask(console, "Do you want to change the length of header record (Y/N)"))) {
@@ -296,7 +308,7 @@ void ask_header_length(Console& console, HeadmendRun& run, const DataFile& damag
     print_text(console, "The new header record length should NOT be less than ");
     print_line(console, number_field(console, run.new_header_length));
     run.new_header_length = ask_new_header_length(console, run);
-    if (run.old_header_length > run.new_header_length) {
+    if (run.old_header_length > run.new_header_length && copy_length(run) > run.new_header_length) {
         print_line(console, "***WARNING*** You are really on your own now!");
         const off_t overwritten = std::max<off_t>(
             0, std::min<off_t>(damaged.size, run.old_header_length) - run.new_header_length);
@@ -310,13 +322,18 @@ void ask_header_length(Console& console, HeadmendRun& run, const DataFile& damag
 }
 
 // Step 7: the sound file's header with the record count and the new header
-// length in it, built in memory.
+// length in it, built in memory; a header cut short at the records' start
+// ends with the descriptors' terminator.
 std::string patched_header(const HeadmendRun& run, const DataFile& sound) {
-    std::string header = read_bytes(sound, 0, static_cast<std::size_t>(run.old_header_length));
+    const int length = copy_length(run);
+    std::string header = read_bytes(sound, 0, static_cast<std::size_t>(length));
     if (header.size() >= header_record_length) {
         put_le32(header, header_record_count.offset, static_cast<std::uint32_t>(run.record_count));
         put_le16(header, header_record_header_length.offset,
                  static_cast<std::uint16_t>(run.new_header_length));
+    }
+    if (length < run.old_header_length && !header.empty()) {
+        header.back() = static_cast<char>(descriptor_terminator);
     }
     return header;
 }

@@ -57,6 +57,31 @@ TEST_F(HeadmendTest, FoundStartAndCountAreOfferedAndEnterTakesThem) {
     EXPECT_EQ(file_bytes("CUSTOMER.DBF"), customer_file());
 }
 
+TEST_F(HeadmendTest, FoundStartBelowTheSoundHeaderLengthIsTakenWithoutTouchingARecord) {
+    // The damaged file's header is one byte shorter (no 0 after the 13),
+    // as some programs write it; the copy stops at the records' start.
+    write_file("EMPTY.DBF", dbase3_file_bytes(customer_fields));
+    std::string original = customer_file();
+    original.erase(129, 1);
+    original[8] = static_cast<char>(129);
+    std::string garbled = original;
+    for (std::size_t i = 0; i < 129; ++i) {
+        garbled[i] = static_cast<char>(0x5A ^ (i * 11));
+    }
+    write_file("CUSTOMER.DBF", garbled);
+    const ScriptedRun run =
+        run_keys(answers_to_header_length("5") + typed({"", ""}) + Keys{"x"} + typed({"S"}));
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.console.script.next_key, run.console.script.keys.size());
+    EXPECT_EQ(file_bytes("CUSTOMER.DBF"), original);
+    EXPECT_EQ(file_bytes("CUSTOMER.HBK"), garbled.substr(0, 129));
+    std::string expected = std::to_string(customer_records.size()) + "\n";
+    for (const auto& record : customer_records) {
+        expected += record[0] + "|" + record[1] + "|" + record[2] + "\n";
+    }
+    EXPECT_EQ(python_reader_output(READ_RECORDS_SCRIPT, {"CUSTOMER.DBF"}), expected);
+}
+
 TEST_F(HeadmendTest, EstimateIsKeptWhenChosen) {
     write_file("EMPTY.DBF", dbase3_file_bytes(customer_fields));
     write_file("CUSTOMER.DBF", garbled_customer_file());
