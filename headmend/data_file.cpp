@@ -5,6 +5,7 @@
 
 #include "console/files.h"
 #include "console/run_error.h"
+#include "console/terminal.h"
 #include "dbf/dbf_layout.h"
 
 #include <algorithm>
@@ -117,6 +118,7 @@ std::string read_bytes(const DataFile& file, off_t offset, std::size_t count) {
         const ssize_t got =
             ::pread(file.fd, bytes.data() + done, count - done, offset + static_cast<off_t>(done));
         if (got < 0 && errno == EINTR) {
+            throw_if_end_requested();
             continue;
         }
         if (got < 0) {

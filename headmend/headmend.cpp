@@ -22,14 +22,14 @@ constexpr long long largest_record_count = 4294967295LL;
 
 // What the run was doing when a file operation failed: it decides how the
 // failure is reported.
-enum class FileStep { opening, opening_to_write, saving_backup, writing };
+enum class FileStep { reading, opening_to_write, saving_backup, writing };
 
 // The state of one run of the dialogue.
 struct HeadmendRun {
     std::string good_name;
     std::string damaged_name;
     std::string current_name; // the file that a failure report names
-    FileStep step = FileStep::opening;
+    FileStep step = FileStep::reading;
     float record_estimate = 0;
     std::string header_record;
     int old_header_length = 0;
@@ -37,7 +37,7 @@ struct HeadmendRun {
     int new_header_length = 0;
     std::optional<FoundRecords> found; // where the damaged file's records lie
     long long record_count = 0;
-    std::string backup;        // the backup the last repair made, if any
+    std::string backup;        // the backup of the last repair made, if any
     std::string backup_target; // the file it belongs to
     bool backup_whole_file = false;
 };
@@ -382,26 +382,17 @@ void dump_bytes(Console& console, const HeadmendRun& run, const DataFile& damage
     }
 }
 
-// Saves the bytes that the copy overwrites; the closing screen tells where.
-void save_backup(HeadmendRun& run, const DataFile& damaged, const std::string& header) {
-    run.step = FileStep::saving_backup;
-    const std::string backup = write_backup(damaged, static_cast<off_t>(header.size()));
-    run.backup = backup;
-    run.backup_target = damaged.path;
-    run.backup_whole_file = damaged.size <= static_cast<off_t>(header.size());
-}
-
 // Steps 6 to 10: one repair attempt, which throws RunError on any failure
 // of a file operation. Returns false when the two names are one file.
 bool repair(Console& console, HeadmendRun& run) {
-    run.step = FileStep::opening;
+    run.step = FileStep::reading;
     run.current_name = run.good_name;
     const DataFile sound = open_data_file(run.good_name, false);
     read_sound_header(console, run, sound);
     run.current_name = run.damaged_name;
     run.step = FileStep::opening_to_write;
     DataFile damaged = open_data_file(run.damaged_name, true);
-    run.step = FileStep::opening;
+    run.step = FileStep::reading;
     if (same_file(sound, damaged)) {
         report_line(console, run.damaged_name + " and " + run.good_name + " are one file");
         return false;
@@ -409,12 +400,21 @@ bool repair(Console& console, HeadmendRun& run) {
     show_found_records(console, run, damaged);
     ask_header_length(console, run, damaged);
     const std::string header = patched_header(run, sound);
+    std::string backup;
     if (!header.empty()) {
-        save_backup(run, damaged, header);
+        run.step = FileStep::saving_backup;
+        backup = write_backup(damaged, static_cast<off_t>(header.size()));
     }
+    const bool backup_whole_file = damaged.size <= static_cast<off_t>(header.size());
     run.step = FileStep::writing;
     copy_header(console, damaged, header);
-    run.step = FileStep::opening;
+    run.step = FileStep::reading;
+    if (!backup.empty()) {
+        // The closing screen tells how to undo this repair.
+        run.backup = backup;
+        run.backup_target = damaged.path;
+        run.backup_whole_file = backup_whole_file;
+    }
     show_explanation(console, run);
     dump_bytes(console, run, damaged);
     return true;

@@ -3,6 +3,7 @@
 // the flags line up all the way to the end of the file.
 #include "headmend/record_search.h"
 
+#include "console/terminal.h"
 #include "dbf/dbf_layout.h"
 #include "headmend/data_file.h"
 
@@ -34,6 +35,8 @@ std::optional<FoundRecords> records_from(const DataFile& file, off_t start, int 
     const auto length = static_cast<off_t>(record_length);
     off_t record = start;
     while (record < end) {
+        // A long search of a large file ends when a signal asks the program to.
+        throw_if_end_requested();
         // One chunk of whole records from `record` on.
         const off_t chunk_records = std::max<off_t>(1, static_cast<off_t>(chunk_size) / length);
         const off_t chunk_end = std::min(end, record + chunk_records * length);
