@@ -1,7 +1,11 @@
-// Throughput of bw: a generated dBASE source of a million lines is blocked
-// with a listing file and a formatted copy, beside wc -l on the same file;
-// then one procedure assigning fifty thousand variables in name order.
-// Prints the best of five runs: times, MB/s and bw's peak memory.
+// Throughput of bw on generated dBASE programs that hold what real ones hold:
+// long STOREs and @ SAY lines, continued statements, tab and blank indents,
+// many variables per procedure, nesting errors, TEXT blocks and code page
+// 437 bytes. Each program is blocked with a listing file and a formatted
+// copy, beside wc -l on the same file in the same run; then one procedure
+// assigning fifty thousand variables in name order. Prints the best of five
+// runs: times, MB/s, the ratio to wc -l and bw's peak memory, for two sizes
+// of program so that memory can be seen not to grow with the file.
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -25,6 +29,7 @@ Timing run(const std::filesystem::path& folder, std::vector<std::string> words) 
     for (std::string& word : words)
         argv.push_back(word.data());
     argv.push_back(nullptr);
+    std::fflush(stdout);
     auto start = std::chrono::steady_clock::now();
     pid_t child = fork();
     if (child == 0) {
@@ -37,43 +42,119 @@ Timing run(const std::filesystem::path& folder, std::vector<std::string> words) 
     rusage usage{};
     wait4(child, &status, 0, &usage);
     std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    // bw ends with 2 when the program has nesting errors, as these do.
+    if (!WIFEXITED(status) || WEXITSTATUS(status) == 1 || WEXITSTATUS(status) > 2)
         std::fprintf(stderr, "%s failed\n", words[0].c_str());
     return {elapsed.count(), usage.ru_maxrss};
 }
 
-// Writes a million lines of a typical program: procedures of a thousand
-// lines with loops, cases, conditions, assignments, comments and
-// continuation lines.
-void write_typical_source(const std::filesystem::path& path) {
+// The lines of one procedure; "#" stands for a number that differs from
+// procedure to procedure and "%" for one of the procedure's variable numbers,
+// so that every procedure assigns some two hundred variables of its own.
+const char* const procedure_body[] = {
+    "* \xC9\xCD\xCD\xCD Kunden\x81"
+    "bersicht und Zahlungseing\x84nge \xCD\xCD\xCD\xBB",
+    "* Stra\xE1"
+    "e, Gr\xE1\x94\xE1"
+    "e und W\x84hrung werden gepr\x81"
+    "ft",
+    "PARAMETERS mkunde#, mmodus#",
+    "PRIVATE mname%, mstrasse%, mort%, mplz%, mtelefon%, mtelefax%, mbetrag%, mdatum%",
+    "STORE SPACE(40) TO mname%, mstrasse%, mort%, mplz%, mtelefon%, mtelefax%, memail%",
+    "STORE 0 TO mbetrag%, msumme%, mrabatt%, mskonto%, mmwst%, mbrutto%, mnetto%, mzeilen%",
+    "STORE .F. TO mfertig%, mgefunden%, mgeaendert%",
+    "STORE DATE() TO mdatum%",
+    "SET COLOR TO W+/B,N/W",
+    "CLEAR",
+    "@ 1, 0 SAY \"\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD"
+    "\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB\"",
+    "@ 3, 5 SAY \"Kundennummer ........:\" GET mkunde# PICTURE \"@! XXXXXXXX\" "
+    "VALID .NOT. EMPTY(mkunde#)",
+    "@ 4, 5 SAY \"Name ................:\" GET mname% PICTURE \"@X\" "
+    "WHEN mmodus# <> \"A\"",
+    "@ 5, 5 SAY \"Stra\xE1"
+    "e ..............:\" GET mstrasse% PICTURE \"@X\"",
+    "@ 6, 5 SAY \"Postleitzahl, Ort ...:\" GET mplz% PICTURE \"99999\" ;",
+    "       COLOR \"W+/B\"",
+    "@ 6, 35 GET mort% PICTURE \"@X\"",
+    "READ",
+    "USE KUNDEN INDEX KUNDNR, KUNDNAME",
+    "SEEK mkunde#",
+    "DO WHILE .NOT. EOF() .AND. kundnr = mkunde#",
+    "   * N\x84"
+    "chste Rechnung des Kunden",
+    "   mbetrag% = mbetrag% + betrag * (1 + mmwst% / 100)",
+    "   msumme% = msumme% + ROUND(betrag - rabatt, 2)",
+    "\tIF betrag > 1000 .AND. .NOT. bezahlt",
+    "\t\tmrabatt% = mrabatt% + betrag * 0.03",
+    "\t\t@ mzeilen% + 8, 5 SAY \"Gro\xE1"
+    "auftrag vom \" + DTOC(rdatum) + \" \xFC"
+    "ber \" + ;",
+    "\t\t\tLTRIM(STR(betrag, 12, 2)) + \" DM, Rabatt \" + ;",
+    "\t\t\tLTRIM(STR(betrag * 0.03, 12, 2)) + \" DM\"",
+    "\tELSE",
+    "\t\tmskonto% = mskonto% + betrag * 0.02",
+    "\tENDIF",
+    "   DO CASE",
+    "      CASE zahlart = \"B\"",
+    "         mbar% = mbar% + betrag",
+    "      CASE zahlart = \"U\"",
+    "         REPLACE gebucht WITH .T., buchdatum WITH DATE(), ;",
+    "                 buchbetrag WITH betrag, buchart WITH \"U\", ;",
+    "                 bearbeiter WITH mbenutzer",
+    "      OTHERWISE",
+    "         ACCEPT \"Unbekannte Zahlart, bitte neu eingeben: \" TO mzahlart%",
+    "   ENDCASE",
+    "   mzeilen% = mzeilen% + 1",
+    "   IF mzeilen% > 15",
+    "      WAIT \"Weiter mit einer Taste ...\" TO mtaste%",
+    "      mzeilen% = 0",
+    "      LOOP",
+    "   ENDIF",
+    "   SKIP",
+    "ENDDO",
+    "TEXT",
+    "   Hinweise zur Eingabe:",
+    "If you want to leave the entry screen, press Esc.",
+    "Otherwise every field is checked when Enter is pressed.",
+    "Name = the name as it appears on the invoice    ",
+    "\tEnde der Hinweise",
+    "ENDTEXT",
+    "DO WHILE mfertig%",
+    "   INPUT \"Anzahl der Kopien: \" TO mkopien%",
+    "   ENDIF",
+    "   COUNT FOR kundnr = mkunde# TO manzahl%",
+    "   SUM betrag, rabatt TO msumme%, mrabatt%",
+    "   AVERAGE betrag TO mschnitt%",
+    "ENDDO",
+    "mergebnis% = IIF(msumme% > 0, \"Offen\", \"Ausgeglichen\")",
+    "mtext% = \"Summe: \" + LTRIM(STR(msumme%, 12, 2)) + \" \" + mwaehrung + \" per \" + "
+    "DTOC(DATE())",
+    "",
+    "RETURN",
+};
+
+// Writes `lines` lines of procedures of about a thousand lines each.
+void write_typical_source(const std::filesystem::path& path, std::size_t lines) {
     std::ofstream out(path, std::ios::binary);
-    const char* body[] = {
-        "   * Show the next record of the customer file",
-        "   DO WHILE .NOT. EOF()",
-        "      STORE RECNO() TO mrecord",
-        "      IF mrecord > 100 .AND. mfirst",
-        "         @ 10,5 SAY 'Customer ' + TRIM(custname) GET mbalance PICTURE '999.99'",
-        "      ELSE",
-        "         mtotal = mtotal + balance",
-        "      ENDIF",
-        "      DO CASE",
-        "         CASE mchoice = 'A'",
-        "            REPLACE balance WITH balance + ;",
-        "                    mpayment",
-        "         OTHERWISE",
-        "            ACCEPT 'Next customer: ' TO mname",
-        "      ENDCASE",
-        "      SKIP",
-        "   ENDDO",
-        "",
-    };
-    const std::size_t body_lines = sizeof body / sizeof body[0];
+    const std::size_t body_lines = sizeof procedure_body / sizeof procedure_body[0];
     std::size_t written = 0;
-    for (int procedure = 0; written < 1000000; ++procedure) {
+    for (int procedure = 0; written < lines; ++procedure) {
         out << "PROCEDURE P" << procedure << "\r\n";
         ++written;
-        for (std::size_t line = 0; line < 999 && written < 1000000; ++line, ++written)
-            out << body[line % body_lines] << "\r\n";
+        for (std::size_t line = 0; line < 999 && written < lines; ++line, ++written) {
+            std::string variable = std::to_string(line / body_lines);
+            std::string number = std::to_string(procedure);
+            for (const char* at = procedure_body[line % body_lines]; *at != 0; ++at) {
+                if (*at == '%')
+                    out << variable;
+                else if (*at == '#')
+                    out << number;
+                else
+                    out << *at;
+            }
+            out << "\r\n";
+        }
     }
 }
 
@@ -107,6 +188,19 @@ Timing best_of_five(const std::filesystem::path& folder, const std::vector<std::
     return best;
 }
 
+// Measures wc -l and bw on a typical program of `lines` lines.
+void measure_typical(const std::filesystem::path& folder, std::size_t lines) {
+    write_typical_source(folder / "TYPICAL.PRG", lines);
+    double megabytes =
+        static_cast<double>(std::filesystem::file_size(folder / "TYPICAL.PRG")) / 1e6;
+    Timing wc = best_of_five(folder, {"wc", "-l", "TYPICAL.PRG"});
+    Timing bw = best_of_five(folder, {BW_PATH, "typical", "typical.lst", "/f"});
+    std::printf("source: %zu lines, %.1f MB\n", lines, megabytes);
+    std::printf("  wc -l:            %8.3f s  %9.1f MB/s\n", wc.seconds, megabytes / wc.seconds);
+    std::printf("  bw /f to a file:  %8.3f s  %9.1f MB/s  1/%.1f of wc -l  peak %ld KB\n",
+                bw.seconds, megabytes / bw.seconds, bw.seconds / wc.seconds, bw.peak_kilobytes);
+}
+
 } // namespace
 
 // Runs the measurements and prints them.
@@ -115,19 +209,10 @@ int main() {
     if (mkdtemp(pattern.data()) == nullptr)
         return 1;
     std::filesystem::path folder = pattern;
-    write_typical_source(folder / "TYPICAL.PRG");
+    measure_typical(folder, 1000000);
+    measure_typical(folder, 250000);
     write_many_variables(folder / "MANYVARS.PRG");
-    double megabytes =
-        static_cast<double>(std::filesystem::file_size(folder / "TYPICAL.PRG")) / 1e6;
-
-    Timing wc = best_of_five(folder, {"wc", "-l", "TYPICAL.PRG"});
-    Timing bw = best_of_five(folder, {BW_PATH, "typical", "typical.lst", "/f"});
     Timing many = best_of_five(folder, {BW_PATH, "manyvars", "manyvars.lst"});
-    std::printf("source: 1000000 lines, %.1f MB\n", megabytes);
-    std::printf("wc -l:            %8.3f s  %9.1f MB/s\n", wc.seconds, megabytes / wc.seconds);
-    std::printf("bw /f to a file:  %8.3f s  %9.1f MB/s  (%.1f%% of wc -l)  peak %ld KB\n",
-                bw.seconds, megabytes / bw.seconds, 100 * wc.seconds / bw.seconds,
-                bw.peak_kilobytes);
     std::printf("bw, 50000 variables in one procedure: %.3f s  peak %ld KB\n", many.seconds,
                 many.peak_kilobytes);
     std::filesystem::remove_all(folder);

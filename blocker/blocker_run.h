@@ -16,6 +16,8 @@ struct Streams {
     OutputStream listing;  // OUT_PUT when it is the printer or a file
     OutputStream DISK_OUT; // the formatted copy
     bool listing_on_console = true;
+    bool copy_ends_in_empty_line = false; // the copy's last line so far is an empty text line
+    std::string line;                     // the listing or copy line being built
 };
 
 struct BlockerRun {

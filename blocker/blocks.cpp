@@ -3,33 +3,11 @@
 
 #include "blocker/keywords.h"
 
-#include <algorithm>
-#include <cstring>
-
 namespace {
 
 constexpr std::string_view not_open = "a block was closed off when there was not a block open";
 constexpr std::string_view no_match = "Keyword does not match open block keyword";
 constexpr std::string_view error_fill = "???";
-
-// The three characters of the current line mark.
-std::string_view line_mark_text(const BlockState& blocks) {
-    switch (blocks.line_mark) {
-    case LineMark::open:
-        return blocks.marks.open_mark;
-    case LineMark::middle:
-        return blocks.marks.middle_mark;
-    case LineMark::close:
-        return blocks.marks.close_mark;
-    case LineMark::loop:
-        return "===";
-    case LineMark::exit:
-        return "<==";
-    case LineMark::blank:
-        break;
-    }
-    return "   ";
-}
 
 } // namespace
 
@@ -103,25 +81,37 @@ void report_block_error(OutputStream& out_put, std::string_view message) {
     put_text(out_put, message);
 }
 
-// Builds the margin up to the limit: whole levels of three characters, a
-// level cut by the limit, then the mark, cut too.
-std::size_t write_margin(const BlockState& blocks, bool statement_error, char* margin,
-                         std::size_t room) {
-    constexpr std::size_t mark_length = 3;
-    std::string_view level_fill = blocks.marks.continue_mark;
+// The fill of every level of the current line.
+std::string_view level_fill(const BlockState& blocks, bool statement_error) {
     if (statement_error)
-        level_fill = error_fill;
-    else if (blocks.line_mark == LineMark::loop || blocks.line_mark == LineMark::exit)
-        level_fill = "<==";
-    std::size_t whole_levels = std::min(blocks.depth, room / mark_length);
-    std::size_t length = 0;
-    for (std::size_t level = 0; level < whole_levels; ++level, length += mark_length)
-        std::memcpy(margin + length, level_fill.data(), mark_length);
-    std::string_view last =
-        whole_levels < blocks.depth ? level_fill.substr(0, room - length) : line_mark_text(blocks);
-    std::size_t piece = std::min(room - length, last.size());
-    std::memcpy(margin + length, last.data(), piece);
-    return length + piece;
+        return error_fill;
+    if (blocks.line_mark == LineMark::loop || blocks.line_mark == LineMark::exit)
+        return "<==";
+    return blocks.marks.continue_mark;
+}
+
+// The three characters of the current line mark.
+std::string_view line_mark_text(const BlockState& blocks) {
+    switch (blocks.line_mark) {
+    case LineMark::open:
+        return blocks.marks.open_mark;
+    case LineMark::middle:
+        return blocks.marks.middle_mark;
+    case LineMark::close:
+        return blocks.marks.close_mark;
+    case LineMark::loop:
+        return "===";
+    case LineMark::exit:
+        return "<==";
+    case LineMark::blank:
+        break;
+    }
+    return "   ";
+}
+
+// A TEXT block is always innermost: nothing is scanned inside it.
+bool in_text_body(const BlockState& blocks) {
+    return !blocks.block_stack.empty() && blocks.block_stack.back() == kw_text;
 }
 
 // Updates depth and mark after a listing line.

@@ -50,10 +50,15 @@ void set_exit_mark(BlockState& blocks);
 // Two bells behind the previous listing line, then the message on a line.
 void report_block_error(OutputStream& out_put, std::string_view message);
 
-// Writes the margin of the current line into `margin`: a fill for each level
-// of depth, then line_mark; at most `room` characters. Returns its length.
-std::size_t write_margin(const BlockState& blocks, bool statement_error, char* margin,
-                         std::size_t room);
+// The margin rule: the current line's margin is the level fill once for each
+// level of depth, then the three characters of the line mark. The fill is
+// "???" on a line with a block error, "<==" on a line marked "===" or "<==",
+// else the continue mark.
+std::string_view level_fill(const BlockState& blocks, bool statement_error);
+std::string_view line_mark_text(const BlockState& blocks);
+
+// Whether the innermost open block is a TEXT block, whose lines are text.
+bool in_text_body(const BlockState& blocks);
 
 // After a listing line: an opener's or middle keyword's line deepens the
 // next; the mark goes back to blanks.

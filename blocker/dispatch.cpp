@@ -6,10 +6,10 @@
 // Dispatches a statement unless it is a comment, empty or a block error.
 void dispatch_statement(BlockerRun& run) {
     Statement& statement = run.statement;
-    std::string_view& word = statement.scan.current_word;
+    std::string_view word = statement.scan.current_word;
     if (!statement.has_word || statement.statement_error || word == "*" || word == "NOTE")
         return;
-    int keyword = find_keyword(word);
+    int keyword = find_keyword(word).index;
     if (keyword == kw_none) {
         record_assignment(run.variables, statement);
         return;

@@ -59,51 +59,6 @@ constexpr std::array<FunctionEntry, 68> function_table{{
     {"UPPER", 'C'},   {"VAL", 'N'},       {"VERSION", 'C'},
 }};
 
-// Whether `word` names `name`: in full, or as an abbreviation of 4 or more
-// characters.
-bool names(std::string_view word, std::string_view name) {
-    if (word.empty() || word.size() > name.size() ||
-        (word.size() < 4 && word.size() != name.size()))
-        return false;
-    for (std::size_t at = 0; at < word.size(); ++at)
-        if (word[at] != name[at])
-            return false;
-    return true;
-}
-
-// For each first byte, the table rows whose name begins with it, in table
-// order, ended by -1; so that a lookup compares only names that can match.
-struct FirstByteIndex {
-    std::array<std::array<int, 12>, 256> rows{};
-};
-
-// Indexes a table by the first byte of each row's name.
-template <std::size_t Rows, typename Entry, typename Name>
-constexpr FirstByteIndex index_by_first_byte(const std::array<Entry, Rows>& table, Name name_of) {
-    FirstByteIndex index;
-    for (auto& rows : index.rows)
-        rows.fill(-1);
-    std::array<std::size_t, 256> counts{};
-    for (std::size_t row = 0; row < Rows; ++row) {
-        std::string_view name = name_of(table[row]);
-        if (name.empty())
-            continue;
-        auto first = static_cast<unsigned char>(name[0]);
-        index.rows[first][counts[first]++] = static_cast<int>(row);
-    }
-    return index;
-}
-
-constexpr auto keywords_by_first_byte =
-    index_by_first_byte(keyword_table, [](const KeywordEntry& entry) { return entry.text; });
-constexpr auto functions_by_first_byte =
-    index_by_first_byte(function_table, [](const FunctionEntry& entry) { return entry.name; });
-
-// The rows that may name `word`.
-const std::array<int, 12>& candidates(const FirstByteIndex& index, std::string_view word) {
-    return index.rows[static_cast<unsigned char>(word.empty() ? 0 : word[0])];
-}
-
 } // namespace
 
 // Looks up a keyword entry by index.
@@ -111,29 +66,29 @@ const KeywordEntry& keyword_entry(int k) {
     return keyword_table.at(static_cast<std::size_t>(k));
 }
 
+// Compares the word with the start of the name; the first letters are
+// compared first, since most names differ there.
+bool abbreviates(std::string_view word, std::string_view name) {
+    if (word.empty() || word[0] != name[0] || word.size() > name.size() ||
+        (word.size() < 4 && word.size() != name.size()))
+        return false;
+    return name.starts_with(word);
+}
+
 // Finds a keyword in table order.
-int find_keyword(std::string_view& word) {
-    for (int k : candidates(keywords_by_first_byte, word)) {
-        if (k < 0)
-            break;
+KeywordMatch find_keyword(std::string_view word) {
+    for (int k = 1; k < static_cast<int>(keyword_table.size()); ++k) {
         std::string_view text = keyword_table[static_cast<std::size_t>(k)].text;
-        if (names(word, text)) {
-            if (word.size() >= 4)
-                word = text;
-            return k;
-        }
+        if (abbreviates(word, text))
+            return {k, text};
     }
-    return kw_none;
+    return {};
 }
 
 // Finds a function in table order.
 char function_type(std::string_view word) {
-    for (int row : candidates(functions_by_first_byte, word)) {
-        if (row < 0)
-            break;
-        const FunctionEntry& entry = function_table[static_cast<std::size_t>(row)];
-        if (names(word, entry.name))
+    for (const FunctionEntry& entry : function_table)
+        if (abbreviates(word, entry.name))
             return entry.type;
-    }
     return 0;
 }

@@ -53,10 +53,17 @@ enum Keyword : int {
 // The entry of keyword k (1 to 30).
 const KeywordEntry& keyword_entry(int k);
 
-// The keyword index of `word` (0 for none). Words of 4 or more characters
-// may abbreviate a keyword and are then replaced by it in full; shorter
-// words must be the whole keyword.
-int find_keyword(std::string_view& word);
+// Whether `word` names `name`: in full, or as an abbreviation of 4 or more
+// characters (a shorter word must be the whole name).
+bool abbreviates(std::string_view word, std::string_view name);
+
+struct KeywordMatch {
+    int index = kw_none;      // 1 to 30, kw_none when the word is no keyword
+    std::string_view keyword; // the keyword in full, "" for none
+};
+
+// The first keyword in table order that `word` names.
+KeywordMatch find_keyword(std::string_view word);
 
 // The result type letter of the first function in table order named `word`
 // or, for words of 4 or more characters, beginning with it; 0 for none.

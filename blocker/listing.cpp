@@ -1,60 +1,81 @@
-// The listing line and the formatted-copy line of a statement.
+// The listing line and the formatted-copy lines of a statement.
 #include "blocker/blocker_run.h"
-#include "blocker/byte_words.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
+// A listing line on the console or in a file shows this much of its text.
 constexpr std::size_t screen_cut = 72;
-// The number, a blank and the listing text.
-constexpr std::size_t line_room = std::tuple_size_v<NumberField> + 1 + max_text_length;
-constexpr long long copy_limit = static_cast<long long>(max_text_length);
+// Indentation is given up where it would make a copy line longer than this.
+constexpr long long copy_line_limit = static_cast<long long>(max_text_length);
+
+// Appends as much of `piece` as the room allows; returns the room left.
+std::size_t append_cut(std::string& line, std::string_view piece, std::size_t room) {
+    std::string_view shown = piece.substr(0, room);
+    line.append(shown);
+    return room - shown.size();
+}
+
+// One line of the copy on a line of its own: `indent` blanks, or fewer
+// where indentation and line together would pass 254 characters, then the
+// line, whole.
+void put_copy_line(Streams& streams, long long indent, std::string_view text) {
+    if (text.empty())
+        text = " ";
+    auto length = static_cast<long long>(text.size());
+    if (indent + length > copy_line_limit)
+        indent = std::max(0LL, copy_line_limit - 1 - length);
+    OutputStream& copy = streams.DISK_OUT;
+    if (!stream_is_empty(copy))
+        line_ends(copy, 1);
+    put_blanks(copy, indent);
+    put_text(copy, text);
+}
+
+// The statement's lines in the copy: the first indented by one blank and
+// three per level, each further line of a continued statement three blanks
+// more; a text line exactly as read.
+void write_copy_lines(Streams& streams, const Statement& statement, std::size_t depth) {
+    OutputStream& copy = streams.DISK_OUT;
+    std::string_view lines = statement.copy_lines;
+    streams.copy_ends_in_empty_line = statement.text_line && lines == "\n";
+    if (statement.text_line) {
+        if (!stream_is_empty(copy))
+            line_ends(copy, 1);
+        put_text(copy, lines.substr(0, lines.size() - 1));
+        return;
+    }
+    long long indent = 1 + 3 * static_cast<long long>(depth);
+    for (std::size_t end = lines.find('\n'); end != std::string_view::npos;
+         end = lines.find('\n')) {
+        put_copy_line(streams, indent, lines.substr(0, end));
+        lines.remove_prefix(end + 1);
+        indent += 3;
+    }
+}
 
 } // namespace
 
-// Number, margin and text to OUT_PUT; indentation and text to DISK_OUT.
-// The number and the margin are all of code 32 or more, so the text's
-// characters that move the column are counted once for both lines.
+// Number, margin and text to OUT_PUT, the text cut to 254 characters on
+// the printer and to 72 elsewhere; the lines of the statement to DISK_OUT.
 void write_listing_line(BlockerRun& run) {
-    Statement& statement = run.statement;
+    const Statement& statement = run.statement;
     BlockState& blocks = run.blocks;
-    std::string_view text = statement.statement_text;
-    if (text.empty())
-        text = " ";
-    std::size_t text_printable = count_printable(text);
-
-    // The whole line is built first: the number, a blank, the listing text.
-    char line[line_room];
-    NumberField number;
-    std::string_view number_text = format_number(number, statement.statement_number, 6);
-    std::memcpy(line, number_text.data(), number_text.size());
-    std::size_t start = number_text.size() + 1;
-    line[start - 1] = ' ';
-    std::size_t end = start + max_text_length;
-    std::size_t head =
-        start + write_margin(blocks, statement.statement_error, line + start, end - start);
-    std::size_t listed = std::min(text.size(), end - head);
-    std::memcpy(line + head, text.data(), listed);
-    std::size_t length = head + listed;
-    if (!run.settings.printer_option && length > start + screen_cut)
-        length = start + screen_cut;
-    std::string_view listing(line, length);
-    std::size_t line_printable =
-        length == head + text.size() ? head + text_printable : count_printable(listing);
+    std::string& line = run.streams.line;
+    line.clear();
+    append_number(line, statement.statement_number, 6);
+    line.push_back(' ');
+    std::size_t room = run.settings.printer_option ? max_text_length : screen_cut;
+    std::string_view fill = level_fill(blocks, statement.statement_error);
+    for (std::size_t level = 0; level < blocks.depth && room > 0; ++level)
+        room = append_cut(line, fill, room);
+    room = append_cut(line, line_mark_text(blocks), room);
+    append_cut(line, statement.statement_text.empty() ? " " : statement.statement_text, room);
     OutputStream& out = OUT_PUT(run.streams);
-    put_line(out, 0, listing, line_printable);
-
-    // The copy's line always fits in the width of a disk file.
-    if (run.settings.format_option) {
-        long long length = static_cast<long long>(text.size());
-        long long indent = blocks.depth < static_cast<std::size_t>(copy_limit)
-                               ? 1 + 3 * static_cast<long long>(blocks.depth)
-                               : copy_limit;
-        if (indent + length > copy_limit)
-            indent = std::max(0LL, copy_limit - 1 - length);
-        put_line(run.streams.DISK_OUT, static_cast<std::size_t>(indent), text, text_printable);
-    }
+    start_new_line(out);
+    put_text(out, line);
+    if (run.settings.format_option)
+        write_copy_lines(run.streams, statement, blocks.depth);
     after_listing_line(blocks);
 }

@@ -1,12 +1,12 @@
 // Output streams: column keeping, line ends, paging and the end of a file.
 #include "blocker/output_stream.h"
 
-#include "blocker/byte_words.h"
 #include "code_page/code_page.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
-#include <cstring>
+#include <charconv>
 #include <unistd.h>
 
 namespace {
@@ -18,40 +18,37 @@ constexpr char line_feed = 10;
 constexpr char form_feed = 12;
 constexpr char end_of_file_byte = 26;
 
-// Room for `count` more bytes at the end of the buffer: the buffer is sent
-// first when they would not fit, and grown for a piece larger than it.
-char* reserve_bytes(OutputStream& stream, std::size_t count) {
-    if (stream.buffered + count > stream.buffer_size) {
-        flush_stream(stream);
-        if (count > stream.buffer_size) {
-            stream.buffer_size = std::max(count, flush_size);
-            stream.buffer = std::make_unique_for_overwrite<char[]>(stream.buffer_size);
-        }
-    }
-    char* at = stream.buffer.get() + stream.buffered;
-    stream.buffered += count;
-    return at;
+// Whether a character moves the column.
+bool is_printable(char character) {
+    return static_cast<unsigned char>(character) >= 32;
 }
 
-// Appends bytes as they are.
+// The number of characters that move the column.
+long long count_printable(std::string_view text) {
+    long long count = 0;
+    for (char character : text)
+        count += is_printable(character) ? 1 : 0;
+    return count;
+}
+
+// Appends bytes as they are, sending them once a good piece has gathered.
 void put_bytes(OutputStream& stream, std::string_view bytes) {
-    if (!bytes.empty())
-        std::memcpy(reserve_bytes(stream, bytes.size()), bytes.data(), bytes.size());
+    stream.pending.append(bytes);
+    if (stream.pending.size() >= flush_size)
+        flush_stream(stream);
 }
 
-// Appends one byte.
-void put_byte(OutputStream& stream, char byte) {
-    *reserve_bytes(stream, 1) = byte;
-}
-
-// Appends characters as the stream shows them: on a terminal as glyphs.
+// Appends characters as the stream shows them. A form feed on the printer
+// starts a new page, so the line count starts again.
 void put_characters(OutputStream& stream, std::string_view characters) {
-    if (stream.terminal) {
-        for (char character : characters)
-            put_bytes(stream, glyph_utf8(static_cast<std::uint8_t>(character)));
-    } else {
+    if (stream.kind == StreamKind::printer && characters.find(form_feed) != std::string_view::npos)
+        stream.line_count = 1;
+    if (!stream.glyphs) {
         put_bytes(stream, characters);
+        return;
     }
+    for (char character : characters)
+        put_bytes(stream, glyph_utf8(static_cast<std::uint8_t>(character)));
 }
 
 } // namespace
@@ -64,88 +61,52 @@ void attach_stream(OutputStream& stream, StreamKind kind, int fd, std::string_vi
     stream.width = kind == StreamKind::console ? 80 : 254;
     stream.column = 1;
     stream.name.assign(name);
-    stream.buffered = 0;
-    stream.buffer_size = flush_size;
-    stream.buffer = std::make_unique_for_overwrite<char[]>(flush_size);
+    stream.pending.reserve(flush_size);
 }
 
-// Writes characters, starting a new line before one that would pass the
-// width; the characters that fit go out as one piece.
+// Writes characters; a text that fits on the line goes out as one piece.
+// A stream without a width never needs its column, so nothing is counted.
 void put_text(OutputStream& stream, std::string_view text) {
-    put_counted_text(stream, text, count_printable(text));
-}
-
-// Writes characters of which `printable` move the column.
-void put_counted_text(OutputStream& stream, std::string_view text, std::size_t printable) {
-    if (stream.column + static_cast<int>(printable) <= stream.width + 1) {
-        stream.column += static_cast<int>(printable);
+    if (stream.width == 0) {
         put_characters(stream, text);
         return;
     }
-    std::size_t at = 0;
-    while (at < text.size()) {
-        std::size_t start = at;
-        int column = stream.column;
-        for (; at < text.size(); ++at) {
-            if (static_cast<unsigned char>(text[at]) >= 32) {
-                if (column > stream.width)
-                    break;
-                ++column;
-            }
-        }
-        stream.column = column;
-        put_characters(stream, text.substr(start, at - start));
-        if (at < text.size())
-            line_ends(stream, 1);
-    }
-}
-
-// Writes the line in one piece when it is plain bytes that fit the width on
-// a stream that is not paged; else piece by piece.
-void put_line(OutputStream& stream, std::size_t indent, std::string_view text,
-              std::size_t printable) {
-    bool plain = stream.kind != StreamKind::printer && !stream.terminal &&
-                 indent + printable <= static_cast<std::size_t>(stream.width);
-    if (!plain) {
-        start_new_line(stream);
-        put_blanks(stream, static_cast<int>(indent));
-        put_counted_text(stream, text, printable);
+    long long printable = count_printable(text);
+    if (stream.column + printable <= stream.width + 1) {
+        stream.column += printable;
+        put_characters(stream, text);
         return;
     }
-    std::size_t line_end = stream.column != 1 ? 2 : 0;
-    char* at = reserve_bytes(stream, line_end + indent + text.size());
-    if (line_end != 0) {
-        at[0] = carriage_return;
-        at[1] = line_feed;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (is_printable(text[at])) {
+            if (stream.column > stream.width)
+                line_ends(stream, 1);
+            ++stream.column;
+        }
+        put_characters(stream, text.substr(at, 1));
     }
-    if (indent != 0)
-        std::memset(at + line_end, ' ', indent);
-    if (!text.empty())
-        std::memcpy(at + line_end + indent, text.data(), text.size());
-    stream.column = 1 + static_cast<int>(indent + printable);
 }
 
 // Writes blanks; those that fit on the line go out as one piece.
-void put_blanks(OutputStream& stream, int count) {
-    if (count > 0 && stream.column + count <= stream.width + 1 && !stream.terminal) {
-        stream.column += count;
-        std::memset(reserve_bytes(stream, static_cast<std::size_t>(count)), ' ',
-                    static_cast<std::size_t>(count));
+void put_blanks(OutputStream& stream, long long count) {
+    if (count <= 0)
+        return;
+    if (stream.width != 0 && stream.column + count > stream.width + 1) {
+        put_text(stream, std::string(static_cast<std::size_t>(count), ' '));
         return;
     }
-    static constexpr std::string_view blanks = "                                ";
-    for (; count > 0; count -= static_cast<int>(blanks.size()))
-        put_text(stream, blanks.substr(0, static_cast<std::size_t>(count)));
+    stream.column += count;
+    stream.pending.append(static_cast<std::size_t>(count), ' ');
 }
 
 // Writes blanks up to a column.
-void pad_to_column(OutputStream& stream, int column) {
+void pad_to_column(OutputStream& stream, long long column) {
     put_blanks(stream, column - stream.column);
 }
 
 // Writes a control character as it is.
 void put_control(OutputStream& stream, char control) {
-    put_byte(stream, control);
+    put_bytes(stream, std::string_view(&control, 1));
 }
 
 // Writes line ends; on the printer a line feed that passes the page's last
@@ -153,14 +114,13 @@ void put_control(OutputStream& stream, char control) {
 void line_ends(OutputStream& stream, int count) {
     stream.column = 1;
     if (stream.kind != StreamKind::printer) {
-        char* at = reserve_bytes(stream, static_cast<std::size_t>(count) + 1);
-        at[0] = carriage_return;
-        std::memset(at + 1, line_feed, static_cast<std::size_t>(count));
+        stream.pending.push_back(carriage_return);
+        stream.pending.append(static_cast<std::size_t>(count), line_feed);
         return;
     }
-    put_byte(stream, carriage_return);
+    put_control(stream, carriage_return);
     for (int i = 0; i < count; ++i) {
-        put_byte(stream, line_feed);
+        put_control(stream, line_feed);
         if (++stream.line_count > page_length) {
             put_page_header(stream);
             return;
@@ -176,50 +136,30 @@ void start_new_line(OutputStream& stream) {
 
 // Writes a number right-aligned.
 void put_number(OutputStream& stream, long long number, int width) {
-    NumberField field;
-    put_text(stream, format_number(field, number, width));
+    std::string text;
+    append_number(text, number, width);
+    put_text(stream, text);
 }
 
-// Formats a number right-aligned: the digits are written from the right,
-// two at a time, then blanks up to the width.
-std::string_view format_number(NumberField& field, long long number, int width) {
-    static constexpr std::string_view digit_pairs = "00010203040506070809"
-                                                    "10111213141516171819"
-                                                    "20212223242526272829"
-                                                    "30313233343536373839"
-                                                    "40414243444546474849"
-                                                    "50515253545556575859"
-                                                    "60616263646566676869"
-                                                    "70717273747576777879"
-                                                    "80818283848586878889"
-                                                    "90919293949596979899";
-    char* end = field.data() + field.size();
-    char* first = end;
-    unsigned long long magnitude = number < 0 ? 0ULL - static_cast<unsigned long long>(number)
-                                              : static_cast<unsigned long long>(number);
-    while (magnitude >= 100) {
-        first -= 2;
-        std::memcpy(first, digit_pairs.data() + 2 * (magnitude % 100), 2);
-        magnitude /= 100;
-    }
-    if (magnitude >= 10) {
-        first -= 2;
-        std::memcpy(first, digit_pairs.data() + 2 * magnitude, 2);
-    } else {
-        *--first = static_cast<char>('0' + magnitude);
-    }
-    if (number < 0)
-        *--first = '-';
-    char* start = std::min(first, end - std::clamp(width, 0, static_cast<int>(field.size())));
-    if (start < first)
-        std::fill(start, first, ' ');
-    return {start, static_cast<std::size_t>(end - start)};
+// Appends the blanks and the digits.
+void append_number(std::string& text, long long number, int width) {
+    std::array<char, 24> digits;
+    char* end = std::to_chars(digits.data(), digits.data() + digits.size(), number).ptr;
+    auto length = static_cast<int>(end - digits.data());
+    if (length < width)
+        text.append(static_cast<std::size_t>(width - length), ' ');
+    text.append(digits.data(), end);
+}
+
+// Nothing sent and nothing pending.
+bool stream_is_empty(const OutputStream& stream) {
+    return stream.bytes_written == 0 && stream.pending.empty();
 }
 
 // Writes the page header: form feed, two line ends, the title line and four
 // line ends, so that the listing goes on in line 7.
 void put_page_header(OutputStream& stream) {
-    put_byte(stream, form_feed);
+    put_control(stream, form_feed);
     stream.line_count = 1;
     stream.column = 1;
     ++stream.page_number;
@@ -233,15 +173,16 @@ void put_page_header(OutputStream& stream) {
 
 // Ejects the last printed page.
 void eject_page(OutputStream& stream) {
-    put_byte(stream, form_feed);
+    put_control(stream, form_feed);
     stream.line_count = 1;
 }
 
-// Writes the buffer to the file; after a failure the stream only discards.
+// Writes the pending bytes to the file; after a failure the stream only
+// discards.
 void flush_stream(OutputStream& stream) {
     std::size_t sent = 0;
-    while (stream.error == 0 && sent < stream.buffered) {
-        ssize_t n = write(stream.fd, stream.buffer.get() + sent, stream.buffered - sent);
+    while (stream.error == 0 && sent < stream.pending.size()) {
+        ssize_t n = write(stream.fd, stream.pending.data() + sent, stream.pending.size() - sent);
         if (n < 0) {
             if (errno != EINTR)
                 stream.error = errno;
@@ -249,17 +190,16 @@ void flush_stream(OutputStream& stream) {
             sent += static_cast<std::size_t>(n);
         }
     }
-    stream.bytes_written += static_cast<long long>(stream.buffered);
-    stream.buffered = 0;
+    stream.bytes_written += static_cast<long long>(stream.pending.size());
+    stream.pending.clear();
 }
 
 // Ends a stream: the 26 filling of disk files, the last write, the close.
 bool close_stream(OutputStream& stream) {
     if (stream.kind == StreamKind::disk_file) {
-        long long length = stream.bytes_written + static_cast<long long>(stream.buffered);
+        long long length = stream.bytes_written + static_cast<long long>(stream.pending.size());
         auto filling = static_cast<std::size_t>((128 - length % 128) % 128);
-        if (filling > 0)
-            std::memset(reserve_bytes(stream, filling), end_of_file_byte, filling);
+        stream.pending.append(filling, end_of_file_byte);
     }
     flush_stream(stream);
     if (stream.kind != StreamKind::console && stream.fd >= 0) {

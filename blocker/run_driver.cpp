@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <new>
+#include <span>
 #include <string_view>
 #include <unistd.h>
 
@@ -52,7 +53,9 @@ constexpr std::array<ConsoleLine, 19> notice{{
     {1, "  each procedure ends with the trace of its variables."},
 }};
 
-constexpr std::array<std::string_view, 6> banner{{
+// The empty line and the banner that start the listing.
+constexpr std::array<std::string_view, 7> banner_lines{{
+    "",
     "*********************************************",
     "*     BW SOURCE BLOCKING UTILITY   A1.0     *",
     "*  part of a kit of tools for dBASE II and  *",
@@ -63,7 +66,7 @@ constexpr std::array<std::string_view, 6> banner{{
 
 // Every banner line is 45 characters framed by "*".
 constexpr bool banner_is_framed() {
-    for (std::string_view line : banner)
+    for (std::string_view line : std::span(banner_lines).subspan(1))
         if (line.size() != 45 || line.front() != '*' || line.back() != '*')
             return false;
     return true;
@@ -119,6 +122,8 @@ std::string open_formatted_copy(BlockerRun& run) {
     if (fd < 0)
         return errno == EEXIST ? "it is the source file" : std::strerror(errno);
     attach_stream(run.streams.DISK_OUT, StreamKind::disk_file, fd, run.settings.copy_name);
+    // The copy's lines are never broken: a long line stays one line.
+    run.streams.DISK_OUT.width = 0;
     return "";
 }
 
@@ -136,16 +141,17 @@ void open_listing_file(BlockerRun& run) {
 
 // The listing's first seven lines, numbered 0: an empty line and the banner.
 void listing_start(BlockerRun& run) {
-    write_listing_line(run);
-    for (std::string_view line : banner) {
-        run.statement.statement_text.assign(line);
+    Statement& statement = run.statement;
+    for (std::string_view line : banner_lines) {
+        statement.statement_text.assign(line);
+        statement.copy_lines.assign(line).push_back('\n');
         write_listing_line(run);
     }
 }
 
 // Reads, checks and lists every statement, then ends the last procedure.
 void run_loop(BlockerRun& run) {
-    while (read_statement(run.SOURCE, run.statement.statement_text)) {
+    while (read_statement(run.SOURCE, run.statement, in_text_body(run.blocks))) {
         classify_statement(run.statement, OUT_PUT(run.streams));
         dispatch_statement(run);
         write_listing_line(run);
@@ -164,6 +170,10 @@ bool close_streams(BlockerRun& run, pid_t print_job) {
                                      " failed: " + std::strerror(run.SOURCE.error));
         sound = false;
     }
+    // The copy ends without a line end, unless its last line is empty: an
+    // empty line is only a line when a line end follows it.
+    if (streams.copy_ends_in_empty_line)
+        line_ends(streams.DISK_OUT, 1);
     if (run.settings.format_option && !close_stream(streams.DISK_OUT)) {
         console_message(console, "DISK_OUT: writing " + streams.DISK_OUT.name +
                                      " failed: " + std::strerror(streams.DISK_OUT.error));
@@ -258,10 +268,11 @@ int run_with_console(BlockerRun& run, const std::string& command_tail) {
 
 // Runs bw; the last console output is always "End of Execution". A console
 // that cannot be written to (a closed pipe) fails the run.
-int run_blocker(const std::string& command_tail) {
+int run_blocker(const std::string& command_tail, bool console_in_utf8) {
     BlockerRun run;
     OutputStream& console = run.streams.console;
     attach_stream(console, StreamKind::console, STDOUT_FILENO, "CON:");
+    console.glyphs = console_in_utf8;
     int status;
     try {
         status = run_with_console(run, command_tail);

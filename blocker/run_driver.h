@@ -6,4 +6,5 @@
 
 // Runs bw on a command tail; returns the exit status: 0 when the listing was
 // written in full, 1 when the run could not be done or an output failed.
-int run_blocker(const std::string& command_tail);
+// The console shows code page 437 as UTF-8 glyphs when `console_in_utf8`.
+int run_blocker(const std::string& command_tail, bool console_in_utf8);

@@ -1,14 +1,16 @@
 // Line and statement reading from SOURCE.
 #include "blocker/source_reader.h"
 
-#include "blocker/byte_words.h"
+#include "blocker/keywords.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <unistd.h>
 
 namespace {
 
 constexpr std::size_t read_size = 1 << 20;
+constexpr char end_of_file_byte = 26;
 
 // Reads the next piece of the file into the buffer; false at its end.
 bool refill(SourceReader& reader) {
@@ -30,6 +32,25 @@ bool refill(SourceReader& reader) {
     }
 }
 
+// Whether a byte ends a line or the input.
+bool is_line_stop(char byte) {
+    return byte == '\r' || byte == '\n' || byte == end_of_file_byte;
+}
+
+// Whether a line of a TEXT body is its ENDTEXT statement.
+bool ends_text_body(std::string_view line) {
+    std::string upper(line.substr(0, max_text_length));
+    to_upper_case(upper);
+    WordScan scan;
+    start_scan(scan, upper);
+    return next_word(scan, name_chars()) && abbreviates(scan.current_word, "ENDTEXT");
+}
+
+// Appends a statement's line to its text, cut to 254 characters.
+void append_cut(std::string& statement_text, std::string_view line) {
+    statement_text.append(line.substr(0, max_text_length - statement_text.size()));
+}
+
 } // namespace
 
 // Prepares the reader.
@@ -38,17 +59,15 @@ void attach_source(SourceReader& reader, int fd) {
     reader.buffer.resize(read_size);
 }
 
-// Reads a line up to its line end. A line within one read of the file is
-// viewed where it lies; one that spans two reads is gathered in reader.line.
-bool read_line(SourceReader& reader, std::string_view& line) {
-    reader.line.clear();
-    bool started = false;
+// Finds a line's end; a line that lies within one read of the file is
+// viewed where it lies, one that spans two is gathered.
+bool read_line(SourceReader& reader) {
+    reader.gathered.clear();
     bool spans = false;
+    bool started = false;
     for (;;) {
-        if (reader.position == reader.filled && !refill(reader)) {
-            line = reader.line;
-            return started;
-        }
+        if (reader.position == reader.filled && !refill(reader))
+            break;
         const char* bytes = reader.buffer.data();
         if (reader.after_return) {
             reader.after_return = false;
@@ -57,54 +76,59 @@ bool read_line(SourceReader& reader, std::string_view& line) {
                 continue;
             }
         }
-        std::size_t start = reader.position;
-        std::size_t end =
-            static_cast<std::size_t>(find_line_stop(bytes + start, bytes + reader.filled) - bytes);
-        std::string_view piece(bytes + start, end - start);
-        started = started || end > start;
-        reader.position = end;
-        if (end == reader.filled || spans) {
-            reader.line.append(piece.substr(0, max_text_length - reader.line.size()));
-            line = reader.line;
+        const char* from = bytes + reader.position;
+        const char* to = bytes + reader.filled;
+        const char* stop = std::find_if(from, to, is_line_stop);
+        std::string_view piece(from, static_cast<std::size_t>(stop - from));
+        started = started || !piece.empty();
+        reader.position = static_cast<std::size_t>(stop - bytes);
+        if (stop == to || spans) {
+            reader.gathered.append(piece);
             spans = true;
-            if (end == reader.filled)
+            if (stop == to)
                 continue;
-        } else {
-            line = piece.substr(0, max_text_length);
         }
-        char stop = bytes[end];
+        reader.line = spans ? std::string_view(reader.gathered) : piece;
         ++reader.position;
-        if (stop == 26) {
+        if (*stop == end_of_file_byte) {
             reader.finished = true;
             reader.position = reader.filled;
-            return started;
+        } else {
+            reader.after_return = *stop == '\r';
+            started = true;
         }
-        reader.after_return = stop == '\r';
-        return true;
+        if (started)
+            ++reader.line_number;
+        return started;
     }
+    reader.line = reader.gathered;
+    if (started)
+        ++reader.line_number;
+    return started;
 }
 
-// Reads lines until one does not end with ";". Each line is trimmed of
-// blanks and joined to the statement without its ";".
-bool read_statement(SourceReader& reader, std::string& statement_text) {
-    statement_text.clear();
-    bool read_any = false;
-    std::string_view line;
-    while (read_line(reader, line)) {
-        read_any = true;
-        const char* first = skip_blanks(line.data(), line.data() + line.size());
-        const char* last = line.data() + line.size();
-        if (first == last)
-            break;
-        while (last[-1] == ' ')
-            --last;
-        line = std::string_view(first, static_cast<std::size_t>(last - first));
-        bool continued = line.back() == ';';
+// Reads a text line, or lines until one does not end with ";".
+bool read_statement(SourceReader& reader, Statement& statement, bool in_text_body) {
+    statement.statement_text.clear();
+    statement.copy_lines.clear();
+    statement.text_line = false;
+    if (!read_line(reader))
+        return false;
+    statement.first_line = reader.line_number;
+    if (in_text_body && !ends_text_body(trimmed(reader.line))) {
+        statement.text_line = true;
+        append_cut(statement.statement_text, trimmed(reader.line));
+        statement.copy_lines.append(reader.line).push_back('\n');
+        return true;
+    }
+    for (;;) {
+        std::string_view line = trimmed(reader.line);
+        statement.copy_lines.append(line).push_back('\n');
+        bool continued = !line.empty() && line.back() == ';';
         if (continued)
             line.remove_suffix(1);
-        statement_text.append(line.substr(0, max_text_length - statement_text.size()));
-        if (!continued)
-            break;
+        append_cut(statement.statement_text, line);
+        if (!continued || !read_line(reader))
+            return true;
     }
-    return read_any;
 }

@@ -2,20 +2,18 @@
 #include "blocker/statement.h"
 
 #include "blocker/blocks.h"
-#include "blocker/byte_words.h"
-
-#include <cstring>
 
 // Takes the first word (two for DO WHILE and DO CASE).
 void classify_statement(Statement& statement, OutputStream& out_put) {
     ++statement.statement_number;
-    WordScan& scan = statement.scan;
-    std::size_t length = statement.statement_text.size();
-    char* upper = statement.scan_text.data();
-    std::memcpy(upper, statement.statement_text.data(), length);
-    upper_case_bytes(upper, (length + 7) / 8 * 8);
-    start_scan(scan, std::string_view(upper, length));
     statement.statement_error = false;
+    statement.has_word = false;
+    if (statement.text_line)
+        return;
+    statement.scan_text = statement.statement_text;
+    to_upper_case(statement.scan_text);
+    WordScan& scan = statement.scan;
+    start_scan(scan, statement.scan_text);
     statement.has_word = next_word(scan, name_chars());
     if (!statement.has_word || scan.current_word != "DO")
         return;

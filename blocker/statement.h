@@ -1,21 +1,27 @@
-// The statement being processed: its text as read, its number, the upper-case
-// copy that is consumed word by word, and the classification of its first
-// word.
+// The statement being processed: its text as read, its number, the lines the
+// formatted copy keeps of it, the upper-case copy that is consumed word by
+// word, and the classification of its first word.
 #pragma once
 
 #include "blocker/output_stream.h"
-#include "blocker/source_reader.h"
 #include "blocker/word_scan.h"
 
-#include <array>
+#include <cstddef>
 #include <string>
 
+// Longest statement text kept for the listing and the checks; the rest is
+// cut off there (the formatted copy keeps every line whole).
+inline constexpr std::size_t max_text_length = 254;
+
 struct Statement {
-    std::string statement_text; // as read, continuation lines joined, at most 254
+    std::string statement_text; // trimmed, continuation lines joined, at most 254
+    // The physical lines as the copy keeps them, each followed by a line feed:
+    // trimmed, their ";" kept; a line of a TEXT body as read.
+    std::string copy_lines;
+    long long first_line = 0; // physical line of the source on which it starts
+    bool text_line = false;   // a line of a TEXT body: listed and copied, never scanned
     long long statement_number = 0;
-    // statement_text in upper case; upper-cased in whole words of eight
-    // bytes, so it has room for the last word past the text.
-    std::array<char, (max_text_length + 7) / 8 * 8> scan_text{};
+    std::string scan_text; // statement_text in upper case
     WordScan scan;         // words of scan_text; its end_flag is end_of_statement
     bool has_word = false; // the statement has a first word
     bool statement_error = false;
@@ -23,5 +29,6 @@ struct Statement {
 
 // Numbers the statement and finds its first word; DO WHILE and DO CASE (and
 // DO WHIL) become one word. A DO with nothing after it is reported in the
-// listing `out_put` and marks the statement as a block error.
+// listing `out_put` and marks the statement as a block error. A line of a
+// TEXT body is numbered only.
 void classify_statement(Statement& statement, OutputStream& out_put);

@@ -4,7 +4,6 @@
 #include "blocker/keywords.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -146,17 +145,14 @@ void print_variable_trace(VariableIndex& index, OutputStream& out_put) {
         line_ends(out_put, 2);
         put_blanks(out_put, 7);
         put_text(out_put, "line number   variable type");
+        // Nine blanks, the number in seven columns, ten blanks, the type.
+        std::string line;
         for (const Occurrence& occurrence : node.occurrences) {
-            // Nine blanks, the number in seven columns, ten blanks, the type.
-            char line[9 + std::tuple_size_v<NumberField> + 10 + 1];
-            NumberField number;
-            std::string_view number_text = format_number(number, occurrence.statement_number, 7);
-            std::memset(line, ' ', sizeof line);
-            std::memcpy(line + 9, number_text.data(), number_text.size());
-            std::size_t length = 9 + number_text.size() + 10;
-            line[length++] = occurrence.type;
+            line.assign(9, ' ');
+            append_number(line, occurrence.statement_number, 7);
+            line.append(10, ' ').push_back(occurrence.type);
             line_ends(out_put, 1);
-            put_text(out_put, std::string_view(line, length));
+            put_text(out_put, line);
         }
     }
     index.variable_index.clear();

@@ -2,8 +2,6 @@
 // command line.
 #include "blocker/word_scan.h"
 
-#include "blocker/byte_words.h"
-
 // Resets the scan to the start of a new text.
 void start_scan(WordScan& scan, std::string_view text) {
     scan.text = text;
@@ -22,7 +20,7 @@ std::string_view rest_of_text(const WordScan& scan) {
 bool next_word(WordScan& scan, const CharSet& chars) {
     std::string_view text = scan.text;
     std::size_t at = scan.front + scan.previous_word_length;
-    while (at < text.size() && text[at] == ' ')
+    while (at < text.size() && is_blank(text[at]))
         ++at;
     if (at >= text.size()) {
         scan.front = text.size();
@@ -42,18 +40,20 @@ bool next_word(WordScan& scan, const CharSet& chars) {
 }
 
 // Trims blanks at both ends.
-void trim_blanks(std::string& text) {
-    std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) {
-        text.clear();
-        return;
-    }
-    std::size_t last = text.find_last_not_of(' ');
-    text.erase(last + 1);
-    text.erase(0, first);
+std::string_view trimmed(std::string_view text) {
+    std::size_t first = 0;
+    while (first < text.size() && is_blank(text[first]))
+        ++first;
+    std::size_t last = text.size();
+    while (last > first && is_blank(text[last - 1]))
+        --last;
+    return text.substr(first, last - first);
 }
 
 // Upper-cases the ASCII letters.
 void to_upper_case(std::string& text) {
-    upper_case_bytes(text.data(), text.size());
+    for (char& character : text)
+        character = character >= 'a' && character <= 'z'
+                        ? static_cast<char>(character - ('a' - 'A'))
+                        : character;
 }

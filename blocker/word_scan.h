@@ -1,12 +1,18 @@
 // Words of a statement or of the command tail: the character sets, blank
 // trimming and next_word, which takes one word at a time off the front of a
-// text without copying the text.
+// text without copying the text. A tab counts as a blank, as it does for
+// the dBASE interpreter.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <string>
 #include <string_view>
+
+// A blank or a tab.
+constexpr bool is_blank(char character) {
+    return character == ' ' || character == '\t';
+}
 
 // A set of byte values, as a lookup table.
 using CharSet = std::array<bool, 256>;
@@ -55,8 +61,8 @@ std::string_view rest_of_text(const WordScan& scan);
 // end_flag) when only blanks are left; current_word then keeps its value.
 bool next_word(WordScan& scan, const CharSet& chars);
 
-// Removes leading and trailing blanks (code 32 only) in place.
-void trim_blanks(std::string& text);
+// The text without its leading and trailing blanks.
+std::string_view trimmed(std::string_view text);
 
 // Changes a to z into A to Z; every other byte stays.
 void to_upper_case(std::string& text);

@@ -237,25 +237,54 @@ const ListingCase listing_cases[] = {
      "\n\n\nVariable trace for: S"
      "\n\n       line number   variable type"
      "\n               5          N"},
-    {"text_blocks_are_scanned", "TEXT\nX = 1\nENDTEXT\nDO TEXT\nENDT\n",
+    {"text_bodies_are_text",
+     "TEXT\n   Hello   \nIf you want\nOtherwise\nName = 1;\nDO\nPROCEDURE P\n"
+     "ENDTEXT\nDO TEXT\n\tENDT\nX = 1\n",
      "\n     1 ┌──TEXT"
-     "\n     2 │     X = 1"
-     "\n     3 └──ENDTEXT"
-     "\n     4 ┌──DO TEXT"
-     "\n     5 └──ENDT"
+     "\n     2 │     Hello"
+     "\n     3 │     If you want"
+     "\n     4 │     Otherwise"
+     "\n     5 │     Name = 1;"
+     "\n     6 │     DO"
+     "\n     7 │     PROCEDURE P"
+     "\n     8 └──ENDTEXT"
+     "\n     9 ┌──DO TEXT"
+     "\n    10 └──ENDT"
+     "\n    11    X = 1"
      "\nProcedure blocked correctly"
      "\n\n\nVariable trace for: X"
      "\n\n       line number   variable type"
-     "\n               2          N"},
-    {"line_ends_comments_and_tabs", "IF A\r\n\r\n* note\r\n\tENDIF\rNOTE x\n\n   ENDIF   \r\n",
+     "\n              11          N"},
+    {"text_body_left_open_at_the_end", "IF A\nTEXT\nENDIF\n",
+     "\n     1 ┌──IF A"
+     "\n     2 │  ┌──TEXT"
+     "\n     3 │  │     ENDIF••"
+     "\n\nNOT ALL BLOCKS CLOSED OFF PROPERLY"
+     "\nFOLLOWING KEYWORDS HAVE NOT BEEN MATCHED"
+     "\n\n====> TEXT"
+     "\n\n====> IF"},
+    {"line_ends_and_comments", "IF A\r\n\r\n* note\r\n   ENDIF   \rNOTE x\n\n",
      "\n     1 ┌──IF A"
      "\n     2 │      "
      "\n     3 │     * note"
-     "\n     4 │     ○ENDIF"
-     "\n     5 │     NOTE x"
-     "\n     6 │      "
-     "\n     7 └──ENDIF"
+     "\n     4 └──ENDIF"
+     "\n     5    NOTE x"
+     "\n     6     "
      "\nProcedure blocked correctly"},
+    {"tabs_are_blanks",
+     "\tIF A\t\r\n\t\tX\t=\t5\t\r\n \t\r\n\tSTORE 1 TO Y\t;\r\n\t\tZ\r\n\tENDIF\r\n",
+     "\n     1 ┌──IF A"
+     "\n     2 │     X○=○5"
+     "\n     3 │      "
+     "\n     4 │     STORE 1 TO Y○Z"
+     "\n     5 └──ENDIF"
+     "\nProcedure blocked correctly"
+     "\n\n\nVariable trace for: X"
+     "\n\n       line number   variable type"
+     "\n               2          N"
+     "\n\n\nVariable trace for: Y"
+     "\n\n       line number   variable type"
+     "\n               4          N"},
     {"input_ends_at_byte_26", "* one\r\n* two\x1a* three\r\n",
      "\n     1    * one"
      "\n     2    * two"

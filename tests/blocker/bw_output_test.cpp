@@ -104,6 +104,24 @@ TEST_F(OutputTest, PageHeaderDropsTheLineFeedsStillDue) {
     EXPECT_EQ(printed(), dos(expected));
 }
 
+TEST_F(OutputTest, FormFeedInAListingLineStartsThePageCountAgain) {
+    install_fake_lp();
+    std::string source = "* new page\x0c\r\n";
+    for (int i = 2; i <= 61; ++i)
+        source += "* " + std::to_string(i) + "\r\n";
+    write_file("TEST.PRG", source);
+    ASSERT_EQ(run_bw({"test", "/p"}).status, 0);
+    // The form feed puts statement 1 on line 1 of a page, so statement 60
+    // fills it and statement 61 follows the next header.
+    std::string expected =
+        page_header(1) + std::string(listing_start) + "\n" + numbered(1) + "   * new page♀";
+    for (int i = 2; i <= 60; ++i)
+        expected += "\n" + numbered(i) + "   * " + std::to_string(i);
+    expected += "\n" + page_header(2) + numbered(61) + "   * 61";
+    expected += "\nProcedure blocked correctly♀";
+    EXPECT_EQ(printed(), dos(expected));
+}
+
 TEST_F(OutputTest, PrintedLinesKeep254CharactersAndWrapAtColumn255) {
     install_fake_lp();
     std::string statement = "* " + repeated("abcdefghij", 26);
@@ -139,6 +157,7 @@ TEST_F(OutputTest, ScreenAndFileListingsAreCutAt72Characters) {
 }
 
 TEST_F(OutputTest, FormattedCopyIsTheSourceReindented) {
+    // Longer than 254 characters: whole, on one line, without indentation.
     std::string cut_comment = "*" + repeated("c", 299);
     std::string long_comment = "*" + repeated("d", 250);
     write_file("TEST.PRG", "IF A\r\nSTORE 1 TO X\r\n    ENDIF\r\nENDIF\r\n" + cut_comment +
@@ -154,12 +173,33 @@ TEST_F(OutputTest, FormattedCopyIsTheSourceReindented) {
                 "\n ENDIF"
                 "\n ENDIF"
                 "\n" +
-                cut_comment.substr(0, 254) +
+                cut_comment +
                 "\n IF B"
                 "\n     "
                 "\n  " +
                 long_comment + "\n ENDIF";
     EXPECT_EQ(read_file("TEST.TAB"), disk_file(expected));
+}
+
+TEST_F(OutputTest, ConsoleShowsGlyphsInAUtf8LocaleAndFilesKeepCodePage437) {
+    write_file("TEST.PRG", "IF A\r\n* caf\x82 \x07\r\nENDIF\r\n");
+    const std::string report = console_report(false, true, false, "CON:", "TEST.PRG");
+    const std::string listing = std::string(listing_start) + "\n     1 ┌──IF A"
+                                                             "\n     2 │     * café •"
+                                                             "\n     3 └──ENDIF"
+                                                             "\nProcedure blocked correctly";
+    const std::string end = "\nEnd of Execution";
+    // Console in the C locale: code page 437 bytes (é is 130, • the bell 7).
+    EXPECT_EQ(
+        run_bw({"test"}, "C").console,
+        dos(report + "\n" + std::string(listing).replace(listing.find("é"), 2, "\x82") + end));
+    // Console in a UTF-8 locale, here into a file: the glyphs in UTF-8.
+    EXPECT_EQ(run_bw({"test"}, "C.UTF-8").console, crlf(report + "\n" + listing + end));
+    // A listing file and the copy are code page 437 in any locale.
+    ASSERT_EQ(run_bw({"test", "out.lst", "/f"}, "C.UTF-8").status, 0);
+    EXPECT_EQ(read_file("OUT.LST"),
+              disk_file(std::string(listing).replace(listing.find("é"), 2, "\x82")));
+    EXPECT_NE(read_file("TEST.TAB").find("\r\n    * caf\x82 \x07\r\n"), std::string::npos);
 }
 
 TEST_F(OutputTest, FilesOfWholeRecordsGetNoFilling) {

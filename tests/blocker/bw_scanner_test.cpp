@@ -1,14 +1,10 @@
 // The statement scanner's tables: keyword lookup with abbreviations, the
-// words of a text, the type guessed for an expression, and the eight-byte
-// scans checked against plain byte loops.
-#include "blocker/byte_words.h"
+// words of a text and the type guessed for an expression.
 #include "blocker/keywords.h"
 #include "blocker/variable_trace.h"
 #include "blocker/word_scan.h"
 
 #include <gtest/gtest.h>
-
-#include <random>
 
 namespace {
 
@@ -20,41 +16,47 @@ TEST(FindKeyword, MatchesWholeKeywordsAndAbbreviationsOfFourOrMore) {
     } cases[] = {
         {"ENDDO", kw_enddo, "ENDDO"},
         {"ENDD", kw_enddo, "ENDDO"},
-        {"END", kw_none, "END"},
-        {"ENDDOX", kw_none, "ENDDOX"},
+        {"END", kw_none, ""},
+        {"ENDDOX", kw_none, ""},
         {"OTHE", kw_otherwise, "OTHERWISE"},
         {"PROC", kw_procedure, "PROCEDURE"},
         {"STOR", kw_store, "STORE"},
         {"SUM", kw_sum, "SUM"},
-        {"SU", kw_none, "SU"},
+        {"SU", kw_none, ""},
         {"CLEA", kw_clear, "CLEAR"},
         {"IF", kw_if, "IF"},
-        {"I", kw_none, "I"},
+        {"I", kw_none, ""},
         {"DO WHILE", kw_do_while, "DO WHILE"},
         {"DO CASE", kw_do_case, "DO CASE"},
-        {"WHI", kw_none, "WHI"},
+        {"WHI", kw_none, ""},
         {"REST", kw_restore, "RESTORE"},
         {"RETU", kw_return, "RETURN"},
         {"ENDT", kw_endtext, "ENDTEXT"},
-        {"\t", kw_none, "\t"},
+        {"\t", kw_none, ""},
     };
     for (const auto& entry : cases) {
-        std::string_view word = entry.word;
-        EXPECT_EQ(find_keyword(word), entry.keyword) << entry.word;
-        EXPECT_EQ(word, entry.expanded);
+        KeywordMatch match = find_keyword(entry.word);
+        EXPECT_EQ(match.index, entry.keyword) << entry.word;
+        EXPECT_EQ(match.keyword, entry.expanded) << entry.word;
     }
 }
 
-TEST(NextWord, TakesRunsOfNameCharactersAndSingleOthers) {
+TEST(NextWord, TakesRunsOfNameCharactersAndSingleOthersBetweenBlanksAndTabs) {
     WordScan scan;
-    start_scan(scan, "  STORE 1.5 TO A_1,B;\t");
+    start_scan(scan, " \tSTORE\t1.5 TO A_1,B;\t ");
     std::vector<std::string> words;
     while (next_word(scan, name_chars()))
         words.emplace_back(scan.current_word);
     EXPECT_EQ(words,
-              (std::vector<std::string>{"STORE", "1", ".", "5", "TO", "A_1", ",", "B", ";", "\t"}));
+              (std::vector<std::string>{"STORE", "1", ".", "5", "TO", "A_1", ",", "B", ";"}));
     EXPECT_TRUE(scan.end_flag);
-    EXPECT_EQ(scan.current_word, "\t");
+    EXPECT_EQ(scan.current_word, ";");
+}
+
+TEST(Trimmed, DropsBlanksAndTabsAtBothEnds) {
+    EXPECT_EQ(trimmed(" \t IF X \t"), "IF X");
+    EXPECT_EQ(trimmed("\t \t"), "");
+    EXPECT_EQ(trimmed("A\tB"), "A\tB");
 }
 
 TEST(ExpressionType, GuessesFromTheFirstWord) {
@@ -78,31 +80,6 @@ TEST(ExpressionType, GuessesFromTheFirstWord) {
         bool found = next_word(scan, name_chars());
         EXPECT_EQ(expression_type(index, scan.current_word, found, rest_of_text(scan)), entry.type)
             << entry.expression;
-    }
-}
-
-TEST(ByteWords, AgreeWithByteByByteLoops) {
-    std::mt19937 random(5);
-    const std::string specials = "\r\n\x1a azAZ`{\x80\xe1\xfa\x1f";
-    for (int trial = 0; trial < 2000; ++trial) {
-        std::string bytes(static_cast<std::size_t>(random() % 41), '\0');
-        for (char& byte : bytes)
-            byte =
-                random() % 2 ? specials[random() % specials.size()] : static_cast<char>(random());
-        const char* stop = bytes.data();
-        while (stop < bytes.data() + bytes.size() && *stop != '\r' && *stop != '\n' && *stop != 26)
-            ++stop;
-        EXPECT_EQ(find_line_stop(bytes.data(), bytes.data() + bytes.size()), stop);
-        std::size_t printable = 0;
-        std::string upper = bytes;
-        for (char& byte : upper) {
-            printable += static_cast<unsigned char>(byte) >= 32 ? 1 : 0;
-            if (byte >= 'a' && byte <= 'z')
-                byte = static_cast<char>(byte - 32);
-        }
-        EXPECT_EQ(count_printable(bytes), printable);
-        upper_case_bytes(bytes.data(), bytes.size());
-        EXPECT_EQ(bytes, upper);
     }
 }
 

@@ -48,6 +48,17 @@ std::string dos(std::string_view readable) {
     return bytes;
 }
 
+// Decodes the line ends only.
+std::string crlf(std::string_view readable) {
+    std::string bytes;
+    for (std::size_t at = 0; at < readable.size(); ++at) {
+        if (readable[at] == '\n' && (at == 0 || readable[at - 1] != '\n'))
+            bytes += '\r';
+        bytes += readable[at];
+    }
+    return bytes;
+}
+
 // Fills to a whole record.
 std::string filled(std::string bytes) {
     while (bytes.size() % 128 != 0)
@@ -138,7 +149,7 @@ std::string BwTest::printed() const {
 }
 
 // Forks and runs bw with its output in root/console.
-BwRun BwTest::run_bw(const std::vector<std::string>& arguments) const {
+BwRun BwTest::run_bw(const std::vector<std::string>& arguments, const std::string& locale) const {
     std::filesystem::path console = root / "console";
     std::string bin = (root / "bin").string();
     std::vector<std::string> words{"bw"};
@@ -153,6 +164,7 @@ BwRun BwTest::run_bw(const std::vector<std::string>& arguments) const {
         if (out < 0 || dup2(out, 1) < 0 || chdir(work.c_str()) != 0)
             _exit(127);
         setenv("PATH", bin.c_str(), 1);
+        setenv("LC_ALL", locale.c_str(), 1);
         execv(BW_PATH, argv.data());
         _exit(127);
     }

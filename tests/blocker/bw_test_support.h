@@ -16,6 +16,10 @@
 // "┌" 218.
 std::string dos(std::string_view readable);
 
+// The readable form with its line ends as bytes and every other character
+// left as it is (UTF-8 text as a UTF-8 console shows it).
+std::string crlf(std::string_view readable);
+
 // Bytes filled with bytes 26 to a whole 128-byte record, as bw ends a
 // listing file or a formatted copy.
 std::string filled(std::string bytes);
@@ -57,6 +61,7 @@ class BwTest : public ::testing::Test {
     void install_fake_lp(const std::string& name = "lp") const;
     std::string printed() const;
 
-    // Runs bw with these arguments in the working folder.
-    BwRun run_bw(const std::vector<std::string>& arguments) const;
+    // Runs bw with these arguments in the working folder, in the locale
+    // `locale` (LC_ALL).
+    BwRun run_bw(const std::vector<std::string>& arguments, const std::string& locale = "C") const;
 };

@@ -13,7 +13,7 @@ TEST_F(TerminalTest, ConsoleListingShowsGlyphs) {
     write_file("TEST.PRG", "DO WHILE .T.\r\nIF X = 1\r\nEXIT\r\nELSE\r\nSTORE 2 TO X\r\nENDIF\r\n"
                            "ENDDO\r\n* \x1b[31mred\x07 \x82t\xE9\r\n");
     write_file("launch.sh", "cd '" + work.string() +
-                                "'\n'" BW_PATH "' test\necho \"exit status $?\"\n"
+                                "'\nLC_ALL=C.UTF-8 '" BW_PATH "' test\necho \"exit status $?\"\n"
                                 "sleep 60\n");
     const TmuxSession session("bw-test", "sh " + (work / "launch.sh").string(), {}, 60);
     ASSERT_TRUE(session.wait_for("exit status"));
