@@ -22,6 +22,19 @@ bool is_flag(char byte) {
     return byte == ' ' || byte == '*';
 }
 
+// Whether the file holds only end-of-file filling from `from` on: bytes 0
+// or 26, as files written in whole 128-byte blocks end.
+bool only_filling_from(const DataFile& file, off_t from) {
+    for (off_t at = from; at < file.size; at += static_cast<off_t>(chunk_size)) {
+        const std::string bytes = read_bytes(
+            file, at, static_cast<std::size_t>(std::min<off_t>(chunk_size, file.size - at)));
+        if (bytes.find_first_not_of(std::string("\0\x1a", 2)) != std::string::npos) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 std::optional<FoundRecords> records_from(const DataFile& file, off_t start, int record_length) {
@@ -44,7 +57,8 @@ std::optional<FoundRecords> records_from(const DataFile& file, off_t start, int 
             read_bytes(file, record, static_cast<std::size_t>(chunk_end - record));
         for (off_t at = 0; record + at < chunk_end; at += length) {
             const char flag = bytes[static_cast<std::size_t>(at)];
-            if (flag == static_cast<char>(end_of_file_mark)) {
+            if (flag == static_cast<char>(end_of_file_mark) &&
+                only_filling_from(file, record + at)) {
                 end = record + at;
                 break;
             }

@@ -18,7 +18,8 @@ struct FoundRecords {
 
 // How the records lie from a given start: the count and the bytes left
 // over, or nothing when a record start holds neither a blank nor "*".
-// A byte 26 at a record start, or as the file's last byte, ends the records.
+// The file's last byte 26, or a 26 at a record start followed by nothing but
+// bytes 0 and 26 (a file filled to whole blocks), ends the records.
 std::optional<FoundRecords> records_from(const DataFile& file, off_t start, int record_length);
 
 // The start S from header_length - 32 to header_length + 32 (never inside
