@@ -2,8 +2,6 @@
 // menu loop, the menu name, the store and another-menu questions, the
 // stored screen file, the error trap and the exit message.
 
-#include <regex>
-
 #include "painter/rescue.h"
 #include "painter_runs.h"
 #include "screen_pictures.h"
@@ -389,11 +387,7 @@ TEST_F(WholeRun, PaintStoreAndLeave) {
     rows[0] = row_with(1, "Name:" + codes({2, 32, 218, 196, 191}));
     rows[1] = row_with(11, codes({179}));
     EXPECT_EQ(file_bytes("CUST.TXT"), console_text_file(rows));
-    const std::string exit_row = row_text(run.console, 1);
-    EXPECT_TRUE(
-        std::regex_match(exit_row, std::regex("Panelix program \\(Version 3\\.3\\) terminated at "
-                                              "[0-2][0-9]:[0-5][0-9]:[0-5][0-9] {28}")))
-        << exit_row;
+    EXPECT_EQ(row_picture(run.console, 1), "Panelix program (Version 3.3) terminated at 12:00:06");
     EXPECT_EQ(row_text(run.console, 2), row_with(1, "Thank you for painting with Panelix."));
     EXPECT_EQ(row_text(run.console, 3), blank);
     EXPECT_TRUE(run.console.files.by_number.empty());
