@@ -29,20 +29,22 @@ std::string find_existing_file(const std::string& name) {
     return found;
 }
 
-// Opens the source, refusing folders.
+// Opens the source without waiting for a writer (a FIFO would block the
+// open), then refuses anything but a regular file.
 int open_source_file(const std::string& name) {
     std::string path = find_existing_file(name);
     if (path.empty()) {
         errno = ENOENT;
         return -1;
     }
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return -1;
     struct stat status {};
-    if (fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
+    if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
         close(fd);
-        errno = EISDIR;
+        errno = EINVAL;
         return -1;
     }
     return fd;

@@ -11,7 +11,7 @@
 std::string find_existing_file(const std::string& name);
 
 // Opens the source for reading; -1 (errno set) when it is missing, not
-// readable or a folder.
+// readable or not a regular file (a folder, a FIFO, a device).
 int open_source_file(const std::string& name);
 
 // Creates or empties a file for writing. An existing file under another

@@ -7,6 +7,7 @@
 #include <array>
 #include <cerrno>
 #include <charconv>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
@@ -178,11 +179,16 @@ void eject_page(OutputStream& stream) {
 }
 
 // Writes the pending bytes to the file; after a failure the stream only
-// discards.
+// discards. The printer's socket is written without SIGPIPE, so that a
+// spooler that ends early is reported; a console whose reader went away
+// ends bw quietly by that signal.
 void flush_stream(OutputStream& stream) {
     std::size_t sent = 0;
     while (stream.error == 0 && sent < stream.pending.size()) {
-        ssize_t n = write(stream.fd, stream.pending.data() + sent, stream.pending.size() - sent);
+        const char* from = stream.pending.data() + sent;
+        std::size_t count = stream.pending.size() - sent;
+        ssize_t n = stream.kind == StreamKind::printer ? send(stream.fd, from, count, MSG_NOSIGNAL)
+                                                       : write(stream.fd, from, count);
         if (n < 0) {
             if (errno != EINTR)
                 stream.error = errno;

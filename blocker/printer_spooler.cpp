@@ -4,9 +4,9 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
 #include <spawn.h>
 #include <string_view>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -43,11 +43,14 @@ Spooler find_spooler() {
     return spooler;
 }
 
-// Runs "lp -s -o raw" or "lpr -l" reading from a pipe.
+// Runs "lp -s -o raw" or "lpr -l" reading from a socket: writes to a
+// socket can be kept from raising SIGPIPE when the spooler ends early.
 int start_print_job(const Spooler& spooler, pid_t& job) {
     int ends[2];
-    if (pipe2(ends, O_CLOEXEC) != 0)
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
         return -1;
+    shutdown(ends[0], SHUT_WR);
+    shutdown(ends[1], SHUT_RD);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, ends[0], 0);

@@ -13,7 +13,8 @@ struct Spooler {
 // Finds lp, or else lpr, on PATH.
 Spooler find_spooler();
 
-// Starts a raw print job; returns the pipe to write it to, or -1.
+// Starts a raw print job; returns the socket to write it to (with
+// MSG_NOSIGNAL), or -1.
 int start_print_job(const Spooler& spooler, pid_t& job);
 
 // Waits for the spooler to take the job; "" when it did, else the reason.

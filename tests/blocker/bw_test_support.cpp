@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <fstream>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -165,6 +166,11 @@ BwRun BwTest::run_bw(const std::vector<std::string>& arguments, const std::strin
             _exit(127);
         setenv("PATH", bin.c_str(), 1);
         setenv("LC_ALL", locale.c_str(), 1);
+        if (file_size_limit >= 0) {
+            rlimit limit{static_cast<rlim_t>(file_size_limit),
+                         static_cast<rlim_t>(file_size_limit)};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
         execv(BW_PATH, argv.data());
         _exit(127);
     }

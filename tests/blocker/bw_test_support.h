@@ -46,6 +46,7 @@ class BwTest : public ::testing::Test {
     TempFolder folder{"bw-test"};
     std::filesystem::path root = folder.path;
     std::filesystem::path work = root / "work";
+    long file_size_limit = -1; // bytes bw may write to a file (RLIMIT_FSIZE), -1 for no limit
 
     void SetUp() override;
 

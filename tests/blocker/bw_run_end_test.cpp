@@ -1,0 +1,105 @@
+// How a run of bw ends on hostile ground: --help and --version, a source
+// that is no regular file, a file size limit, a console whose reader went
+// away and a print spooler that stops reading.
+#include "bw_test_support.h"
+
+#include <csignal>
+#include <fcntl.h>
+#include <fstream>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using RunEndTest = BwTest;
+
+// A program long enough to fill any pipe or socket buffer when listed.
+std::string long_program() {
+    std::string source;
+    for (int i = 0; i < 100000; ++i)
+        source += "X" + std::to_string(i) + " = " + std::to_string(i) + "\r\n";
+    return source;
+}
+
+TEST_F(RunEndTest, HelpAndVersionAreAnsweredWhenAlone) {
+    BwRun help = run_bw({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.console,
+              "Usage: bw <source name> [<file name>] [/p] [/g] [/f]\n"
+              "       bw --help | --version\n"
+              "\n"
+              "Checks the nesting of the control structures of a dBASE command file and\n"
+              "lists it with its blocks drawn in the margin, on the console or into\n"
+              "<file name>.\n"
+              "  /p  print the listing, paged, through the print spooler (lp or lpr)\n"
+              "  /g  line-drawing characters on the printer\n"
+              "  /f  also write a re-indented copy of the source, <source name>.TAB\n"
+              "\n"
+              "Exit status: 0 when the run was done, 1 when it could not be done.\n");
+    BwRun version = run_bw({"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.console, "bw A1.0 (dBASE kit " KIT_VERSION ")\n");
+    EXPECT_EQ(file_names(), std::vector<std::string>{});
+}
+
+TEST_F(RunEndTest, SourceThatIsNoRegularFileIsRefused) {
+    ASSERT_EQ(mkfifo((work / "TEST.PRG").c_str(), 0644), 0);
+    std::filesystem::create_directory(work / "FOLDER.PRG");
+    for (const char* name : {"TEST", "FOLDER"}) {
+        BwRun run = run_bw({name});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.console,
+                  dos("\nfile name " + std::string(name) + ".PRG not found.\nEnd of Execution"));
+    }
+}
+
+TEST_F(RunEndTest, WritePastTheFileSizeLimitIsReported) {
+    write_file("TEST.PRG", long_program());
+    file_size_limit = 4096;
+    BwRun run = run_bw({"test", "out.lst", "/f"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.console, dos(console_report(false, true, true, "OUT.LST", "TEST.PRG") +
+                               "\nDISK_OUT: writing TEST.TAB failed: File too large"
+                               "\nOUT_PUT: writing OUT.LST failed: File too large"
+                               "\nEnd of Execution"));
+    EXPECT_EQ(std::filesystem::file_size(work / "OUT.LST"), 4096U);
+}
+
+TEST_F(RunEndTest, ConsoleWhoseReaderWentAwayEndsQuietly) {
+    write_file("TEST.PRG", long_program());
+    int output[2];
+    ASSERT_EQ(pipe(output), 0);
+    std::filesystem::path errors = root / "errors";
+    pid_t child = fork();
+    if (child == 0) {
+        int error_file = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (dup2(output[1], 1) < 0 || dup2(error_file, 2) < 0 || chdir(work.c_str()) != 0)
+            _exit(127);
+        close(output[0]);
+        signal(SIGPIPE, SIG_DFL);
+        execl(BW_PATH, "bw", "test", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(output[1]);
+    char head[100];
+    EXPECT_GT(read(output[0], head, sizeof head), 0);
+    close(output[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE) << status;
+    EXPECT_EQ(file_bytes(errors), "");
+}
+
+TEST_F(RunEndTest, SpoolerThatStopsReadingIsReported) {
+    write_file("TEST.PRG", long_program());
+    std::filesystem::path program = root / "bin" / "lp";
+    std::ofstream(program) << "#!/bin/sh\nexit 0\n";
+    std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    BwRun run = run_bw({"test", "/p"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.console, dos(console_report(true, false, false, "$LST", "TEST.PRG") +
+                               "\nOUT_PUT: writing $LST failed: Broken pipe\nEnd of Execution"));
+}
+
+} // namespace
