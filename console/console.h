@@ -39,6 +39,7 @@ struct ScriptEnd {
     double clock_seconds = 12 * 3600.0; // seconds since 01-01-2027 00:00:00
     double clock_step = 0.25;
     std::vector<Tone> tones;
+    std::optional<int> tmux_escape_time_ms; // the tmux the run plays to be in; none: no tmux
 };
 
 struct Console {

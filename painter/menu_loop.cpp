@@ -151,6 +151,7 @@ MenuStep run_menu_step(Console& console, PanelixState& state, MenuStep step) {
     switch (step) {
     case MenuStep::start:
         console.error_location = location_start_up;
+        warn_of_tmux_escape_time(console);
         clear_screen(console);
         select_display(console, state);
         show_start_banner(console);

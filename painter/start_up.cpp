@@ -4,7 +4,9 @@
 
 #include <array>
 
+#include "console/tmux.h"
 #include "generators/fields.h"
+#include "screens/dialogs.h"
 
 namespace {
 
@@ -127,6 +129,41 @@ void wait_next_second(Console& console) {
 }
 
 } // namespace
+
+// Inside a tmux that holds Esc too long, says what that does to Esc and
+// how to change it, and waits for a key; elsewhere shows nothing.
+void warn_of_tmux_escape_time(Console& console) {
+    const std::optional<int> escape_time_ms = tmux_escape_time_ms(console);
+    if (!escape_time_too_long(escape_time_ms)) {
+        return;
+    }
+    set_color(console, 7, 0);
+    clear_screen(console);
+    locate(console, 2, 1, 0);
+    set_color(console, 15, 0);
+    print_line(console, "tmux holds the Esc key for " + std::to_string(*escape_time_ms) +
+                            " ms before it passes it on (its escape-time).");
+    set_color(console, 7, 0);
+    for (const char* line : {
+             "",
+             "Panelix places the field marker with Esc. An Esc followed within that time by",
+             "another key arrives as one Alt key: Esc then X types nothing but a beep, and",
+             "Esc then 9 is Alt-9, the same as F9, which erases the row.",
+             "",
+             "To have Esc passed on at once, put this line in ~/.tmux.conf:",
+             "",
+             "    set -sg escape-time 10",
+             "",
+             "It takes effect when tmux starts again, or at once after",
+             "",
+             "    tmux source-file ~/.tmux.conf",
+             "",
+             "Press any key to go on.",
+         }) {
+        print_line(console, line);
+    }
+    wait_for_key(console);
+}
 
 // Chooses the display as the adapters present allow.
 void select_display(Console& console, PanelixState& state) {

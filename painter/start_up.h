@@ -5,6 +5,10 @@
 #include "console/console.h"
 #include "screens/panelix_state.h"
 
+// Before anything else, inside a tmux whose escape-time joins Esc and the
+// next key: a screen that says so and how to mend it, until a key comes.
+void warn_of_tmux_escape_time(Console& console);
+
 // Tests the adapters, asks the user when there is a choice and sets the
 // screen up; fixes display_choice, text_fg and text_bg.
 void select_display(Console& console, PanelixState& state);

@@ -172,4 +172,42 @@ TEST_F(TmuxRun, PasteAtAQuestionKeepsFifteenKeys) {
     expect_terminal_restored();
 }
 
+// panelix started in tmux once the escape-time is set: above 50 ms a screen
+// tells what it does to Esc before the display question, at 10 ms there is
+// none; a tmux that does not answer shows none either.
+TEST(TmuxEscapeTime, LongWaitIsExplainedBeforeTheDisplayQuestion) {
+    struct Case {
+        const char* name;
+        const char* escape_time;
+        const char* command_path; // the folder whose tmux panelix runs, "" for the real one
+        bool warned;
+    };
+    const TempFolder folder("panelix-escape-time");
+    const std::filesystem::path silent = folder.path / "silent";
+    std::filesystem::create_directory(silent);
+    write_file(silent / "tmux", "#!/bin/sh\nexec sleep 30\n");
+    std::filesystem::permissions(silent / "tmux", std::filesystem::perms::owner_all);
+    for (const Case& test_case : {Case{"long", "500", "", true}, Case{"short", "10", "", false},
+                                  Case{"silent", "500", "silent", false}}) {
+        std::string path_setting;
+        if (*test_case.command_path != '\0') {
+            path_setting = "PATH=" + (folder.path / test_case.command_path).string() + ":$PATH ";
+        }
+        const TmuxSession session(std::string("panelix-escape-") + test_case.name,
+                                  "read go; " + path_setting + PANELIX_PATH + "; sleep 60",
+                                  folder.path);
+        session.tmux(std::string("set -sg escape-time ") + test_case.escape_time);
+        session.send_keys("Enter");
+        if (test_case.warned) {
+            ASSERT_TRUE(session.wait_for(
+                "tmux holds the Esc key for 500 ms before it passes it on (its escape-time)."))
+                << test_case.name;
+            EXPECT_NE(session.screen().find("    set -sg escape-time 10\n"), std::string::npos);
+            session.send_keys("x");
+        }
+        ASSERT_TRUE(session.wait_for("WHICH DISPLAY DO YOU WISH TO USE?")) << test_case.name;
+        EXPECT_EQ(session.screen().find("tmux holds"), std::string::npos) << test_case.name;
+    }
+}
+
 } // namespace
