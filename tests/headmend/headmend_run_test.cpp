@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -430,6 +431,19 @@ TEST_F(HeadmendRun, OnlyRegularFilesAreOpenedAndNothingBlocks) {
     }
     const ScriptedRun run = run_keys(typed({"n", "3", "y", "damaged", "zero"}));
     EXPECT_EQ(screen_row(run.console, 3), "File ZERO.DBF not found");
+}
+
+TEST_F(HeadmendRun, WriteProtectedDamagedFileIsReportedOnALineOfItsOwn) {
+    // Root writes whatever the mode says; the small file system's read-only
+    // mount covers that case.
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "a file's mode does not stop root from writing it";
+    }
+    std::filesystem::permissions("DAMAGED.DBF", std::filesystem::perms::owner_read);
+    const ScriptedRun run = run_keys(typed({"n", "3", "y", "damaged", "sound"}));
+    ASSERT_TRUE(run.keys_ran_out);
+    EXPECT_EQ(screen_row(run.console, 5), "File DAMAGED.DBF cannot be written: Disk Write Protect");
+    EXPECT_EQ(file_bytes("DAMAGED.DBF"), damaged_file());
 }
 
 struct SameFileCase {
