@@ -2,7 +2,9 @@
 // whether to load a stored screen to the question whether to paint another.
 #include "painter/menu_loop.h"
 
+#include <cctype>
 #include <map>
+#include <string_view>
 
 #include "console/scan_codes.h"
 #include "generators/generate.h"
@@ -18,6 +20,8 @@ constexpr int location_start_up = 100;
 constexpr int location_load_stored_screen = 101;
 constexpr int location_menu_questions = 102;
 constexpr int location_exit = 103;
+
+constexpr std::size_t max_menu_name = 8;
 
 const std::string exit_banner = "Thank you for painting with Panelix.";
 
@@ -48,6 +52,14 @@ const std::map<int, std::string> menu_name_box = {
     {17, std::string(14, ' ') + std::string(8, '\xF9') + std::string(14, ' ')},
 };
 
+// Whether a character may stand in a DOS file name: a letter, a digit or
+// one of $ % ' - _ @ { } ~ ! # ( ) & and the backquote.
+bool is_file_name_character(char ch) {
+    const auto code = static_cast<unsigned char>(ch);
+    return std::isalnum(code) ||
+           std::string_view("$%'-_@{}~!#()&`").find(ch) != std::string_view::npos;
+}
+
 bool is_yes(const std::string& key) {
     return key == "Y" || key == "y";
 }
@@ -69,15 +81,6 @@ std::string ask_menu_name(Console& console) {
     show_framed_box(console, 20, menu_name_box);
     locate(console, 17, 37, 1);
     return enter_menu_name(console);
-}
-
-// Moves the cursor back one cell of the name; a long name wraps to the
-// next row, so column 1 steps back to column 80 of the row above.
-void step_back(Console& console) {
-    if (cursor_col(console) > 1)
-        locate(console, std::nullopt, cursor_col(console) - 1);
-    else if (cursor_row(console) > 1)
-        locate(console, cursor_row(console) - 1, screen_cols);
 }
 
 // Step 1: loads a stored screen when the user wants one.
@@ -176,26 +179,32 @@ MenuStep run_menu_step(Console& console, PanelixState& state, MenuStep step) {
     return MenuStep::ended;
 }
 
-// Typed keys join the name and show over the dots; Backspace puts a dot
-// back; Enter ends the name.
+// Typed keys join the name, upper-cased as DOS names are, and show over the
+// dots; a key that is not a file-name character, a ninth character and
+// Enter on an empty name beep. Backspace puts a dot back; Enter ends the name.
 std::string enter_menu_name(Console& console) {
     std::string name;
     for (;;) {
         const std::string key = read_key(console);
         if (key.empty())
             continue;
-        if (key[0] == enter_key && key.size() == 1)
+        if (key.size() == 1 && key[0] == enter_key && !name.empty())
             return name;
-        if (key[0] == backspace_key && key.size() == 1) {
+        if (key.size() == 1 && key[0] == backspace_key) {
             if (name.empty())
                 continue;
-            step_back(console);
+            locate(console, std::nullopt, cursor_col(console) - 1);
             print_text(console, "\xF9");
-            step_back(console);
+            locate(console, std::nullopt, cursor_col(console) - 1);
             name.pop_back();
             continue;
         }
-        name += key;
-        print_text(console, key);
+        if (key.size() != 1 || !is_file_name_character(key[0]) || name.size() == max_menu_name) {
+            beep(console);
+            continue;
+        }
+        const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(key[0])));
+        name += upper;
+        print_text(console, std::string(1, upper));
     }
 }

@@ -346,8 +346,6 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         FailureCase{"FormatFileNameIsADirectory", "CUST", "CUST.FMT", false,
                     "     BASIC ERROR CONDITION 57 AT LINE 204 . PRESS RETURN TO CONTINUE."},
-        FailureCase{"NulByteInTheMenuName", "CU{F1}", "", false,
-                    "     BASIC ERROR CONDITION 64 AT LINE 201 . PRESS RETURN TO CONTINUE."},
         FailureCase{"ReadOnlyFolder", "CUST", "", true,
                     "     BASIC ERROR CONDITION 70 AT LINE 202 . PRESS RETURN TO CONTINUE."}),
     [](const testing::TestParamInfo<FailureCase>& info) { return info.param.title; });

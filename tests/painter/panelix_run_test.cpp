@@ -246,6 +246,7 @@ struct NameCase {
     std::vector<std::string> typed;
     std::string row_17;
     int cursor_col;
+    int beeps;
 };
 
 // Shows a case by its name in test listings.
@@ -257,23 +258,43 @@ const std::vector<NameCase> name_cases = {
     {"backspace_puts_a_dot_back",
      {"AB", "{Backspace}", "C"},
      "                     │              AC∙∙∙∙∙∙              │",
-     39},
+     39,
+     0},
     {"backspace_in_an_empty_name",
      {"{Backspace}", "X"},
      "                     │              X∙∙∙∙∙∙∙              │",
-     38},
-    {"a_ninth_character_is_accepted",
-     {"ABCDEFGHI"},
-     "                     │              ABCDEFGHI             │",
-     46},
-    {"backspace_after_the_name_wrapped",
-     {std::string(44, 'W'), "{Backspace}"},
-     "                     │              WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW∙",
-     80},
+     38,
+     0},
+    {"letters_are_upper_cased",
+     {"cu$t"},
+     "                     │              CU$T∙∙∙∙              │",
+     41,
+     0},
+    {"dos_name_characters",
+     {"$%'-_@{}"},
+     "                     │              $%'-_@{}              │",
+     45,
+     0},
+    {"more_dos_name_characters",
+     {"~!#()&`9"},
+     "                     │              ~!#()&`9              │",
+     45,
+     0},
+    {"a_ninth_character_beeps",
+     {"ABCDEFGHI", "{Backspace}", "J"},
+     "                     │              ABCDEFGJ              │",
+     45,
+     1},
+    {"characters_outside_the_set_beep",
+     {"A", ".", "/", " ", "*", "?", "\\", "\x82", "{F1}", "{Tab}", "B"},
+     "                     │              AB∙∙∙∙∙∙              │",
+     39,
+     9},
 };
 
 class MenuName : public ::testing::TestWithParam<NameCase> {};
 
+// The name box stays whole, with the name over its dots.
 TEST_P(MenuName, ShowsTheNameOverTheDots) {
     const NameCase& test_case = GetParam();
     std::vector<std::string> keys = {"C", "Y"};
@@ -281,8 +302,21 @@ TEST_P(MenuName, ShowsTheNameOverTheDots) {
     PanelixRun run = run_keys(keys);
     ASSERT_TRUE(run.keys_ran_out);
     EXPECT_EQ(row_picture(run.console, 17), test_case.row_17);
+    EXPECT_EQ(row_picture(run.console, 18),
+              "                     │                                    │");
     EXPECT_EQ(cursor_row(run.console), 17);
     EXPECT_EQ(cursor_col(run.console), test_case.cursor_col);
+    EXPECT_EQ(beep_count(run.console), test_case.beeps);
+}
+
+// Enter on an empty name beeps and the name box stays as it was.
+TEST(MenuNameEnter, OnAnEmptyNameBeepsAndTheBoxStays) {
+    PanelixRun run = run_keys({"C", "Y", "{Enter}", "{Enter}"});
+    ASSERT_TRUE(run.keys_ran_out);
+    EXPECT_EQ(screen_picture(run.console), name_box);
+    EXPECT_EQ(beep_count(run.console), 2);
+    EXPECT_EQ(cursor_row(run.console), 17);
+    EXPECT_EQ(cursor_col(run.console), 37);
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, MenuName, ::testing::ValuesIn(name_cases),
