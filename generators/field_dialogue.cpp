@@ -1,7 +1,9 @@
 // The dialogues of the generation run that talk about the painted screen:
 // naming the fields, the FULL screen question and the row colours.
+#include <optional>
 #include <string>
 
+#include "generators/earlier_answers.h"
 #include "generators/fields.h"
 #include "screens/dialogs.h"
 
@@ -12,14 +14,40 @@ void normal(Console& console, const PanelixState& state) {
     set_color(console, state.text_fg, state.text_bg);
 }
 
-// Reads one field name; a comma makes the console ask again.
+// Reads one field name: empty for Enter, else a dBASE name; a comma makes
+// the console ask again, any other name that is not a dBASE name is refused
+// with a beep and asked again the same way. Blanks around it are dropped.
 std::string read_field_name(Console& console) {
-    return input_line(console, "", {ItemKind::text}, true).front().text;
+    for (;;) {
+        std::string name = input_line(console, "", {ItemKind::text}, true).front().text;
+        name.erase(name.find_last_not_of(' ') + 1);
+        if (name.empty() || is_field_name(name))
+            return name;
+        beep(console);
+        print_line(console, "?Redo from start");
+    }
 }
 
-// Asks the name, DISPLAY only and initialisation of field number.
+// " (Y/N)? ", or with an earlier answer " (Y/N, DEFAULT=Y)? ".
+std::string yes_no_prompt(std::optional<bool> earlier) {
+    if (!earlier)
+        return " (Y/N)? ";
+    return std::string(" (Y/N, DEFAULT=") + (*earlier ? "Y" : "N") + ")? ";
+}
+
+// Whether a key answers yes; Enter takes the earlier answer when there is
+// one, else it means enter_means.
+bool answers_yes(const std::string& key, std::optional<bool> earlier, bool enter_means) {
+    if (key == "\r")
+        return earlier.value_or(enter_means);
+    return key == "Y" || key == "y";
+}
+
+// Asks the name, DISPLAY only and initialisation of field number; answers
+// of an earlier run for the field's row and column are the defaults.
 void ask_about_field(Console& console, PanelixState& state, int number, int command_file) {
     FieldEntry& field = state.generator.field_table[number - 1];
+    const EarlierAnswer* earlier = earlier_answer_at(state.generator, field.row, field.column);
     const std::string& line = state.screen_lines[field.row - 1];
     print_text(console, "Line");
     print_text(console, number_field(console, field.row));
@@ -36,10 +64,12 @@ void ask_about_field(Console& console, PanelixState& state, int number, int comm
     print_line(console, "Enter a field name (up to 10 characters)");
     print_text(console, "for the highlighted field starting at column");
     print_text(console, number_field(console, field.column));
+    if (earlier)
+        print_text(console, "(DEFAULT=" + earlier->name + ")");
     print_text(console, ": ");
     field.name = read_field_name(console);
     if (field.name.empty()) {
-        field.name = "V" + std::to_string(number);
+        field.name = earlier ? earlier->name : "V" + std::to_string(number);
         print_text(console, "Default field name of ");
         print_text(console, field.name);
         print_line(console, " was entered for this field.");
@@ -51,9 +81,10 @@ void ask_about_field(Console& console, PanelixState& state, int number, int comm
         print_line(console, " has been entered for this field.");
     }
 
-    print_text(console, "Will this be a DISPLAY only field (Y/N)? ");
-    const std::string display_only = wait_for_key(console);
-    if (display_only == "Y" || display_only == "y") {
+    const std::optional<bool> earlier_display_only =
+        earlier ? std::optional<bool>(earlier->display_only) : std::nullopt;
+    print_text(console, "Will this be a DISPLAY only field" + yes_no_prompt(earlier_display_only));
+    if (answers_yes(wait_for_key(console), earlier_display_only, false)) {
         print_line(console, "Yes.");
         field.say_get = "SAY";
     } else {
@@ -61,9 +92,9 @@ void ask_about_field(Console& console, PanelixState& state, int number, int comm
         field.say_get = "GET";
     }
 
-    print_text(console, "Initialize this field to spaces (Y/N)? ");
-    const std::string initialise = wait_for_key(console);
-    if (initialise == "Y" || initialise == "y" || initialise == "\r") {
+    const std::optional<bool> earlier_initialised = earlier ? earlier->initialised : std::nullopt;
+    print_text(console, "Initialize this field to spaces" + yes_no_prompt(earlier_initialised));
+    if (answers_yes(wait_for_key(console), earlier_initialised, true)) {
         print_line(console, "Field initialized!");
         write_line(console, command_file,
                    "STORE \"" + std::string(field.width, ' ') + "\" TO " + field.name);

@@ -2,7 +2,9 @@
 // only read and change the painted rows and the field table.
 #include "generators/fields.h"
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 
 namespace {
 
@@ -28,6 +30,16 @@ void init_generator_settings(GeneratorState& generator, char display_choice) {
         generator.colour_numbers[code] = numbers[code];
     generator.default_say_code = 1;
     generator.default_get_code = 3;
+}
+
+// A letter first, then letters, digits or "_", 1 to 10 characters.
+bool is_field_name(const std::string& name) {
+    const auto is_letter = [](char ch) { return std::isalpha(static_cast<unsigned char>(ch)); };
+    const auto is_name_character = [&](char ch) {
+        return is_letter(ch) || std::isdigit(static_cast<unsigned char>(ch)) || ch == '_';
+    };
+    return !name.empty() && name.size() <= max_field_name && is_letter(name.front()) &&
+           std::all_of(name.begin(), name.end(), is_name_character);
 }
 
 // Scans rows 1-23 left to right for markers, at most 128 fields in all.

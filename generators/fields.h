@@ -9,10 +9,15 @@
 #include "screens/panelix_state.h"
 
 inline constexpr int max_fields = 128;
+inline constexpr std::size_t max_field_name = 10;
 
 // Fixes the colour numbers of the chosen display and the default colour
 // codes; called once at program start.
 void init_generator_settings(GeneratorState& generator, char display_choice);
+
+// Whether a name makes a dBASE name: a letter, then letters, digits or "_",
+// at most 10 characters.
+bool is_field_name(const std::string& name);
 
 // Builds the field table from the painted rows; a marker that starts no
 // field becomes a space and ends the search of its row.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "generators/data_file.h"
+#include "generators/earlier_answers.h"
 #include "generators/fields.h"
 #include "generators/stored_screen.h"
 #include "screens/dialogs.h"
@@ -167,6 +168,7 @@ GenerationEnd generate_files(Console& console, PanelixState& state) {
         if (!ask_replace_files(console, state))
             return GenerationEnd::reenter;
     }
+    read_earlier_answers(console, state);
     console.error_location = location_stored_screen;
     save_stored_screen(console, state);
     write_program_files(console, state);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,15 @@ struct FieldEntry {
     std::string say_get; // "SAY" or "GET"
 };
 
+// What an earlier generation run answered for the field at row and column.
+struct EarlierAnswer {
+    int row = 0;
+    int column = 0;
+    std::string name;
+    bool display_only = false;
+    std::optional<bool> initialised; // unknown without the command file
+};
+
 // The generators' settings: set once at program start, kept from one menu to
 // the next; the field table is rebuilt by every generation run.
 struct GeneratorState {
@@ -31,6 +41,7 @@ struct GeneratorState {
     std::array<bool, work_rows> colour_marks{};
     std::array<std::string, 5> colour_numbers{}; // codes 1-5, from display_choice
     int full_screen_mode = 0;
+    std::vector<EarlierAnswer> earlier_answers; // read anew by every generation run
 };
 
 struct PanelixState {

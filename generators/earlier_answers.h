@@ -1,0 +1,20 @@
+// The answers of an earlier generation run under the same menu name, read
+// back from its format file (each field's name and kind, by row and column)
+// and its command file (which fields were initialised), so that the field
+// dialogue can offer them as its defaults.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "screens/panelix_state.h"
+
+// The earlier answers of the field at the row and column, if any.
+const EarlierAnswer* earlier_answer_at(const GeneratorState& generator, int row, int column);
+
+// Reads the earlier answers of <menu_name>.FMT and <menu_name>.PRG into
+// the generator's settings; files that are missing, unreadable or not
+// written by panelix give none. Only an end request is thrown on.
+void read_earlier_answers(Console& console, PanelixState& state);
