@@ -60,6 +60,13 @@ struct Console {
     ScriptEnd script;
     TerminalEnd terminal;
     OpenFiles files;
+
+    // One console owns the terminal: a copy would give it back twice.
+    Console() = default;
+    Console(const Console&) = delete;
+    Console& operator=(const Console&) = delete;
+    Console(Console&&) = default;
+    Console& operator=(Console&&) = default;
 };
 
 // The ends of the console.
@@ -67,8 +74,17 @@ struct Console {
 // when colour_present, the active adapter and the BIOS equipment byte to match.
 void set_up_machine(Console& console, bool colour_present);
 Console scripted_console(const std::vector<std::string>& key_names, bool colour_adapter = true);
-Console terminal_console();             // takes over the terminal; throws RunError 68 without one
-void release_console(Console& console); // gives the terminal back, closes every file
+// Takes over the terminal; throws TerminalUnfit without one that can place
+// the cursor, before anything is sent to it.
+Console terminal_console();
+// Closes every file and gives the terminal back with the last screen printed
+// on it; a second call does nothing more.
+void release_console(Console& console);
+// Held by main: gives the terminal back however main's scope is left.
+struct ConsoleGuard {
+    Console& console;
+    ~ConsoleGuard();
+};
 // After EndRequested and release_console: ends the process with the signal's status.
 [[noreturn]] void end_with_signal(int signal_number);
 

@@ -70,6 +70,7 @@ int error_number_for_errno(int errno_value) {
         return 53;
     case ENOSPC:
     case EDQUOT:
+    case EFBIG: // past the file size limit
         return 61;
     case EROFS:
     case EACCES:

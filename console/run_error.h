@@ -23,8 +23,15 @@ struct ScriptExhausted : std::runtime_error {
     ScriptExhausted();
 };
 
-// Thrown by the terminal end's key wait after SIGINT, SIGTERM or SIGHUP, so
-// that the program can save what it must and end with the signal's status.
+// Thrown when standard input and output are not a terminal the console can
+// use; the message says what the program needs.
+struct TerminalUnfit : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Thrown by the terminal end's key wait after a signal whose default ends
+// the process (SIGTERM, SIGHUP, SIGINT and the like), so that the program
+// can save what it must and end with the signal's status.
 struct EndRequested : std::runtime_error {
     int signal_number;
     explicit EndRequested(int signal);

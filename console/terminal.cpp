@@ -41,15 +41,21 @@ volatile std::sig_atomic_t window_changed = 0;
 volatile std::sig_atomic_t continued = 0;
 PreparedRestore prepared_restore{};
 
-constexpr std::string_view take_over_sequence = "\x1b[?1049h"  // alternate screen
-                                                "\x1b[?7l"     // autowrap off
-                                                "\x1b[0m"      // default colours
-                                                "\x1b[2J";     // clear
+constexpr std::string_view take_over_sequence = "\x1b[?1049h" // alternate screen
+                                                "\x1b[?7l"    // autowrap off
+                                                "\x1b[0m"     // default colours
+                                                "\x1b[2J";    // clear
+// The screen is cleared in the default colours before the main screen comes
+// back, so that a terminal without an alternate screen keeps none of the
+// program's colours and shows its last screen only as printed afterwards.
 constexpr std::string_view give_back_sequence = "\x1b[?2026l"  // end any synchronized update
                                                 "\x1b[0m"      // default colours
+                                                "\x1b[2J"      // clear
+                                                "\x1b[H"       // cursor home
                                                 "\x1b[?7h"     // autowrap on
                                                 "\x1b[?25h"    // cursor shown
                                                 "\x1b[?1049l"; // main screen back
+static_assert(give_back_sequence.size() <= sizeof PreparedRestore::text);
 
 // Milliseconds on the steady clock.
 std::int64_t now_ms() {
@@ -96,7 +102,7 @@ extern "C" void restore_at_exit() {
     restore_from_handler();
 }
 
-// SIGINT, SIGTERM, SIGHUP: the key wait ends the run.
+// A signal whose default ends the process: the key wait ends the run.
 extern "C" void on_end_signal(int signal_number) {
     end_signal = signal_number;
 }
@@ -136,7 +142,8 @@ extern "C" void on_stop(int signal_number) {
     errno = saved_errno;
 }
 
-constexpr int end_signals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int end_signals[] = {SIGHUP,  SIGINT,    SIGQUIT, SIGTERM, SIGUSR1, SIGUSR2,
+                               SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGPIPE};
 constexpr int fatal_signals[] = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL};
 
 // Installs a handler with every other signal blocked while it runs.
@@ -144,6 +151,7 @@ void install(int signal_number, void (*handler)(int), int flags) {
     struct sigaction action {};
     action.sa_handler = handler;
     sigfillset(&action.sa_mask);
+    sigdelset(&action.sa_mask, signal_number);
     action.sa_flags = flags;
     sigaction(signal_number, &action, nullptr);
 }
@@ -159,6 +167,8 @@ void install_handlers() {
     install(SIGTSTP, on_stop, SA_RESTART);
     install(SIGCONT, on_continue, SA_RESTART);
     install(SIGWINCH, on_window_change, SA_RESTART);
+    // A write past the file size limit fails with EFBIG, as on a full disk.
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 // Puts the default signal handling back.
@@ -169,7 +179,7 @@ void remove_handlers() {
     for (int signal_number : fatal_signals) {
         std::signal(signal_number, SIG_DFL);
     }
-    for (int signal_number : {SIGTSTP, SIGCONT, SIGWINCH}) {
+    for (int signal_number : {SIGTSTP, SIGCONT, SIGWINCH, SIGXFSZ}) {
         std::signal(signal_number, SIG_DFL);
     }
 }
@@ -188,6 +198,12 @@ termios raw_mode(termios mode) {
     return mode;
 }
 
+// Forgets what the terminal shows, so that the next drawing sends every cell.
+void invalidate(TerminalEnd& terminal) {
+    terminal.shown_cells.clear();
+    terminal.shown_row = 0;
+}
+
 // Puts the terminal in raw mode on the alternate screen; everything is
 // drawn afresh at the next drawing.
 void take_over(TerminalEnd& terminal) {
@@ -195,8 +211,7 @@ void take_over(TerminalEnd& terminal) {
     ::tcsetattr(terminal.input_fd, TCSADRAIN, &raw);
     send(terminal.output_fd, take_over_sequence);
     prepared_restore.armed = 1;
-    terminal.shown_cells.clear();
-    terminal.shown_row = 0;
+    invalidate(terminal);
 }
 
 // Reads the terminal's size.
@@ -282,8 +297,7 @@ void draw_enlarge_request(TerminalEnd& terminal) {
                           ")";
     request.resize(std::min<std::size_t>(request.size(), static_cast<std::size_t>(terminal.width)));
     send(terminal.output_fd, "\x1b[0m\x1b[2J\x1b[1;1H" + request); // clear, home, the request
-    terminal.shown_cells.clear();
-    terminal.shown_row = 0;
+    invalidate(terminal);
 }
 
 } // namespace
@@ -312,8 +326,7 @@ void handle_signals(Console& console) {
     if (window_changed != 0) {
         window_changed = 0;
         read_size(terminal);
-        terminal.shown_cells.clear();
-        terminal.shown_row = 0;
+        invalidate(terminal);
         terminal.too_small = false;
     }
 }
@@ -362,19 +375,42 @@ bool terminal_has_colour(const char* term, const char* colorterm) {
     return false;
 }
 
+// Whether a terminal of this TERM can place the cursor. Known without a
+// terminal database: an unset or empty TERM, dumb, and the printing
+// terminals' names cannot; every other name is taken to speak ECMA-48.
+bool terminal_places_cursor(const char* term) {
+    if (term == nullptr) {
+        return false;
+    }
+    const std::string_view name = term;
+    for (const std::string_view cannot :
+         {"", "dumb", "unknown", "lpr", "printer", "glasstty", "tty33", "tty37", "tty43"}) {
+        if (name == cannot) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // Takes over the terminal on standard input and output.
 Console terminal_console() {
     if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
-        throw RunError(68, 0);
+        throw TerminalUnfit("needs a terminal (" + error_message(68) + ")");
+    }
+    const char* term = std::getenv("TERM");
+    if (!terminal_places_cursor(term)) {
+        throw TerminalUnfit("needs a terminal that can place the cursor (" +
+                            (term ? "TERM is '" + std::string(term) + "'" : "TERM is not set") +
+                            ")");
     }
     Console console;
     console.scripted = false;
-    set_up_machine(console, terminal_has_colour(std::getenv("TERM"), std::getenv("COLORTERM")));
+    set_up_machine(console, terminal_has_colour(term, std::getenv("COLORTERM")));
     TerminalEnd& terminal = console.terminal;
     terminal.input_fd = STDIN_FILENO;
     terminal.output_fd = STDOUT_FILENO;
     if (::tcgetattr(terminal.input_fd, &terminal.saved_mode) != 0) {
-        throw RunError(68, 0);
+        throw TerminalUnfit("needs a terminal (" + error_message(68) + ")");
     }
     end_signal = 0;
     window_changed = 0;
@@ -383,33 +419,45 @@ Console terminal_console() {
     prepared_restore.length = give_back_sequence.size();
     prepared_restore.fd = terminal.output_fd;
     prepared_restore.mode = terminal.saved_mode;
-    std::atexit(restore_at_exit);
+    [[maybe_unused]] static const bool restore_registered = std::atexit(restore_at_exit) == 0;
     install_handlers();
     take_over(terminal);
     read_size(terminal);
     return console;
 }
 
-// Closes every file and gives the terminal back as it was found.
+// Closes every file and gives the terminal back as it was found, with the
+// last screen printed on it in the terminal's own colours.
 void release_console(Console& console) {
     TerminalEnd& terminal = console.terminal;
     const bool had_terminal = !console.scripted && terminal.output_fd >= 0;
     struct GiveBack {
         TerminalEnd& terminal;
         bool active;
+        const Console& console;
         ~GiveBack() {
             if (!active) {
                 return;
             }
             send(terminal.output_fd, give_back_sequence);
             ::tcsetattr(terminal.input_fd, TCSADRAIN, &terminal.saved_mode);
+            send(terminal.output_fd, screen_text(console));
             prepared_restore.armed = 0;
             remove_handlers();
             terminal.output_fd = -1;
             terminal.input_fd = -1;
         }
-    } give_back{terminal, had_terminal};
+    } give_back{terminal, had_terminal, console};
     close_all_files(console);
+}
+
+// Gives the terminal back if main has not; a file that fails to close on
+// this way out has nobody left to report it to.
+ConsoleGuard::~ConsoleGuard() {
+    try {
+        release_console(console);
+    } catch (const RunError&) {
+    }
 }
 
 // Sends the cells that changed since the last drawing, then the cursor.
@@ -485,6 +533,12 @@ std::string terminal_read_key(Console& console) {
             beep(console);
         }
         std::string key = take_key(terminal.keys, now_ms());
+        if (!key.empty() && terminal.too_small) {
+            // Keys would change what the user cannot see: they are dropped.
+            terminal.keys.waiting_keys.clear();
+            beep(console);
+            return "";
+        }
         if (!key.empty()) {
             return key;
         }

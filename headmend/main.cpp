@@ -18,7 +18,8 @@ static void print_usage(std::FILE* stream) {
                "file names and for the approximate number of records. With --repair it\n"
                "finds the header length and the record count itself, saves the bytes it\n"
                "overwrites in DAMAGED.HBK and reports in one line (exit status 0 repaired,\n"
-               "1 not repaired).\n"
+               "1 not repaired). The dialogue needs a terminal of at least 80 x 25 that\n"
+               "can place the cursor.\n"
                "\n"
                "  --help     show this text and exit\n"
                "  --version  show the version and exit\n",
@@ -51,7 +52,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (argc == 2 && std::string(argv[1]) == "--version") {
-        std::printf("headmend %s\n", KIT_VERSION);
+        std::printf("headmend Ver 1.0 (dBASE kit %s)\n", KIT_VERSION);
         return 0;
     }
     if (argc > 1 && std::string(argv[1]) == "--repair") {
@@ -62,24 +63,23 @@ int main(int argc, char** argv) {
         print_usage(stderr);
         return 2;
     }
+    Console console;
     try {
-        Console console = terminal_console();
-        int exit_code = 0;
-        try {
-            exit_code = run_headmend(console);
-        } catch (const EndRequested& end) {
-            // The sound file is only read: nothing to put back.
-            release_console(console);
-            end_with_signal(end.signal_number);
-        } catch (const RunError& error) {
-            release_console(console);
-            std::fprintf(stderr, "headmend: %s\n", error_message(error.number).c_str());
-            return 1;
-        }
+        console = terminal_console();
+    } catch (const TerminalUnfit& unfit) {
+        std::fprintf(stderr, "headmend: %s\n", unfit.what());
+        return 1;
+    }
+    const ConsoleGuard guard{console};
+    try {
+        const int exit_code = run_headmend(console);
         release_console(console);
-        std::fputs(screen_text(console).c_str(), stdout);
         return exit_code;
+    } catch (const EndRequested& end) {
+        release_console(console);
+        end_with_signal(end.signal_number);
     } catch (const RunError& error) {
+        release_console(console);
         std::fprintf(stderr, "headmend: %s\n", error_message(error.number).c_str());
         return 1;
     }

@@ -12,6 +12,7 @@ const char* const usage_text = "Usage: panelix\n"
                                "writes its dBASE command file (.PRG), format file (.FMT), stored\n"
                                "screen (.TXT) and, on request, a data file (.DBF).\n"
                                "Everything is chosen interactively; press F1 while painting.\n"
+                               "Needs a terminal of at least 80 x 25 that can place the cursor.\n"
                                "\n"
                                "  --help     show this help and exit\n"
                                "  --version  show the version and exit\n";
@@ -25,27 +26,27 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-        std::printf("panelix %s\n", KIT_VERSION);
+        std::printf("panelix Version 3.3 (dBASE kit %s)\n", KIT_VERSION);
         return 0;
     }
     if (argc > 1) {
         std::fprintf(stderr, "panelix: unknown argument '%s'\nTry 'panelix --help'.\n", argv[1]);
         return 2;
     }
+    Console console;
     try {
-        Console console = terminal_console();
-        int status = 0;
-        try {
-            status = run_panelix(console);
-        } catch (const EndRequested& end) {
-            end_with_signal(end.signal_number);
-        }
-        release_console(console);
-        std::fputs(screen_text(console).c_str(), stdout);
-        return status;
-    } catch (const RunError& error) {
-        std::fprintf(stderr, "panelix: needs a terminal (%s)\n",
-                     error_message(error.number).c_str());
+        console = terminal_console();
+    } catch (const TerminalUnfit& unfit) {
+        std::fprintf(stderr, "panelix: %s\n", unfit.what());
         return 1;
+    }
+    const ConsoleGuard guard{console};
+    try {
+        const int status = run_panelix(console);
+        release_console(console);
+        return status;
+    } catch (const EndRequested& end) {
+        // The run has rescued the painted screen and given the terminal back.
+        end_with_signal(end.signal_number);
     }
 }

@@ -102,8 +102,8 @@ int main() {
     Console console;
     try {
         console = terminal_console();
-    } catch (const RunError& error) {
-        std::fprintf(stderr, "console_probe: %s (needs a terminal)\n", error.what());
+    } catch (const TerminalUnfit& unfit) {
+        std::fprintf(stderr, "console_probe: %s\n", unfit.what());
         return 1;
     }
     try {

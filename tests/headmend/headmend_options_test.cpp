@@ -12,7 +12,8 @@ struct OptionCase {
 TEST(HeadmendOptions, HelpVersionAndOtherArguments) {
     for (const OptionCase& c : std::vector<OptionCase>{
              {"--help", "Usage: headmend\n", 0},
-             {"--version", "headmend " KIT_VERSION "\n", 0},
+             {"--version", "headmend Ver 1.0 (dBASE kit " KIT_VERSION ")\n", 0},
+             {"", "headmend: needs a terminal (Device Unavailable)\n", 1},
              {"data.dbf", "headmend: unexpected argument 'data.dbf'\nUsage: headmend\n", 2},
          }) {
         const std::string command = "'" HEADMEND_PATH "' " + c.arguments + " 2>&1 </dev/null";

@@ -23,7 +23,7 @@ struct ArgumentCase {
 TEST(CommandLine, HelpVersionAndOtherArguments) {
     const std::vector<ArgumentCase> cases = {
         {"--help", 0, "Usage: panelix\n"},
-        {"--version", 0, std::string("panelix ") + KIT_VERSION + "\n"},
+        {"--version", 0, std::string("panelix Version 3.3 (dBASE kit ") + KIT_VERSION + ")\n"},
         {"extra", 2, "panelix: unknown argument 'extra'\n"},
         {"--help more", 2, "panelix: unknown argument '--help'\n"},
         {"", 1, "panelix: needs a terminal (Device Unavailable)\n"},
