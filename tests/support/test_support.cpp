@@ -119,11 +119,12 @@ WorkingFolder::~WorkingFolder() {
 
 // Starts the server with the session; Esc is passed on after 10 ms.
 TmuxSession::TmuxSession(const std::string& name, const std::string& command,
-                         const std::filesystem::path& folder, int rows)
+                         const std::filesystem::path& folder, int rows, bool alternate_screen)
     : socket(name + "-" + std::to_string(getpid())) {
     const std::string in_folder = folder.empty() ? "" : "-c " + shell_quoted(folder) + " ";
     tmux("new-session -d -x 80 -y " + std::to_string(rows) + " " + in_folder + "'" + command +
-         "' \\; set -sg escape-time 10");
+         "' \\; set -sg escape-time 10 \\; set -g alternate-screen " +
+         (alternate_screen ? "on" : "off"));
 }
 
 // Kills the server and everything running in it.
@@ -139,6 +140,11 @@ std::string TmuxSession::tmux(const std::string& arguments) const {
 // Captures the pane.
 std::string TmuxSession::screen() const {
     return tmux("capture-pane -p");
+}
+
+// Captures the pane with its attributes.
+std::string TmuxSession::coloured_screen() const {
+    return tmux("capture-pane -p -e");
 }
 
 // Polls the pane until the text shows or the deadline passes.

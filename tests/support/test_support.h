@@ -68,9 +68,11 @@ struct WorkingFolder {
 struct TmuxSession {
     std::string socket;
 
-    // Starts `command` in `folder` (the current folder when empty).
+    // Starts `command` in `folder` (the current folder when empty); without
+    // an alternate screen the pane is like GNU screen's or the Linux console.
     TmuxSession(const std::string& name, const std::string& command,
-                const std::filesystem::path& folder = {}, int rows = 25);
+                const std::filesystem::path& folder = {}, int rows = 25,
+                bool alternate_screen = true);
     ~TmuxSession();
     TmuxSession(const TmuxSession&) = delete;
     TmuxSession& operator=(const TmuxSession&) = delete;
@@ -79,6 +81,8 @@ struct TmuxSession {
     std::string tmux(const std::string& arguments) const;
     // The pane as text.
     std::string screen() const;
+    // The pane as text with its colours and attributes as SGR sequences.
+    std::string coloured_screen() const;
     // Waits until the pane shows the text, for at most 30 seconds; a failure
     // tells the text and the last screen.
     testing::AssertionResult wait_for(const std::string& text) const;
