@@ -1,7 +1,7 @@
 // Running a real program in tmux with its terminal's mode noted.
 #include "program_run.h"
 
-#include <regex>
+#include <cctype>
 
 namespace {
 
@@ -52,8 +52,17 @@ testing::AssertionResult ProgramRun::ended_with(int status) const {
 }
 
 std::string ProgramRun::final_screen() const {
-    static const std::regex time_of_day("[0-2][0-9]:[0-5][0-9]:[0-5][0-9]");
-    return std::regex_replace(session.coloured_screen(), time_of_day, "hh:mm:ss");
+    std::string screen = session.coloured_screen();
+    const auto digit = [&](std::size_t at) {
+        return std::isdigit(static_cast<unsigned char>(screen[at])) != 0;
+    };
+    for (std::size_t at = 0; at + 8 <= screen.size(); ++at) {
+        if (digit(at) && digit(at + 1) && screen[at + 2] == ':' && digit(at + 3) && digit(at + 4) &&
+            screen[at + 5] == ':' && digit(at + 6) && digit(at + 7)) {
+            screen.replace(at, 8, "hh:mm:ss");
+        }
+    }
+    return screen;
 }
 
 std::string pane(const std::vector<std::string>& lines) {
