@@ -122,6 +122,11 @@ inline constexpr char enter_key = 13;
 inline constexpr char ctrl_z_key = 26;
 inline constexpr char esc_key = 27;
 
+// Whether a key is the one-character key of a code.
+inline bool is_key(const std::string& key, char code) {
+    return key.size() == 1 && key[0] == code;
+}
+
 // The scan code of an extended key, -1 for a one-character key.
 inline int scan_code_of(const std::string& key) {
     return key.size() == 2 && key[0] == '\0' ? static_cast<unsigned char>(key[1]) : -1;

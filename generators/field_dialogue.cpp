@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "console/scan_codes.h"
 #include "generators/earlier_answers.h"
 #include "generators/fields.h"
 #include "screens/dialogs.h"
@@ -38,7 +39,7 @@ std::string yes_no_prompt(std::optional<bool> earlier) {
 // Whether a key answers yes; Enter takes the earlier answer when there is
 // one, else it means enter_means.
 bool answers_yes(const std::string& key, std::optional<bool> earlier, bool enter_means) {
-    if (key == "\r")
+    if (is_key(key, enter_key))
         return earlier.value_or(enter_means);
     return key == "Y" || key == "y";
 }
@@ -119,7 +120,7 @@ int ask_colour_code(Console& console, const std::string& statement_kind, int def
     int code = 0;
     while (code == 0) {
         key = wait_for_key(console);
-        if (key == "\r")
+        if (is_key(key, enter_key))
             code = default_code;
         else if (key.size() == 1 && key[0] >= '1' && key[0] <= '5')
             code = key[0] - '0';

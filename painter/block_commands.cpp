@@ -57,7 +57,7 @@ void restore_row_25(Console& console, const PanelixState& state) {
 int pick_destination_row(Console& console, int start_col) {
     for (;;) {
         const std::string key = wait_for_key(console);
-        if (key.size() == 1 && key[0] == enter_key) {
+        if (is_key(key, enter_key)) {
             return cursor_row(console);
         }
         const int scan = scan_code_of(key);
@@ -110,7 +110,7 @@ void run_row_command(Console& console, PanelixState& state, int scan_code, int s
 void pick_corner(Console& console, int start_row, int start_col) {
     for (;;) {
         const std::string key = wait_for_key(console);
-        if (key.size() == 1 && key[0] == enter_key) {
+        if (is_key(key, enter_key)) {
             return;
         }
         const int row = cursor_row(console);

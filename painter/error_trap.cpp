@@ -2,6 +2,7 @@
 // after Enter, painting goes on with the painted screen intact.
 #include "painter/error_trap.h"
 
+#include "console/scan_codes.h"
 #include "screens/dialogs.h"
 
 // Reports the error on row 25 and waits for Enter; other keys are ignored.
@@ -14,7 +15,7 @@ void error_trap(Console& console, const PanelixState& state, int error_number, i
     print_text(console, "AT LINE");
     print_text(console, number_field(console, error_location));
     print_text(console, ". PRESS RETURN TO CONTINUE.");
-    while (read_key(console) != "\r") {
+    while (!is_key(read_key(console), enter_key)) {
     }
     clear_screen(console);
     set_color(console, state.text_fg, state.text_bg);

@@ -98,7 +98,7 @@ MenuStep ask_load(Console& console, PanelixState& state) {
 MenuStep ask_store(Console& console, PanelixState& state) {
     std::string key = ask_with_box(console, store_menu_box);
     for (;;) {
-        if (key.size() == 1 && key[0] == esc_key) {
+        if (is_key(key, esc_key)) {
             clear_screen(console);
             run_editor(console, state, EditorEntry::resume);
             key = ask_with_box(console, store_menu_box);
@@ -188,9 +188,9 @@ std::string enter_menu_name(Console& console) {
         const std::string key = read_key(console);
         if (key.empty())
             continue;
-        if (key.size() == 1 && key[0] == enter_key && !name.empty())
+        if (is_key(key, enter_key) && !name.empty())
             return name;
-        if (key.size() == 1 && key[0] == backspace_key) {
+        if (is_key(key, backspace_key)) {
             if (name.empty())
                 continue;
             locate(console, std::nullopt, cursor_col(console) - 1);

@@ -3,6 +3,8 @@
 // alerts and overwrite questions.
 #include "screens/dialogs.h"
 
+#include "console/scan_codes.h"
+
 namespace {
 
 constexpr int box_left_col = 21;
@@ -155,10 +157,10 @@ bool ask_replace_files(Console& console, PanelixState& state) {
     alert_tones(console);
     print_text(console, files_exist_message);
     std::string key;
-    while (key != "\r" && key != "\x1b")
+    while (!is_key(key, enter_key) && !is_key(key, esc_key))
         key = wait_for_key(console);
     end_row_25_question(console, state);
-    return key == "\r";
+    return is_key(key, enter_key);
 }
 
 // Asks whether an existing data file may be replaced: Enter, or keep it.
@@ -169,5 +171,5 @@ bool ask_replace_data_file(Console& console, PanelixState& state) {
     print_text(console, data_file_exists_message);
     const std::string key = wait_for_key(console);
     end_row_25_question(console, state);
-    return key == "\r";
+    return is_key(key, enter_key);
 }
