@@ -47,6 +47,8 @@ struct Console {
     int row = 1; // cursor, 1-based
     int col = 1;
     bool cursor_visible = true;
+    int mouse_row = 0; // the cell of the last mouse click
+    int mouse_col = 0;
     int fg = 7; // last set_color values
     int bg = 0;
     Adapter adapter = Adapter::colour;
@@ -130,6 +132,9 @@ void set_border(Console& console, int colour);
 
 // Keyboard. A key is "", one character, or the character 0 and a scan code.
 std::string read_key(Console& console);
+// Has the terminal report left clicks as the key scan::mouse_click, where
+// its TERM says it can; until the terminal is given back.
+void use_mouse(Console& console);
 std::string extended_key(int scan_code);
 
 enum class ItemKind { text, single, integer };

@@ -153,6 +153,61 @@ DecodedKey modified_key(const KeyCodes& codes, int modifier, std::size_t length)
     return key_of(extended_key(code), length);
 }
 
+// A mouse report: a left button pressed in a cell of the 80 x 25 grid is
+// the click key, with its cell in two more bytes (read_key takes them off);
+// releases, other buttons, the wheel, motion and cells outside the grid
+// are no key.
+DecodedKey mouse_report(int button, int col, int row, bool pressed, std::size_t length) {
+    const bool left_press =
+        pressed && (button & (3 | 32 | 64 | 128)) == 0; // Shift, Alt, Ctrl may be held
+    if (!left_press || row < 1 || row > screen_rows || col < 1 || col > screen_cols) {
+        return not_mine(length);
+    }
+    std::string key = extended_key(scan::mouse_click);
+    key += static_cast<char>(row);
+    key += static_cast<char>(col);
+    return key_of(std::move(key), length);
+}
+
+// A mouse report of the old form: ESC [ M and three bytes, each 32 more than
+// the button, the column and the row.
+DecodedKey decode_x10_mouse(std::string_view bytes, bool timed_out) {
+    constexpr std::size_t length = 6;
+    for (std::size_t at = 3; at < length; ++at) {
+        if (at == bytes.size()) {
+            return timed_out ? not_mine(at) : need_more();
+        }
+        if (static_cast<unsigned char>(bytes[at]) < 32) {
+            return not_mine(at); // broken off by a control byte
+        }
+    }
+    const auto value = [&](std::size_t at) { return static_cast<unsigned char>(bytes[at]) - 32; };
+    return mouse_report(value(3), value(4), value(5), true, length);
+}
+
+// A mouse report of the SGR form (mode 1006): ESC [ < button ; column ; row,
+// then M for a press or m for a release.
+DecodedKey decode_sgr_mouse(std::string_view parameters, char final_byte, std::size_t length) {
+    int numbers[3] = {0, 0, 0};
+    int count = 0;
+    bool digits_seen = false;
+    for (const char ch : parameters) {
+        if (ch >= '0' && ch <= '9' && numbers[count] <= 9999) {
+            numbers[count] = numbers[count] * 10 + (ch - '0');
+            digits_seen = true;
+        } else if (ch == ';' && digits_seen && count < 2) {
+            ++count;
+            digits_seen = false;
+        } else {
+            return not_mine(length);
+        }
+    }
+    if (count != 2 || !digits_seen || (final_byte != 'M' && final_byte != 'm')) {
+        return not_mine(length);
+    }
+    return mouse_report(numbers[0], numbers[1], numbers[2], final_byte == 'M', length);
+}
+
 // A CSI sequence: ESC [ parameters final.
 DecodedKey decode_csi(std::string_view bytes, bool timed_out) {
     constexpr std::size_t longest = 32;
@@ -182,6 +237,12 @@ DecodedKey decode_csi(std::string_view bytes, bool timed_out) {
     const std::size_t length = at + 1;
     if (final_byte < 0x40 || final_byte > 0x7E) {
         return not_mine(at); // broken off: drop what came before this byte
+    }
+    if (final_byte == 'M' && at == 2) {
+        return decode_x10_mouse(bytes, timed_out);
+    }
+    if (bytes[2] == '<') {
+        return decode_sgr_mouse(bytes.substr(3, at - 3), final_byte, length);
     }
     // Parameters: up to two numbers separated by ';'; anything else (private
     // markers, intermediates, more numbers) is a sequence of no key.

@@ -5,6 +5,7 @@
 #include "console/console.h"
 
 #include <cctype>
+#include <sstream>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,7 @@ const std::vector<std::pair<std::string, std::string>>& name_table() {
             {"Tab", "\t"},
             {"Space", " "},
             {"Shift-Tab", extended_key(scan::shift_tab)},
+            {"Click", extended_key(scan::mouse_click)},
             {"Home", extended_key(scan::home)},
             {"Up", extended_key(scan::up)},
             {"PgUp", extended_key(scan::page_up)},
@@ -79,10 +81,27 @@ const std::vector<std::pair<std::string, std::string>>& name_table() {
     return table;
 }
 
+// A click as the decoder makes it, from "row,column" of the grid; "" when
+// the cell is outside it.
+std::string click_key_for_name(const std::string& cell) {
+    int row = 0;
+    int col = 0;
+    char comma = 0;
+    std::istringstream in(cell);
+    if (!(in >> row >> comma >> col) || comma != ',' || !in.eof() || row < 1 || row > screen_rows ||
+        col < 1 || col > screen_cols) {
+        return "";
+    }
+    return extended_key(scan::mouse_click) + static_cast<char>(row) + static_cast<char>(col);
+}
+
 } // namespace
 
 // The key string of a name, or "".
 std::string key_for_name(const std::string& name) {
+    if (name.starts_with("Click ")) {
+        return click_key_for_name(name.substr(6));
+    }
     for (const auto& [known_name, key] : name_table()) {
         if (known_name == name) {
             return key;

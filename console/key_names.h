@@ -6,8 +6,8 @@
 
 #include "console/scan_codes.h"
 
-// The key of a name inside braces ("F1", "Alt-E", "Enter"), or "" when the
-// name is unknown.
+// The key of a name inside braces ("F1", "Alt-E", "Enter", "Click 5,10" for
+// a left click in row 5, column 10), or "" when the name is unknown.
 std::string key_for_name(const std::string& name);
 
 // The scan code of a letter key (Alt-letter gives it), 0 for other characters.

@@ -34,9 +34,10 @@ std::vector<std::string> script_keys(const std::vector<std::string>& key_names) 
     return keys;
 }
 
-// The next key: from the script at once, or from the terminal after at
-// most a short wait.
-std::string read_key(Console& console) {
+namespace {
+
+// The next key as either end has it: a click still carries its cell.
+std::string next_key_of_end(Console& console) {
     if (!console.scripted) {
         return terminal_read_key(console);
     }
@@ -45,6 +46,21 @@ std::string read_key(Console& console) {
         throw ScriptExhausted();
     }
     return script.keys[script.next_key++];
+}
+
+} // namespace
+
+// The next key: from the script at once, or from the terminal after at
+// most a short wait. A click's cell goes to mouse_row and mouse_col, so
+// that the key itself is an extended key like any other.
+std::string read_key(Console& console) {
+    std::string key = next_key_of_end(console);
+    if (key.size() == 4 && scan_code_of(key.substr(0, 2)) == scan::mouse_click) {
+        console.mouse_row = static_cast<unsigned char>(key[2]);
+        console.mouse_col = static_cast<unsigned char>(key[3]);
+        key.resize(2);
+    }
+    return key;
 }
 
 // The key string of an extended key: the character 0 and the scan code.

@@ -113,6 +113,10 @@ inline constexpr int alt_equals = 131;
 inline constexpr int alt_tab = 165;
 inline constexpr int ctrl_at = 3;
 
+// Not a PC key: a left click of the mouse, whose cell the console keeps in
+// mouse_row and mouse_col.
+inline constexpr int mouse_click = 240;
+
 } // namespace scan
 
 // The one-character keys the programs answer by their control codes.

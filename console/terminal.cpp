@@ -45,10 +45,14 @@ constexpr std::string_view take_over_sequence = "\x1b[?1049h" // alternate scree
                                                 "\x1b[?7l"    // autowrap off
                                                 "\x1b[0m"     // default colours
                                                 "\x1b[2J";    // clear
+constexpr std::string_view mouse_on_sequence = "\x1b[?1000h"  // report button presses
+                                               "\x1b[?1006h"; // in the SGR form
 // The screen is cleared in the default colours before the main screen comes
 // back, so that a terminal without an alternate screen keeps none of the
 // program's colours and shows its last screen only as printed afterwards.
-constexpr std::string_view give_back_sequence = "\x1b[?2026l"  // end any synchronized update
+constexpr std::string_view give_back_sequence = "\x1b[?1006l"  // mouse reports off: SGR form
+                                                "\x1b[?1000l"  // and button presses
+                                                "\x1b[?2026l"  // end any synchronized update
                                                 "\x1b[0m"      // default colours
                                                 "\x1b[2J"      // clear
                                                 "\x1b[H"       // cursor home
@@ -210,6 +214,9 @@ void take_over(TerminalEnd& terminal) {
     const termios raw = raw_mode(terminal.saved_mode);
     ::tcsetattr(terminal.input_fd, TCSADRAIN, &raw);
     send(terminal.output_fd, take_over_sequence);
+    if (terminal.mouse_on) {
+        send(terminal.output_fd, mouse_on_sequence);
+    }
     prepared_restore.armed = 1;
     invalidate(terminal);
 }
@@ -392,6 +399,32 @@ bool terminal_places_cursor(const char* term) {
     return true;
 }
 
+// Whether a terminal reports the mouse, from its TERM: the xterm family
+// and the terminals that follow it (tmux, GNU screen, rxvt, kitty, foot,
+// alacritty, wezterm, VTE, konsole, PuTTY); not the Linux console, not
+// vt100 or vt220.
+bool terminal_reports_mouse(const char* term) {
+    const std::string_view name = term ? term : "";
+    for (const std::string_view family :
+         {"xterm", "tmux", "screen", "rxvt", "kitty", "foot", "alacritty", "wezterm", "vte",
+          "gnome", "konsole", "putty", "mintty", "contour", "ghostty", "st-"}) {
+        if (name.starts_with(family)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Asks for clicks, once, where the terminal claims to report them.
+void use_mouse(Console& console) {
+    TerminalEnd& terminal = console.terminal;
+    if (console.scripted || !terminal.mouse_claimed || terminal.mouse_on) {
+        return;
+    }
+    terminal.mouse_on = true;
+    send(terminal.output_fd, mouse_on_sequence);
+}
+
 // Takes over the terminal on standard input and output.
 Console terminal_console() {
     if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
@@ -409,6 +442,7 @@ Console terminal_console() {
     TerminalEnd& terminal = console.terminal;
     terminal.input_fd = STDIN_FILENO;
     terminal.output_fd = STDOUT_FILENO;
+    terminal.mouse_claimed = terminal_reports_mouse(term);
     if (::tcgetattr(terminal.input_fd, &terminal.saved_mode) != 0) {
         throw TerminalUnfit("needs a terminal (" + error_message(68) + ")");
     }

@@ -25,8 +25,13 @@ struct TerminalEnd {
     int shown_row = 0; // cursor as last sent, 0 when unknown
     int shown_col = 0;
     bool shown_cursor_visible = false;
-    int shown_style = -1; // adapter and colour burst the cells were drawn for
+    int shown_style = -1;       // adapter and colour burst the cells were drawn for
+    bool mouse_claimed = false; // TERM names a terminal that reports the mouse
+    bool mouse_on = false;      // the program asked for clicks
 };
+
+// Whether a terminal of this TERM reports mouse clicks in the SGR form.
+bool terminal_reports_mouse(const char* term);
 
 // Whether a terminal of this TERM and COLORTERM can show colours.
 bool terminal_has_colour(const char* term, const char* colorterm);

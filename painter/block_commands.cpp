@@ -52,8 +52,8 @@ void restore_row_25(Console& console, const PanelixState& state) {
     draw_status_line(console, state);
 }
 
-// Lets the user pick a row with Up and Down in the start column until Enter;
-// returns the row picked.
+// Lets the user pick a row with Up and Down in the start column until Enter,
+// or with a click on it; returns the row picked.
 int pick_destination_row(Console& console, int start_col) {
     for (;;) {
         const std::string key = wait_for_key(console);
@@ -61,6 +61,14 @@ int pick_destination_row(Console& console, int start_col) {
             return cursor_row(console);
         }
         const int scan = scan_code_of(key);
+        if (scan == scan::mouse_click) {
+            if (console.mouse_row > work_rows) {
+                beep(console);
+                continue;
+            }
+            locate(console, console.mouse_row, start_col);
+            return console.mouse_row;
+        }
         if (scan == scan::up) {
             if (cursor_row(console) == 1) {
                 beep(console);
@@ -106,7 +114,7 @@ void run_row_command(Console& console, PanelixState& state, int scan_code, int s
 }
 
 // Lets the user move the bottom-right corner with the cursor keys, never above
-// or left of the start cell, until Enter.
+// or left of the start cell, until Enter; or click on the corner.
 void pick_corner(Console& console, int start_row, int start_col) {
     for (;;) {
         const std::string key = wait_for_key(console);
@@ -144,6 +152,14 @@ void pick_corner(Console& console, int start_row, int start_col) {
                 locate(console, row, col - 1);
             }
             break;
+        case scan::mouse_click:
+            if (console.mouse_row < start_row || console.mouse_row > work_rows ||
+                console.mouse_col < start_col) {
+                beep(console); // where the cursor keys cannot go either
+                break;
+            }
+            locate(console, console.mouse_row, console.mouse_col);
+            return;
         default:
             break;
         }

@@ -309,6 +309,10 @@ bool extended_key_action(Console& console, PanelixState& state, int scan_code) {
         console.error_location = location_block_command;
         run_block_command(console, state, scan_code);
         break;
+    case scan::mouse_click: // a click in the painted rows puts the cursor there
+        if (console.mouse_row <= work_rows)
+            locate(console, console.mouse_row, console.mouse_col);
+        break;
     default:
         beep(console);
         break;

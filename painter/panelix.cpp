@@ -15,6 +15,7 @@
 int run_panelix(Console& console) {
     PanelixState state;
     MenuStep step = MenuStep::start;
+    use_mouse(console);
     try {
         while (step != MenuStep::ended) {
             try {

@@ -53,6 +53,10 @@ void show_key(Console& console, const std::string& key, std::string& history) {
     }
     const std::string name = name_of_key(key);
     std::string line = "Last key: " + name + "   codes:" + codes;
+    if (scan_code_of(key) == scan::mouse_click) {
+        line += "   cell " + std::to_string(console.mouse_row) + "," +
+                std::to_string(console.mouse_col);
+    }
     line.resize(80, ' ');
     set_color(console, 15, 0);
     locate(console, 23, 1);
@@ -79,6 +83,7 @@ void run_probe(Console& console) {
     locate(console, 25, 1);
     print_text(console, " Esc twice ends the probe.  Ctrl-C is key 3 here. ");
     locate(console, 23, 1, 1);
+    use_mouse(console);
     std::string history;
     std::string previous;
     for (;;) {

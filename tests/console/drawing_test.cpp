@@ -100,3 +100,32 @@ TEST(TerminalKeys, HeldDownKeyFillsTheBufferAndBeepsOnce) {
 }
 
 } // namespace
+
+namespace {
+
+// Mouse reports are asked for only from a terminal that claims them, once;
+// a click read from the terminal is the click key with its cell.
+TEST(TerminalMouse, AskedForOnlyWhereClaimedAndReadAsClicks) {
+    PipeConsole pipe;
+    pipe.drawn();
+    use_mouse(pipe.console);
+    EXPECT_EQ(pipe.drawn(), "");
+    pipe.console.terminal.mouse_claimed = true;
+    use_mouse(pipe.console);
+    use_mouse(pipe.console);
+    EXPECT_EQ(pipe.drawn(), "\x1b[?1000h\x1b[?1006h");
+
+    int keys[2] = {-1, -1};
+    ASSERT_EQ(::pipe(keys), 0);
+    const std::string clicks = "\x1b[<0;10;5M\x1b[<0;10;5mx";
+    ASSERT_EQ(::write(keys[1], clicks.data(), clicks.size()), static_cast<ssize_t>(clicks.size()));
+    pipe.console.terminal.input_fd = keys[0];
+    EXPECT_EQ(read_key(pipe.console), extended_key(240));
+    EXPECT_EQ(pipe.console.mouse_row, 5);
+    EXPECT_EQ(pipe.console.mouse_col, 10);
+    EXPECT_EQ(read_key(pipe.console), "x");
+    ::close(keys[0]);
+    ::close(keys[1]);
+}
+
+} // namespace

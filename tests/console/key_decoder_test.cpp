@@ -130,7 +130,20 @@ const DecodeCase decode_cases[] = {
     // sequences of no key are dropped whole
     {"bracketed paste start", "\x1b[200~", 0, DecodeStatus::not_mine, "", 6},
     {"unknown tilde key", "\x1b[99~", 0, DecodeStatus::not_mine, "", 5},
-    {"SGR mouse report", "\x1b[<0;10;5M", 0, DecodeStatus::not_mine, "", 10},
+    // mouse reports: a left press is the click key with its row and column
+    key("SGR left press", "\x1b[<0;10;5M", ext(240) + "\x05\x0a"),
+    key("SGR left press with Ctrl", "\x1b[<16;80;25M", ext(240) + "\x19\x50"),
+    key("old-form left press", "\x1b[M *%", ext(240) + "\x05\x0a"),
+    {"SGR left release", "\x1b[<0;10;5m", 0, DecodeStatus::not_mine, "", 10},
+    {"SGR right press", "\x1b[<2;10;5M", 0, DecodeStatus::not_mine, "", 10},
+    {"SGR wheel up", "\x1b[<64;10;5M", 0, DecodeStatus::not_mine, "", 11},
+    {"SGR drag", "\x1b[<32;10;5M", 0, DecodeStatus::not_mine, "", 11},
+    {"SGR press right of the grid", "\x1b[<0;81;5M", 0, DecodeStatus::not_mine, "", 10},
+    {"SGR press below the grid", "\x1b[<0;10;26M", 0, DecodeStatus::not_mine, "", 11},
+    {"SGR report with two numbers", "\x1b[<0;10M", 0, DecodeStatus::not_mine, "", 8},
+    {"old-form release", "\x1b[M#*%", 0, DecodeStatus::not_mine, "", 6},
+    {"old-form report half through", "\x1b[M *", 5, DecodeStatus::need_more, "", 0},
+    {"old-form report broken off", "\x1b[M \x1b[A", 0, DecodeStatus::not_mine, "", 4},
     {"focus in", "\x1b[I", 0, DecodeStatus::not_mine, "", 3},
     {"unknown SS3", "\x1bOz", 0, DecodeStatus::not_mine, "", 3},
     {"SS3 of a punctuation mark", "\x1bO;", 0, DecodeStatus::not_mine, "", 3},
@@ -169,6 +182,18 @@ TEST(CodePage, GlyphsAndTypedCharacters) {
     EXPECT_EQ(code_for_unicode(U' '), 32);
     EXPECT_EQ(code_for_unicode(U'β'), 225);
     EXPECT_EQ(code_for_unicode(U'€'), -1);
+}
+
+TEST(TerminalMouse, ClaimedByTerm) {
+    for (const char* term : {"xterm", "xterm-256color", "xterm-kitty", "tmux-256color", "screen",
+                             "screen-256color", "rxvt-unicode-256color", "foot", "alacritty",
+                             "st-256color"}) {
+        EXPECT_TRUE(terminal_reports_mouse(term)) << term;
+    }
+    for (const char* term : {"linux", "vt220", "vt100", "dumb", "ansi", ""}) {
+        EXPECT_FALSE(terminal_reports_mouse(term)) << term;
+    }
+    EXPECT_FALSE(terminal_reports_mouse(nullptr));
 }
 
 TEST(TerminalColour, GuessedFromTerm) {

@@ -72,6 +72,21 @@ TEST(ScriptEnd, KeysThenExhausted) {
     EXPECT_THROW(read_key(console), ScriptExhausted);
 }
 
+TEST(ScriptEnd, ClickKeepsItsCellInTheConsole) {
+    Console console = scripted_console({"{Click 5,10}", "a", "{Click 25,80}"});
+    EXPECT_EQ(read_key(console), extended_key(240));
+    EXPECT_EQ(console.mouse_row, 5);
+    EXPECT_EQ(console.mouse_col, 10);
+    EXPECT_EQ(read_key(console), "a");
+    EXPECT_EQ(read_key(console), extended_key(240));
+    EXPECT_EQ(console.mouse_row, 25);
+    EXPECT_EQ(console.mouse_col, 80);
+    EXPECT_EQ(name_of_key(extended_key(240)), "{Click}");
+    EXPECT_THROW(script_keys({"{Click 26,1}"}), std::invalid_argument);
+    EXPECT_THROW(script_keys({"{Click 1,81}"}), std::invalid_argument);
+    EXPECT_THROW(script_keys({"{Click 1}"}), std::invalid_argument);
+}
+
 TEST(ScriptEnd, ClockMovesOnAtEveryReading) {
     Console console = scripted_console({});
     console.script.clock_seconds = 59 * 24 * 3600 + 23 * 3600 + 59 * 60 + 59.5;

@@ -512,6 +512,116 @@ ROW 19
      1,
      after_row_command},
     {"BoxInRow23OnlyBeeps", "{Ctrl-F10}", 23, 1, {}, unchanged_screen, 23, 1, 1, after_row_command},
+    // A click picks the row or the corner as the cursor keys and Enter would;
+    // where they cannot go, it beeps.
+    {"MoveByClick",
+     "{Alt-M}",
+     5,
+     12,
+     {"{Click 9,40}"},
+     picture(R"(
+ROW 01
+ROW 02
+ROW 03
+ROW 04
+
+ROW 06
+ROW 07
+ROW 08
+ROW 05
+ROW 10
+ROW 11
+ROW 12
+ROW 13
+ROW 14
+ROW 15
+ROW 16
+ROW 17
+ROW 18
+ROW 19
+ROW 20
+ROW 21
+ROW 22
+ROW 23
+
+                     F1-INSTRUCTIONS   **********   F10-END
+)"),
+     9,
+     12,
+     0,
+     after_row_command},
+    {"CopyByClickBelowThePaintedRowsBeeps",
+     "{Alt-C}",
+     5,
+     12,
+     {"{Click 24,3}", "{Click 2,70}"},
+     picture(R"(
+ROW 01
+ROW 05
+ROW 03
+ROW 04
+ROW 05
+ROW 06
+ROW 07
+ROW 08
+ROW 09
+ROW 10
+ROW 11
+ROW 12
+ROW 13
+ROW 14
+ROW 15
+ROW 16
+ROW 17
+ROW 18
+ROW 19
+ROW 20
+ROW 21
+ROW 22
+ROW 23
+
+                     F1-INSTRUCTIONS   **********   F10-END
+)"),
+     2,
+     12,
+     1,
+     after_row_command},
+    {"BoxByClickAboveOrLeftOfTheStartBeeps",
+     "{Ctrl-F9}",
+     3,
+     10,
+     {"{Click 2,20}", "{Click 6,5}", "{Click 6,21}"},
+     picture(R"(
+ROW 01
+ROW 02
+ROW 03   ┌──────────┐
+ROW 04   │          │
+ROW 05   │          │
+ROW 06   └──────────┘
+ROW 07
+ROW 08
+ROW 09
+ROW 10
+ROW 11
+ROW 12
+ROW 13
+ROW 14
+ROW 15
+ROW 16
+ROW 17
+ROW 18
+ROW 19
+ROW 20
+ROW 21
+ROW 22
+ROW 23
+
+                     F1-INSTRUCTIONS   **********   F10-END
+)"),
+     6,
+     21,
+     2,
+     after_box_command},
 };
 
 class BlockCommand : public testing::TestWithParam<CommandCase> {};

@@ -181,6 +181,16 @@ const std::vector<EditorCase> editor_cases = {
      {{9, row_with(1, "ROW5")}},
      9,
      12},
+    {"click_puts_the_cursor_in_its_cell",
+     {"{Click 5,10}", "X", "{Click 23,80}", "Y"},
+     {{5, row_with(10, "X")}, {23, row_with(80, "Y")}},
+     23,
+     1},
+    {"click_below_the_painted_rows_does_nothing",
+     {"AB", "{Click 24,10}", "{Click 25,1}", "C"},
+     {{1, row_with(1, "ABC")}},
+     1,
+     4},
 };
 
 class EditorKeys : public ::testing::TestWithParam<EditorCase> {};
