@@ -4,9 +4,11 @@
 
 #include <array>
 #include <map>
+#include <utility>
 
 #include "console/scan_codes.h"
 #include "painter/block_commands.h"
+#include "painter/undo.h"
 #include "screens/dialogs.h"
 
 namespace {
@@ -346,6 +348,15 @@ void character_key_action(Console& console, PanelixState& state, char key) {
     }
 }
 
+// Alt-U and Alt-R: the rows and the cursor as before the last change, or
+// as after the change undone last; a beep when there is none.
+void step_through_history(Console& console, PanelixState& state, bool undo) {
+    if (undo ? undo_change(state) : redo_change(state))
+        draw_work_area(console, state);
+    else
+        beep(console);
+}
+
 } // namespace
 
 // Writes the status line in the reversed colours.
@@ -383,11 +394,19 @@ void run_editor(Console& console, PanelixState& state, EditorEntry entry) {
             continue;
         state.target_row = cursor_row(console);
         state.target_col = cursor_col(console);
-        if (const int scan_code = scan_code_of(key); scan_code >= 0) {
-            if (extended_key_action(console, state, scan_code))
-                return;
-        } else {
-            character_key_action(console, state, key[0]);
+        const int scan_code = scan_code_of(key);
+        if (scan_code == scan::alt_u || scan_code == scan::alt_r) {
+            step_through_history(console, state, scan_code == scan::alt_u);
+            continue;
         }
+        PaintedSnapshot before = painted_snapshot(state);
+        bool ended = false;
+        if (scan_code >= 0)
+            ended = extended_key_action(console, state, scan_code);
+        else
+            character_key_action(console, state, key[0]);
+        record_change(state, std::move(before));
+        if (ended)
+            return;
     }
 }

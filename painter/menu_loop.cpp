@@ -11,6 +11,7 @@
 #include "generators/stored_screen.h"
 #include "painter/editor.h"
 #include "painter/start_up.h"
+#include "painter/undo.h"
 #include "screens/dialogs.h"
 
 namespace {
@@ -83,8 +84,10 @@ std::string ask_menu_name(Console& console) {
     return enter_menu_name(console);
 }
 
-// Step 1: loads a stored screen when the user wants one.
+// Step 1: loads a stored screen when the user wants one; either way the
+// painting that follows has a history of its own.
 MenuStep ask_load(Console& console, PanelixState& state) {
+    start_new_history(state);
     if (is_yes(ask_with_box(console, use_stored_box))) {
         state.menu_name = ask_menu_name(console);
         console.error_location = location_load_stored_screen;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,6 +45,20 @@ struct GeneratorState {
     std::vector<EarlierAnswer> earlier_answers; // read anew by every generation run
 };
 
+// The painted rows and the cursor's cell at one moment of painting.
+struct PaintedSnapshot {
+    std::array<std::string, work_rows> rows;
+    int row = 1;
+    int col = 1;
+};
+
+// The painter's undo and redo steps, the newest last; a stored screen
+// loaded or a new one begun starts a new history.
+struct EditHistory {
+    std::deque<PaintedSnapshot> undo;
+    std::vector<PaintedSnapshot> redo;
+};
+
 struct PanelixState {
     char display_choice = 'B'; // 'C', 'B' or 'M'
     int text_fg = 7;
@@ -54,4 +69,5 @@ struct PanelixState {
     int target_col = 1;
     std::string last_placed; // "" until something is placed
     GeneratorState generator;
+    EditHistory history;
 };
