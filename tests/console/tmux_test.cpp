@@ -3,6 +3,7 @@
 // strings and give the terminal back when it ends, normally or on SIGTERM.
 #include "test_support.h"
 
+#include <cstdio>
 #include <fstream>
 #include <string>
 
@@ -30,13 +31,16 @@ std::string probe_script(const TempFolder& folder, const std::string& probe_comm
 }
 
 // Whether the terminal is given back in every way: line settings as they
-// were, autowrap on, the cursor shown, the main screen back.
+// were, autowrap on, mouse reports off, the cursor shown, the main screen back.
 testing::AssertionResult given_back(const TmuxSession& session, const TempFolder& folder) {
     if (!session.terminal_restored()) {
         return testing::AssertionFailure() << "alternate screen or hidden cursor left";
     }
     if (session.tmux("display -p '#{wrap_flag}'") != "1\n") {
         return testing::AssertionFailure() << "autowrap left off";
+    }
+    if (session.tmux("display -p '#{mouse_any_flag}'") != "0\n") {
+        return testing::AssertionFailure() << "mouse reports left on";
     }
     const std::string before = file_bytes(folder.path / "stty-before");
     const std::string after = file_bytes(folder.path / "stty-after");
@@ -83,7 +87,8 @@ TEST(Tmux, ProbeShowsDecodedKeysAndGivesTheTerminalBack) {
         session.send_keys(key.tmux_key);
         EXPECT_TRUE(session.wait_for(std::string("Last key: ") + key.shown)) << key.tmux_key;
     }
-    EXPECT_NE(session.screen().find("{Ins} {Del} {Alt-O} {Up} {Backspace} é x {Esc}"), std::string::npos);
+    EXPECT_NE(session.screen().find("{Ins} {Del} {Alt-O} {Up} {Backspace} é x {Esc}"),
+              std::string::npos);
     session.send_keys("Escape");
     ASSERT_TRUE(session.wait_for("probe-ended-0"));
     EXPECT_TRUE(given_back(session, folder));
@@ -99,7 +104,8 @@ TEST(Tmux, ProbeGivesTheTerminalBackOnSigterm) {
         "console_probe_term", folder,
         probe_script(folder, "sh -c 'echo $$ > " + pid_file + "; exec " CONSOLE_PROBE_PATH "'"));
     ASSERT_TRUE(session.wait_for("Esc twice ends"));
-    EXPECT_EQ(session.tmux("display -p '#{alternate_on} #{cursor_flag}'"), "1 1\n");
+    EXPECT_EQ(session.tmux("display -p '#{alternate_on} #{cursor_flag} #{mouse_sgr_flag}'"),
+              "1 1 1\n");
     std::string pid;
     std::ifstream(pid_file) >> pid;
     ASSERT_FALSE(pid.empty());
@@ -130,11 +136,66 @@ TEST(Tmux, ProbeRedrawsAfterResizeAndAfterStopAndContinue) {
     command_output("kill -TSTP " + probe_pid);
     EXPECT_TRUE(session.wait_for("Stopped"));
     EXPECT_TRUE(session.terminal_restored());
+    EXPECT_EQ(session.tmux("display -p '#{mouse_any_flag}'"), "0\n");
     session.send_keys("fg Enter");
     EXPECT_TRUE(session.wait_for("Esc twice ends"));
-    EXPECT_EQ(session.tmux("display -p '#{alternate_on}'"), "1\n");
+    EXPECT_EQ(session.tmux("display -p '#{alternate_on} #{mouse_sgr_flag}'"), "1 1\n");
     session.send_keys("F2");
     EXPECT_TRUE(session.wait_for("Last key: {F2}"));
+}
+
+// The bytes of a left click on a cell (1-based) as a terminal sends them in
+// the SGR form, press and release, for send-keys -H.
+std::string sgr_click_hex(int row, int col) {
+    std::string hex;
+    for (const char* action : {"M", "m"}) {
+        const std::string report =
+            "\x1b[<0;" + std::to_string(col) + ";" + std::to_string(row) + action;
+        for (const char byte : report) {
+            char digits[4];
+            std::snprintf(digits, sizeof digits, " %02x", static_cast<unsigned char>(byte));
+            hex += digits;
+        }
+    }
+    return hex;
+}
+
+// A click that goes through tmux as it would from a user's terminal: the
+// probe runs in an inner tmux, whose client runs in an outer one; the
+// outer pane gets the terminal's bytes of a click, the inner tmux decodes
+// them and passes them on only to a program that asked for mouse reports.
+TEST(Tmux, ClickReachesTheProbeOnlyWhenItAskedForMouseReports) {
+    if (!have_tmux()) {
+        GTEST_SKIP() << "tmux is not installed";
+    }
+    for (const char* term : {"xterm-256color", "vt220"}) {
+        const TempFolder folder("console_probe_click");
+        const std::string probe = "TERM=" + std::string(term) + " " + CONSOLE_PROBE_PATH;
+        const TmuxSession inner = start_script(std::string("console_probe_click_inner_") + term,
+                                               folder, probe_script(folder, probe));
+        inner.tmux("set -g status off");
+        ASSERT_TRUE(inner.wait_for("Esc twice ends"));
+        const bool claimed = std::string(term) != "vt220";
+        EXPECT_EQ(inner.tmux("display -p '#{mouse_any_flag} #{mouse_sgr_flag}'"),
+                  claimed ? "1 1\n" : "0 0\n")
+            << term;
+        const TmuxSession outer(std::string("console_probe_click_outer_") + term,
+                                "env -u TMUX TERM=xterm-256color tmux -u -L " + inner.socket +
+                                    " -f /dev/null attach");
+        ASSERT_TRUE(outer.wait_for("Esc twice ends"));
+        outer.send_keys("-H" + sgr_click_hex(5, 10));
+        outer.send_keys("-l x");
+        ASSERT_TRUE(inner.wait_for("Last key: x")) << term;
+        EXPECT_EQ(inner.screen().find("Keys: {Click} x") != std::string::npos, claimed) << term;
+        outer.send_keys("-H" + sgr_click_hex(7, 20));
+        if (claimed) {
+            EXPECT_TRUE(inner.wait_for("Last key: {Click}   codes: 0 240   cell 7,20"));
+        }
+        outer.send_keys("Escape");
+        outer.send_keys("Escape");
+        ASSERT_TRUE(inner.wait_for("probe-ended-0")) << term;
+        EXPECT_TRUE(given_back(inner, folder)) << term;
+    }
 }
 
 } // namespace

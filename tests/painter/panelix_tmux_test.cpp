@@ -172,6 +172,30 @@ TEST_F(TmuxRun, PasteAtAQuestionKeepsFifteenKeys) {
     expect_terminal_restored();
 }
 
+// A click in the painted rows puts the cursor there, through a real tmux:
+// the outer tmux gets the terminal's bytes of the click and the inner one,
+// which runs panelix, passes them on because panelix asked for them.
+TEST_F(TmuxRun, ClickPutsTheCursorWhereTheNextKeyIsPainted) {
+    session.tmux("set -g status off");
+    const TmuxSession outer("panelix-click-outer", "env -u TMUX TERM=xterm-256color tmux -u -L " +
+                                                       session.socket + " -f /dev/null attach");
+    ASSERT_TRUE(outer.wait_for("WHICH DISPLAY DO YOU WISH TO USE?"));
+    outer.send_keys("C");
+    answer("previously stored menu?", "N");
+    ASSERT_TRUE(session.wait_for("F1-INSTRUCTIONS"));
+    EXPECT_EQ(session.tmux("display -p '#{mouse_sgr_flag}'"), "1\n");
+    // Row 5, column 10: ESC [ < 0 ; 10 ; 5 M, then the release.
+    outer.send_keys("-H 1b 5b 3c 30 3b 31 30 3b 35 4d 1b 5b 3c 30 3b 31 30 3b 35 6d");
+    outer.send_keys("-l X");
+    ASSERT_TRUE(session.wait_for("\n\n\n\n         X"));
+    EXPECT_EQ(session.tmux("display -p '#{cursor_x} #{cursor_y}'"), "10 4\n");
+    outer.send_keys("F10");
+    answer("your newly created menu?", "N");
+    answer("another new menu?", "N");
+    expect_terminal_restored();
+    EXPECT_EQ(session.tmux("display -p '#{mouse_any_flag}'"), "0\n");
+}
+
 // panelix started in tmux once the escape-time is set: above 50 ms a screen
 // tells what it does to Esc before the display question, at 10 ms there is
 // none; a tmux that does not answer shows none either.
