@@ -27,6 +27,7 @@ struct BlockerRun {
     Statement statement;
     BlockState blocks;
     VariableIndex variables;
+    bool in_block_comment = false; // Clipper: inside /* ... */
 };
 
 // OUT_PUT: the console or the listing stream.
@@ -37,6 +38,14 @@ inline OutputStream& OUT_PUT(Streams& streams) {
 // Writes the listing line and the formatted-copy line of the current
 // statement, then moves the block depth on.
 void write_listing_line(BlockerRun& run);
+
+// Reads the next statement of SOURCE, as a text line inside a TEXT body or
+// a comment block; false at the end of the input.
+bool read_next_statement(BlockerRun& run);
+
+// Classifies the statement just read and hands it to the block checks or
+// the variable trace.
+void check_statement(BlockerRun& run);
 
 // Hands the classified statement to the block checks or the variable trace.
 void dispatch_statement(BlockerRun& run);

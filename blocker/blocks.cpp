@@ -3,6 +3,8 @@
 
 #include "blocker/keywords.h"
 
+#include <string>
+
 namespace {
 
 constexpr std::string_view not_open = "a block was closed off when there was not a block open";
@@ -20,32 +22,54 @@ void use_graphic_marks(BlockMarks& marks) {
 }
 
 // Opens a block.
-void open_block(BlockState& blocks, int keyword) {
-    blocks.block_stack.push_back(keyword);
-    blocks.open_loops += keyword == kw_do_while ? 1 : 0;
+void open_block(BlockState& blocks, int keyword, const Statement& statement) {
+    blocks.block_stack.push_back({keyword, statement.first_line});
+    blocks.open_loops += is_partner(kw_exit, keyword) ? 1 : 0;
     blocks.line_mark = LineMark::open;
 }
 
+namespace {
+
+// The keyword and the block it meets, for a finding: "ENDDO closing the
+// DO CASE opened on line 120".
+std::string about_open_block(int keyword, std::string_view relation, const OpenBlock& block) {
+    return std::string(keyword_entry(keyword).text) + " " + std::string(relation) + " the " +
+           std::string(keyword_entry(block.keyword).text) + " opened on line " +
+           std::to_string(block.line);
+}
+
+// Reports a keyword met with no block open.
+void report_nothing_open(BlockState& blocks, Statement& statement, OutputStream& out_put,
+                         int keyword) {
+    report_block_error(blocks, out_put, statement.first_line, not_open,
+                       std::string(keyword_entry(keyword).text) + " with no block open");
+    statement.statement_error = true;
+}
+
+} // namespace
+
 // Accepts or rejects a middle keyword; the stack stays as it is. EXIT and
-// LOOP need a DO WHILE anywhere on the stack, the others their opener on top.
+// LOOP need a loop anywhere on the stack, the others their opener on top.
 void middle_block(BlockState& blocks, Statement& statement, OutputStream& out_put, int keyword) {
     if (blocks.block_stack.empty()) {
-        report_block_error(out_put, not_open);
-        statement.statement_error = true;
+        report_nothing_open(blocks, statement, out_put, keyword);
         return;
     }
     if (keyword == kw_exit || keyword == kw_loop) {
         if (blocks.open_loops > 0)
             blocks.line_mark = LineMark::loop;
         else
-            report_block_error(out_put, no_match);
+            report_block_error(blocks, out_put, statement.first_line, no_match,
+                               std::string(keyword_entry(keyword).text) + " outside any loop");
         return;
     }
-    if (blocks.block_stack.back() == keyword_entry(keyword).partner) {
+    const OpenBlock& top = blocks.block_stack.back();
+    if (is_partner(keyword, top.keyword)) {
         --blocks.depth;
         blocks.line_mark = LineMark::middle;
     } else {
-        report_block_error(out_put, no_match);
+        report_block_error(blocks, out_put, statement.first_line, no_match,
+                           about_open_block(keyword, "inside", top));
         statement.statement_error = true;
     }
 }
@@ -53,17 +77,18 @@ void middle_block(BlockState& blocks, Statement& statement, OutputStream& out_pu
 // Closes the innermost block when the closer is its own.
 void close_block(BlockState& blocks, Statement& statement, OutputStream& out_put, int keyword) {
     if (blocks.block_stack.empty()) {
-        report_block_error(out_put, not_open);
-        statement.statement_error = true;
+        report_nothing_open(blocks, statement, out_put, keyword);
         return;
     }
-    if (keyword_entry(blocks.block_stack.back()).partner == keyword) {
-        blocks.open_loops -= blocks.block_stack.back() == kw_do_while ? 1 : 0;
+    const OpenBlock& top = blocks.block_stack.back();
+    if (is_partner(keyword, top.keyword)) {
+        blocks.open_loops -= is_partner(kw_exit, top.keyword) ? 1 : 0;
         blocks.block_stack.pop_back();
         blocks.line_mark = LineMark::close;
         --blocks.depth;
     } else {
-        report_block_error(out_put, no_match);
+        report_block_error(blocks, out_put, statement.first_line, no_match,
+                           about_open_block(keyword, "closing", top));
         statement.statement_error = true;
     }
 }
@@ -73,12 +98,16 @@ void set_exit_mark(BlockState& blocks) {
     blocks.line_mark = LineMark::exit;
 }
 
-// Reports a block error in the listing.
-void report_block_error(OutputStream& out_put, std::string_view message) {
+// Reports a block error in the listing and keeps it.
+void report_block_error(BlockState& blocks, OutputStream& out_put, long long line,
+                        std::string_view message, std::string_view about) {
     put_control(out_put, 7);
     put_control(out_put, 7);
     line_ends(out_put, 1);
     put_text(out_put, message);
+    ++blocks.error_count;
+    if (blocks.keep_findings)
+        blocks.findings.push_back({line, std::string(message) + " (" + std::string(about) + ")"});
 }
 
 // The fill of every level of the current line.
@@ -111,7 +140,7 @@ std::string_view line_mark_text(const BlockState& blocks) {
 
 // A TEXT block is always innermost: nothing is scanned inside it.
 bool in_text_body(const BlockState& blocks) {
-    return !blocks.block_stack.empty() && blocks.block_stack.back() == kw_text;
+    return !blocks.block_stack.empty() && blocks.block_stack.back().keyword == kw_text;
 }
 
 // Updates depth and mark after a listing line.
@@ -122,7 +151,8 @@ void after_listing_line(BlockState& blocks) {
 }
 
 // Reports the end of a procedure.
-void procedure_summary(BlockState& blocks, VariableIndex& variables, OutputStream& out_put) {
+void procedure_summary(BlockState& blocks, VariableIndex& variables, OutputStream& out_put,
+                       std::string_view ending) {
     if (blocks.block_stack.empty()) {
         line_ends(out_put, 1);
         put_text(out_put, "Procedure blocked correctly");
@@ -134,9 +164,16 @@ void procedure_summary(BlockState& blocks, VariableIndex& variables, OutputStrea
         line_ends(out_put, 1);
         put_text(out_put, "FOLLOWING KEYWORDS HAVE NOT BEEN MATCHED");
         while (!blocks.block_stack.empty()) {
+            const OpenBlock& block = blocks.block_stack.back();
+            std::string_view opener = keyword_entry(block.keyword).text;
             line_ends(out_put, 2);
             put_text(out_put, "====> ");
-            put_text(out_put, keyword_entry(blocks.block_stack.back()).text);
+            put_text(out_put, opener);
+            ++blocks.error_count;
+            if (blocks.keep_findings)
+                blocks.findings.push_back(
+                    {block.line, "NOT ALL BLOCKS CLOSED OFF PROPERLY (" + std::string(opener) +
+                                     " not closed before " + std::string(ending) + ")"});
             blocks.block_stack.pop_back();
         }
         blocks.open_loops = 0;
@@ -145,8 +182,10 @@ void procedure_summary(BlockState& blocks, VariableIndex& variables, OutputStrea
 }
 
 // Starts a new procedure.
-void start_new_procedure(BlockState& blocks, VariableIndex& variables, OutputStream& out_put) {
-    procedure_summary(blocks, variables, out_put);
+void start_new_procedure(BlockState& blocks, VariableIndex& variables, OutputStream& out_put,
+                         const Statement& statement) {
+    procedure_summary(blocks, variables, out_put,
+                      "the procedure on line " + std::to_string(statement.first_line));
     line_ends(out_put, 2);
     put_text(out_put, "*****************");
     line_ends(out_put, 1);

@@ -24,31 +24,49 @@ struct BlockMarks {
 // marks, "===" for an accepted EXIT or LOOP, "<==" for QUIT, CANCEL, RETURN.
 enum class LineMark { blank, open, middle, close, loop, exit };
 
+// An open block: its opener and the physical line it stands on.
+struct OpenBlock {
+    int keyword;
+    long long line;
+};
+
+// A nesting error as the check mode reports it: the physical line of the
+// statement it is about, bw's message and what it is about.
+struct Finding {
+    long long line;
+    std::string message;
+};
+
 struct BlockState {
-    std::vector<int> block_stack; // keyword indices of the open blocks, innermost last
-    std::size_t open_loops = 0;   // DO WHILE entries on the stack
-    std::size_t depth = 0;        // levels of margin before the current line
+    std::vector<OpenBlock> block_stack; // the open blocks, innermost last
+    std::size_t open_loops = 0;         // loops on the stack, which EXIT and LOOP need
+    std::size_t depth = 0;              // levels of margin before the current line
     LineMark line_mark = LineMark::blank;
     BlockMarks marks;
+    long long error_count = 0;     // nesting errors found so far
+    bool keep_findings = false;    // keep every error as a finding
+    std::vector<Finding> findings; // kept when keep_findings is set
 };
 
 // Switches the four block marks to their code page 437 line-drawing forms.
 void use_graphic_marks(BlockMarks& marks);
 
-// DO WHILE, DO CASE, IF, TEXT.
-void open_block(BlockState& blocks, int keyword);
+// An opener: DO WHILE, DO CASE, IF, TEXT and the dialects' own.
+void open_block(BlockState& blocks, int keyword, const Statement& statement);
 
-// EXIT, LOOP, CASE, OTHERWISE, ELSE.
+// A middle keyword: EXIT, LOOP, CASE, OTHERWISE, ELSE, ELSEIF, RECOVER.
 void middle_block(BlockState& blocks, Statement& statement, OutputStream& out_put, int keyword);
 
-// ENDDO, ENDCASE, ENDIF, ENDTEXT.
+// A closer: ENDDO, ENDCASE, ENDIF, ENDTEXT and the dialects' own.
 void close_block(BlockState& blocks, Statement& statement, OutputStream& out_put, int keyword);
 
 // QUIT, CANCEL, RETURN.
 void set_exit_mark(BlockState& blocks);
 
-// Two bells behind the previous listing line, then the message on a line.
-void report_block_error(OutputStream& out_put, std::string_view message);
+// Two bells behind the previous listing line, then the message on a line;
+// counted, and kept as a finding on `line` with what it is `about`.
+void report_block_error(BlockState& blocks, OutputStream& out_put, long long line,
+                        std::string_view message, std::string_view about);
 
 // The margin rule: the current line's margin is the level fill once for each
 // level of depth, then the three characters of the line mark. The fill is
@@ -64,10 +82,13 @@ bool in_text_body(const BlockState& blocks);
 // next; the mark goes back to blanks.
 void after_listing_line(BlockState& blocks);
 
-// Ends a procedure: whether all its blocks were closed, those that were not,
-// and its variable trace.
-void procedure_summary(BlockState& blocks, VariableIndex& variables, OutputStream& out_put);
+// Ends a procedure: whether all its blocks were closed, those that were not
+// (each a finding on its opener's line, left open before `ending`), and its
+// variable trace.
+void procedure_summary(BlockState& blocks, VariableIndex& variables, OutputStream& out_put,
+                       std::string_view ending);
 
 // PROCEDURE: ends the procedure before it, prints the new-procedure banner
 // and starts afresh at depth 0.
-void start_new_procedure(BlockState& blocks, VariableIndex& variables, OutputStream& out_put);
+void start_new_procedure(BlockState& blocks, VariableIndex& variables, OutputStream& out_put,
+                         const Statement& statement);

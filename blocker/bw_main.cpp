@@ -1,5 +1,6 @@
 // bw, the source blocking utility: checks the block structure of a dBASE
 // command file and lists it with the blocks drawn in the margin.
+#include "blocker/check_mode.h"
 #include "blocker/run_driver.h"
 
 #include <clocale>
@@ -8,11 +9,13 @@
 #include <langinfo.h>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
 constexpr std::string_view help_text =
-    "Usage: bw <source name> [<file name>] [/p] [/g] [/f]\n"
+    "Usage: bw <source name> [<file name>] [/p] [/g] [/f] [/c | /x]\n"
+    "       bw --check [--dialect=dbase3|clipper|foxpro] FILE...\n"
     "       bw --help | --version\n"
     "\n"
     "Checks the nesting of the control structures of a dBASE command file and\n"
@@ -21,8 +24,15 @@ constexpr std::string_view help_text =
     "  /p  print the listing, paged, through the print spooler (lp or lpr)\n"
     "  /g  line-drawing characters on the printer\n"
     "  /f  also write a re-indented copy of the source, <source name>.TAB\n"
+    "  /c  the program is Clipper 5 (as Harbour accepts it)\n"
+    "  /x  the program is FoxPro 2\n"
+    "Exit status: 0 every procedure is blocked correctly, 2 a nesting error\n"
+    "was found, 1 the run could not be done.\n"
     "\n"
-    "Exit status: 0 when the run was done, 1 when it could not be done.\n";
+    "--check writes no listing: one line per nesting error, as compilers do,\n"
+    "  FILE:LINE: error: message\n"
+    "for editors and CI; a FILE without extension is FILE.PRG when there is\n"
+    "one. Exit status: 0 no finding, 2 findings, 1 a file could not be read.\n";
 
 // Whether the user's locale writes text in UTF-8.
 bool locale_is_utf8() {
@@ -33,8 +43,8 @@ bool locale_is_utf8() {
 
 } // namespace
 
-// Answers --help and --version; otherwise joins the arguments into the
-// command tail and runs.
+// Answers --help and --version, runs the check mode for --check; otherwise
+// joins the arguments into the command tail and runs.
 int main(int argc, char** argv) {
     if (argc == 2 && std::string_view(argv[1]) == "--help") {
         std::fwrite(help_text.data(), 1, help_text.size(), stdout);
@@ -44,6 +54,8 @@ int main(int argc, char** argv) {
         std::printf("bw A1.0 (dBASE kit %s)\n", KIT_VERSION);
         return std::fflush(stdout) == 0 ? 0 : 1;
     }
+    if (argc >= 2 && std::string_view(argv[1]) == "--check")
+        return run_check(std::vector<std::string>(argv + 2, argv + argc));
     // A write past the file size limit fails like a full disk and is
     // reported; SIGPIPE keeps its default, so `bw demo | head` ends quietly.
     std::signal(SIGXFSZ, SIG_IGN);

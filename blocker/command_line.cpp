@@ -55,6 +55,10 @@ CommandLine parse_command_tail(std::string tail) {
                     settings.format_option = true;
                 } else if (scan.current_word == "G") {
                     settings.graphic_option = true;
+                } else if (scan.current_word == "C") {
+                    settings.dialect = Dialect::clipper;
+                } else if (scan.current_word == "X") {
+                    settings.dialect = Dialect::foxpro;
                 } else {
                     result.messages.push_back("INVALID OPTION SPECIFIED");
                 }

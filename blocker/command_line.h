@@ -1,6 +1,8 @@
 // The command tail of bw: the source name, the listing name and the options
-// /p, /g and /f.
+// /p, /g and /f, and the dialect options /c and /x.
 #pragma once
+
+#include "blocker/keywords.h"
 
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@ struct RunSettings {
     bool printer_option = false;
     bool graphic_option = false;
     bool format_option = false;
+    Dialect dialect = Dialect::dbase3; // /c Clipper 5, /x FoxPro 2
 };
 
 struct CommandLine {

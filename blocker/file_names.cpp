@@ -8,15 +8,21 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-// Finds a file by name regardless of letter case.
-std::string find_existing_file(const std::string& name) {
+// Looks in the path's folder for its last part in any letter case.
+std::string find_existing_file(const std::string& path) {
     struct stat status {};
+    if (path.empty())
+        return "";
+    if (lstat(path.c_str(), &status) == 0)
+        return path;
+    std::size_t slash = path.rfind('/');
+    std::string folder_name = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+    std::string prefix = slash == std::string::npos ? "" : folder_name;
+    std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
     if (name.empty())
         return "";
-    if (lstat(name.c_str(), &status) == 0)
-        return name;
     std::string found;
-    DIR* folder = opendir(".");
+    DIR* folder = opendir(folder_name.c_str());
     if (folder == nullptr)
         return found;
     while (dirent* entry = readdir(folder)) {
@@ -26,7 +32,21 @@ std::string find_existing_file(const std::string& name) {
             found = candidate;
     }
     closedir(folder);
-    return found;
+    return found.empty() ? found : prefix + found;
+}
+
+// Opens a named file, waiting for a pipe's writer as a shell's reader would.
+int open_named_file(const std::string& path) {
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat status {};
+    if (fstat(fd, &status) != 0 || S_ISDIR(status.st_mode)) {
+        close(fd);
+        errno = EISDIR;
+        return -1;
+    }
+    return fd;
 }
 
 // Opens the source without waiting for a writer (a FIFO would block the

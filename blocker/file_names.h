@@ -5,10 +5,15 @@
 #include <initializer_list>
 #include <string>
 
-// The name of the file in the working folder whose name equals `name`
-// regardless of letter case: `name` itself when it exists as typed, otherwise
-// the first matching name in byte order, or "" when none matches.
-std::string find_existing_file(const std::string& name);
+// The path of the existing file whose name equals the last part of `path`
+// regardless of letter case, in the folder that `path` names (the working
+// folder when none): `path` itself when it exists as typed, otherwise the
+// first matching name in byte order, or "" when none matches.
+std::string find_existing_file(const std::string& path);
+
+// Opens a file named on a Unix-style command line for reading, a pipe or a
+// device too; -1 (errno set) when it is missing, not readable or a folder.
+int open_named_file(const std::string& path);
 
 // Opens the source for reading; -1 (errno set) when it is missing, not
 // readable or not a regular file (a folder, a FIFO, a device).

@@ -1,41 +1,84 @@
 // The keyword and function tables and their lookups.
 #include "blocker/keywords.h"
 
+#include <algorithm>
+
 namespace {
 
-constexpr std::array<KeywordEntry, 31> keyword_table{{
-    {"", 0, BlockClass::statement},
-    {"DO WHILE", kw_enddo, BlockClass::opener},
-    {"EXIT", kw_do_while, BlockClass::middle},
-    {"LOOP", kw_do_while, BlockClass::middle},
-    {"ENDDO", 0, BlockClass::closer},
-    {"DO CASE", kw_endcase, BlockClass::opener},
-    {"CASE", kw_do_case, BlockClass::middle},
-    {"OTHERWISE", kw_do_case, BlockClass::middle},
-    {"ENDCASE", 0, BlockClass::closer},
-    {"IF", kw_endif, BlockClass::opener},
-    {"ELSE", kw_if, BlockClass::middle},
-    {"ENDIF", 0, BlockClass::closer},
-    {"TEXT", kw_endtext, BlockClass::opener},
-    {"ENDTEXT", 0, BlockClass::closer},
-    {"WAIT", 0, BlockClass::statement},
-    {"ACCEPT", 0, BlockClass::statement},
-    {"INPUT", 0, BlockClass::statement},
-    {"STORE", 0, BlockClass::statement},
-    {"AVERAGE", 0, BlockClass::statement},
-    {"COUNT", 0, BlockClass::statement},
-    {"SUM", 0, BlockClass::statement},
-    {"PARAMETERS", 0, BlockClass::statement},
-    {"RESTORE", 0, BlockClass::statement},
-    {"PRIVATE", 0, BlockClass::statement},
-    {"PUBLIC", 0, BlockClass::statement},
-    {"CLEAR", 0, BlockClass::statement},
-    {"RELEASE", 0, BlockClass::statement},
-    {"PROCEDURE", 0, BlockClass::statement},
-    {"QUIT", 0, BlockClass::statement},
-    {"CANCEL", 0, BlockClass::statement},
-    {"RETURN", 0, BlockClass::statement},
+constexpr Dialects all{true, true, true};
+constexpr Dialects clipper_only{false, true, false};
+constexpr Dialects foxpro_only{false, false, true};
+constexpr Dialects clipper_and_foxpro{false, true, true};
+
+constexpr BlockClass statement = BlockClass::statement;
+constexpr BlockClass opener = BlockClass::opener;
+constexpr BlockClass middle = BlockClass::middle;
+constexpr BlockClass closer = BlockClass::closer;
+
+// Lookup goes in this order, so that dBASE III's keywords and their
+// abbreviations come first in every dialect.
+constexpr std::array<KeywordEntry, 47> keyword_table{{
+    {"", statement, {}, {}},
+    {"DO WHILE", opener, {}, all},
+    {"EXIT", middle, {kw_do_while, kw_while, kw_for, kw_scan}, all},
+    {"LOOP", middle, {kw_do_while, kw_while, kw_for, kw_scan}, all},
+    {"ENDDO", closer, {kw_do_while, kw_while}, all},
+    {"DO CASE", opener, {}, all},
+    {"CASE", middle, {kw_do_case}, all},
+    {"OTHERWISE", middle, {kw_do_case}, all},
+    {"ENDCASE", closer, {kw_do_case}, all},
+    {"IF", opener, {}, all},
+    {"ELSE", middle, {kw_if}, all},
+    {"ENDIF", closer, {kw_if}, all},
+    {"TEXT", opener, {}, all},
+    {"ENDTEXT", closer, {kw_text}, all},
+    {"WAIT", statement, {}, all},
+    {"ACCEPT", statement, {}, all},
+    {"INPUT", statement, {}, all},
+    {"STORE", statement, {}, all},
+    {"AVERAGE", statement, {}, all},
+    {"COUNT", statement, {}, all},
+    {"SUM", statement, {}, all},
+    {"PARAMETERS", statement, {}, all},
+    {"RESTORE", statement, {}, all},
+    {"PRIVATE", statement, {}, all},
+    {"PUBLIC", statement, {}, all},
+    {"CLEAR", statement, {}, all},
+    {"RELEASE", statement, {}, all},
+    {"PROCEDURE", statement, {}, all},
+    {"QUIT", statement, {}, all},
+    {"CANCEL", statement, {}, all},
+    {"RETURN", statement, {}, all},
+    {"WHILE", opener, {}, clipper_only},
+    {"FOR", opener, {}, clipper_and_foxpro},
+    {"NEXT", closer, {kw_for}, clipper_and_foxpro},
+    {"ENDFOR", closer, {kw_for}, foxpro_only},
+    {"BEGIN SEQUENCE", opener, {}, clipper_only},
+    {"RECOVER", middle, {kw_begin_sequence}, clipper_only},
+    {"END SEQUENCE", closer, {kw_begin_sequence}, clipper_only},
+    {"END", closer, {kw_do_while, kw_while, kw_if, kw_do_case, kw_begin_sequence}, clipper_only},
+    {"ELSEIF", middle, {kw_if}, clipper_only},
+    {"SCAN", opener, {}, foxpro_only},
+    {"ENDSCAN", closer, {kw_scan}, foxpro_only},
+    {"PRINTJOB", opener, {}, foxpro_only},
+    {"ENDPRINTJOB", closer, {kw_printjob}, foxpro_only},
+    {"FUNCTION", statement, {}, clipper_and_foxpro},
+    {"LOCAL", statement, {}, clipper_only},
+    {"STATIC", statement, {}, clipper_only},
 }};
+
+// Whether the dialect knows the keyword.
+bool knows(const Dialects& dialects, Dialect dialect) {
+    switch (dialect) {
+    case Dialect::clipper:
+        return dialects.clipper;
+    case Dialect::foxpro:
+        return dialects.foxpro;
+    case Dialect::dbase3:
+        break;
+    }
+    return dialects.dbase3;
+}
 
 struct FunctionEntry {
     std::string_view name;
@@ -75,14 +118,20 @@ bool abbreviates(std::string_view word, std::string_view name) {
     return name.starts_with(word);
 }
 
-// Finds a keyword in table order.
-KeywordMatch find_keyword(std::string_view word) {
+// Finds a keyword of the dialect in table order.
+KeywordMatch find_keyword(std::string_view word, Dialect dialect) {
     for (int k = 1; k < static_cast<int>(keyword_table.size()); ++k) {
-        std::string_view text = keyword_table[static_cast<std::size_t>(k)].text;
-        if (abbreviates(word, text))
-            return {k, text};
+        const KeywordEntry& entry = keyword_table[static_cast<std::size_t>(k)];
+        if (knows(entry.dialects, dialect) && abbreviates(word, entry.text))
+            return {k, entry.text};
     }
     return {};
+}
+
+// Looks the partner up.
+bool is_partner(int k, int partner) {
+    const auto& partners = keyword_entry(k).partners;
+    return std::find(partners.begin(), partners.end(), partner) != partners.end();
 }
 
 // Finds a function in table order.

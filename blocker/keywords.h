@@ -1,21 +1,21 @@
-// The fixed tables of the statement scanner: the 30 statement keywords with
-// their block roles, and the dBASE functions with the type of their result.
+// The fixed tables of the statement scanner: the statement keywords with
+// their block roles in each dialect, and the dBASE functions with the type
+// of their result.
 #pragma once
 
 #include <array>
 #include <string>
 #include <string_view>
 
+// The language a program is written in: dBASE III (the default), Clipper 5
+// as Harbour accepts it, or FoxPro 2. Each knows its own block structures.
+enum class Dialect { dbase3, clipper, foxpro };
+
 // How a keyword takes part in the block structure.
 enum class BlockClass { statement = 0, opener = 1, middle = 2, closer = 3 };
 
-struct KeywordEntry {
-    std::string_view text;
-    int partner; // closer of an opener, opener of a middle keyword, 0 for none
-    BlockClass block_class;
-};
-
-// Keyword indices, 1 to 30, as the dispatch names them.
+// Keyword indices: 1 to 30 are dBASE III's, in their table order; the
+// others belong to Clipper or FoxPro and come after them.
 enum Keyword : int {
     kw_none = 0,
     kw_do_while = 1,
@@ -48,9 +48,41 @@ enum Keyword : int {
     kw_quit = 28,
     kw_cancel = 29,
     kw_return = 30,
+    kw_while = 31,
+    kw_for = 32,
+    kw_next = 33,
+    kw_endfor = 34,
+    kw_begin_sequence = 35,
+    kw_recover = 36,
+    kw_end_sequence = 37,
+    kw_end = 38,
+    kw_elseif = 39,
+    kw_scan = 40,
+    kw_endscan = 41,
+    kw_printjob = 42,
+    kw_endprintjob = 43,
+    kw_function = 44,
+    kw_local = 45,
+    kw_static = 46,
 };
 
-// The entry of keyword k (1 to 30).
+// The dialects that know a keyword.
+struct Dialects {
+    bool dbase3 = false;
+    bool clipper = false;
+    bool foxpro = false;
+};
+
+struct KeywordEntry {
+    std::string_view text;
+    BlockClass block_class;
+    // Middle keyword: the openers it continues; closer: those it closes;
+    // EXIT and LOOP: the loops they leave or repeat. Unused places are 0.
+    std::array<int, 5> partners;
+    Dialects dialects;
+};
+
+// The entry of keyword k.
 const KeywordEntry& keyword_entry(int k);
 
 // Whether `word` names `name`: in full, or as an abbreviation of 4 or more
@@ -58,12 +90,15 @@ const KeywordEntry& keyword_entry(int k);
 bool abbreviates(std::string_view word, std::string_view name);
 
 struct KeywordMatch {
-    int index = kw_none;      // 1 to 30, kw_none when the word is no keyword
+    int index = kw_none;      // kw_none when the word is no keyword
     std::string_view keyword; // the keyword in full, "" for none
 };
 
-// The first keyword in table order that `word` names.
-KeywordMatch find_keyword(std::string_view word);
+// The first keyword of the dialect, in table order, that `word` names.
+KeywordMatch find_keyword(std::string_view word, Dialect dialect = Dialect::dbase3);
+
+// Whether `partner` is one of the partners of keyword k.
+bool is_partner(int k, int partner);
 
 // The result type letter of the first function in table order named `word`
 // or, for words of 4 or more characters, beginning with it; 0 for none.

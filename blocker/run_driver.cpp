@@ -106,6 +106,13 @@ void console_report(BlockerRun& run) {
     report_option(console, "PRINTER", settings.printer_option);
     report_option(console, "GRAPHIC OUTPUT", settings.graphic_option);
     report_option(console, "FORMAT FILE", settings.format_option);
+    if (settings.dialect != Dialect::dbase3) {
+        line_ends(console, 1);
+        pad_to_column(console, 10);
+        put_text(console, "DIALECT");
+        pad_to_column(console, 40);
+        put_text(console, settings.dialect == Dialect::clipper ? "CLIPPER 5" : "FOXPRO 2");
+    }
     line_ends(console, 2);
     put_text(console, "OUTPUT NAME = ");
     put_text(console, settings.output_name);
@@ -151,12 +158,11 @@ void listing_start(BlockerRun& run) {
 
 // Reads, checks and lists every statement, then ends the last procedure.
 void run_loop(BlockerRun& run) {
-    while (read_statement(run.SOURCE, run.statement, in_text_body(run.blocks))) {
-        classify_statement(run.statement, OUT_PUT(run.streams));
-        dispatch_statement(run);
+    while (read_next_statement(run)) {
+        check_statement(run);
         write_listing_line(run);
     }
-    procedure_summary(run.blocks, run.variables, OUT_PUT(run.streams));
+    procedure_summary(run.blocks, run.variables, OUT_PUT(run.streams), "the end of the file");
 }
 
 // Closes the streams and reports on the console what did not reach its
@@ -239,7 +245,9 @@ int block_source(BlockerRun& run) {
     run_loop(run);
     if (settings.printer_option)
         eject_page(run.streams.listing);
-    return close_streams(run, print_job) ? 0 : 1;
+    if (!close_streams(run, print_job))
+        return 1;
+    return run.blocks.error_count > 0 ? 2 : 0;
 }
 
 // The whole run, up to the closing of SOURCE.

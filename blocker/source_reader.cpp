@@ -108,14 +108,15 @@ bool read_line(SourceReader& reader) {
 }
 
 // Reads a text line, or lines until one does not end with ";".
-bool read_statement(SourceReader& reader, Statement& statement, bool in_text_body) {
+bool read_statement(SourceReader& reader, Statement& statement, LineMode mode) {
     statement.statement_text.clear();
     statement.copy_lines.clear();
     statement.text_line = false;
     if (!read_line(reader))
         return false;
     statement.first_line = reader.line_number;
-    if (in_text_body && !ends_text_body(trimmed(reader.line))) {
+    if (mode == LineMode::comment ||
+        (mode == LineMode::text_body && !ends_text_body(trimmed(reader.line)))) {
         statement.text_line = true;
         append_cut(statement.statement_text, trimmed(reader.line));
         statement.copy_lines.append(reader.line).push_back('\n');

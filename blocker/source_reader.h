@@ -32,9 +32,16 @@ void attach_source(SourceReader& reader, int fd);
 // line.
 bool read_line(SourceReader& reader);
 
+// What the next line is read as.
+enum class LineMode {
+    statements, // lines joined into statements
+    text_body,  // inside TEXT: text lines up to the ENDTEXT statement
+    comment,    // inside a Clipper comment block: a text line
+};
+
 // Reads the next statement: lines trimmed of blanks, those ending in ";"
 // joined to the next without the ";", the joined text cut to 254
-// characters. Inside a TEXT body (`in_text_body`) a line is a text line of
-// its own unless its first word is ENDTEXT. Returns false at the end of the
-// input.
-bool read_statement(SourceReader& reader, Statement& statement, bool in_text_body);
+// characters. Inside a TEXT body a line is a text line of its own unless
+// its first word is ENDTEXT; inside a comment block it is a text line.
+// Returns false at the end of the input.
+bool read_statement(SourceReader& reader, Statement& statement, LineMode mode);

@@ -3,7 +3,7 @@
 // word, and the classification of its first word.
 #pragma once
 
-#include "blocker/output_stream.h"
+#include "blocker/keywords.h"
 #include "blocker/word_scan.h"
 
 #include <cstddef>
@@ -25,10 +25,14 @@ struct Statement {
     WordScan scan;         // words of scan_text; its end_flag is end_of_statement
     bool has_word = false; // the statement has a first word
     bool statement_error = false;
+    bool do_without_action = false; // a DO with nothing after it
 };
 
 // Numbers the statement and finds its first word; DO WHILE and DO CASE (and
-// DO WHIL) become one word. A DO with nothing after it is reported in the
-// listing `out_put` and marks the statement as a block error. A line of a
+// DO WHIL) become one word, and so do Clipper's BEGIN SEQUENCE, END
+// SEQUENCE and STATIC, INIT or EXIT before PROCEDURE or FUNCTION. A DO with
+// nothing after it marks the statement as a block error. In Clipper and
+// FoxPro a comment after "&&" (Clipper: "//" too) is no part of the
+// statement's words, and neither is a preprocessor line ("#"). A line of a
 // TEXT body is numbered only.
-void classify_statement(Statement& statement, OutputStream& out_put);
+void classify_statement(Statement& statement, Dialect dialect);

@@ -53,6 +53,40 @@ bool apply_to_rule(Statement& statement, ToRule& rule) {
     return next_word(scan, name_chars());
 }
 
+// Clipper: takes the operator characters before the "=" of ":=" and the
+// compound assignments, so that the current word is that "=". False when
+// the words are no assignment.
+bool takes_assignment_operator(WordScan& scan) {
+    constexpr std::string_view operators = ":+-*/%^";
+    for (int taken = 0; taken < 2 && scan.current_word.size() == 1 &&
+                        operators.find(scan.current_word[0]) != std::string_view::npos;
+         ++taken)
+        if (!next_word(scan, name_chars()))
+            return false;
+    return true;
+}
+
+// Moves the scan past the next comma outside brackets and quotes; false
+// when the statement ends first.
+bool skip_to_next_item(WordScan& scan) {
+    int nesting = 0;
+    char quote = 0;
+    do {
+        char first = scan.current_word[0];
+        if (quote != 0)
+            quote = first == quote ? 0 : quote;
+        else if (first == '"' || first == '\'')
+            quote = first;
+        else if (first == '(' || first == '[' || first == '{')
+            ++nesting;
+        else if (first == ')' || first == ']' || first == '}')
+            --nesting;
+        else if (first == ',' && nesting <= 0)
+            return true;
+    } while (next_word(scan, name_chars()));
+    return false;
+}
+
 } // namespace
 
 // Guesses the type from the expression's first word.
@@ -96,15 +130,38 @@ void record_variable(VariableIndex& index, std::string_view name, long long stat
     node->second.last_type = index.current_type;
 }
 
-// Records name = expression.
-void record_assignment(VariableIndex& index, Statement& statement) {
+// Records name = expression (name := expression ... in Clipper).
+void record_assignment(VariableIndex& index, Statement& statement, Dialect dialect) {
     WordScan& scan = statement.scan;
     std::string_view name = scan.current_word;
-    if (!next_word(scan, name_chars()) || scan.current_word != "=")
+    if (!next_word(scan, name_chars()))
+        return;
+    if (dialect == Dialect::clipper && !takes_assignment_operator(scan))
+        return;
+    if (scan.current_word != "=")
         return;
     bool found = next_word(scan, name_chars());
     index.current_type = expression_type(index, scan.current_word, found, rest_of_text(scan));
     record_variable(index, name, statement.statement_number);
+}
+
+// Records the declared names that get a value.
+void record_declarations(VariableIndex& index, Statement& statement) {
+    WordScan& scan = statement.scan;
+    while (next_word(scan, name_chars())) {
+        std::string_view name = scan.current_word;
+        if (!name_chars()[static_cast<unsigned char>(name[0])] || !next_word(scan, name_chars()))
+            return;
+        if (scan.current_word == ":" && next_word(scan, name_chars()) &&
+            scan.current_word == "=") {
+            bool found = next_word(scan, name_chars());
+            index.current_type =
+                expression_type(index, scan.current_word, found, rest_of_text(scan));
+            record_variable(index, name, statement.statement_number);
+        }
+        if (!skip_to_next_item(scan))
+            return;
+    }
 }
 
 // Records the names a keyword statement assigns.

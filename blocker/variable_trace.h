@@ -37,8 +37,14 @@ char expression_type(const VariableIndex& index, std::string_view word, bool fou
 // Adds an assignment of `name` in the current statement, typed current_type.
 void record_variable(VariableIndex& index, std::string_view name, long long statement_number);
 
-// A statement whose first word is no keyword: records name = expression.
-void record_assignment(VariableIndex& index, Statement& statement);
+// A statement whose first word is no keyword: records name = expression;
+// in Clipper also name := expression and the compound assignments (+=, -=,
+// *=, /=, %=, ^=, **=).
+void record_assignment(VariableIndex& index, Statement& statement, Dialect dialect);
+
+// Clipper's LOCAL, STATIC, PRIVATE and PUBLIC: records each name declared
+// with ":=" and a value.
+void record_declarations(VariableIndex& index, Statement& statement);
 
 // STORE, ACCEPT, INPUT, WAIT, COUNT, SUM and AVERAGE (keyword index
 // `keyword`): records the names after TO.

@@ -162,7 +162,7 @@ std::vector<CommandCase> command_cases() {
          {"LISTINGFILENA", "TEST.PRG", "TEST.TAB"},
          "LISTINGFILENA"},
         {"invalid_option",
-         {"test", "/x"},
+         {"test", "/z"},
          "TEST.PRG",
          Setup::none,
          0,

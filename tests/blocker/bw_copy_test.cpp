@@ -100,7 +100,8 @@ TEST_F(CopyTest, TextBodyIsCopiedExactlyAsRead) {
 
 TEST_F(CopyTest, EmptyLastTextLineKeepsItsLineEnd) {
     write_file("TEST.PRG", "TEXT\r\n\r\n");
-    ASSERT_EQ(run_bw({"test", "out.lst", "/f"}).status, 0);
+    // The TEXT block is left open: a nesting error.
+    ASSERT_EQ(run_bw({"test", "out.lst", "/f"}).status, 2);
     EXPECT_EQ(read_file("TEST.TAB"), filled(copy_start + "\r\n TEXT\r\n\r\n"));
 }
 
@@ -199,9 +200,8 @@ std::vector<ReadStatement> statements_of(const std::filesystem::path& path) {
     attach_stream(run.streams.console, StreamKind::console, nowhere, "CON:");
     attach_source(run.SOURCE, source);
     std::vector<ReadStatement> statements;
-    while (read_statement(run.SOURCE, run.statement, in_text_body(run.blocks))) {
-        classify_statement(run.statement, run.streams.console);
-        dispatch_statement(run);
+    while (read_next_statement(run)) {
+        check_statement(run);
         after_listing_line(run.blocks);
         statements.push_back({run.statement.text_line, run.statement.statement_text});
     }
@@ -219,10 +219,12 @@ class RoundTripTest : public BwTest, public ::testing::WithParamInterface<Progra
 
 TEST_P(RoundTripTest, CopyReadsAsTheSourceAndCopiesToItself) {
     write_file("TEST.PRG", GetParam().source);
-    ASSERT_EQ(run_bw({"test", "test.lst", "/f"}).status, 0);
+    // Either run ends with 2 when the program has nesting errors.
+    int status = run_bw({"test", "test.lst", "/f"}).status;
+    ASSERT_NE(status, 1);
     std::string copy = read_file("TEST.TAB");
     write_file("COPY.PRG", copy);
-    ASSERT_EQ(run_bw({"copy", "copy.lst", "/f"}).status, 0);
+    ASSERT_EQ(run_bw({"copy", "copy.lst", "/f"}).status, status);
 
     std::vector<ReadStatement> source = statements_of(work / "TEST.PRG");
     std::vector<ReadStatement> read_back = statements_of(work / "COPY.PRG");

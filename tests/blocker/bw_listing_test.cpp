@@ -309,7 +309,10 @@ TEST_P(ListingTest, ListingFileMatches) {
     const ListingCase& listing_case = GetParam();
     write_file("TEST.PRG", listing_case.source);
     BwRun run = run_bw({"test", "out.lst"});
-    EXPECT_EQ(run.status, 0);
+    // Every block error rings two bells in the listing; the run then ends
+    // with status 2.
+    bool nesting_error = std::string_view(listing_case.listing).find("••") != std::string_view::npos;
+    EXPECT_EQ(run.status, nesting_error ? 2 : 0);
     EXPECT_EQ(run.console, dos(console_report(false, true, false, "OUT.LST", "TEST.PRG") +
                                "\nEnd of Execution"));
     EXPECT_EQ(read_file("OUT.LST"),

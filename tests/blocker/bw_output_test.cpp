@@ -137,7 +137,7 @@ TEST_F(OutputTest, PrintedLinesKeep254CharactersAndWrapAtColumn255) {
 TEST_F(OutputTest, ScreenAndFileListingsAreCutAt72Characters) {
     std::string long_statement = "X = '" + repeated("a", 80) + "'";
     write_file("TEST.PRG", long_statement + "\n" + repeated("IF A\n", 24));
-    ASSERT_EQ(run_bw({"test", "out.lst"}).status, 0);
+    ASSERT_EQ(run_bw({"test", "out.lst"}).status, 2);
     std::string expected = dos(std::string(listing_start) + "\n" + numbered(1)) +
                            ("   " + long_statement).substr(0, 72);
     for (int depth = 0; depth < 24; ++depth)
@@ -162,7 +162,8 @@ TEST_F(OutputTest, FormattedCopyIsTheSourceReindented) {
     std::string long_comment = "*" + repeated("d", 250);
     write_file("TEST.PRG", "IF A\r\nSTORE 1 TO X\r\n    ENDIF\r\nENDIF\r\n" + cut_comment +
                                "\r\nIF B\r\n\r\n" + long_comment + "\r\nENDIF\r\n");
-    ASSERT_EQ(run_bw({"test", "out.lst", "/f"}).status, 0);
+    // The second ENDIF closes nothing: a nesting error.
+    ASSERT_EQ(run_bw({"test", "out.lst", "/f"}).status, 2);
     std::string expected = "  ";
     std::string_view start = listing_start;
     for (std::size_t line = start.find('\n'); line != std::string_view::npos;
@@ -216,6 +217,7 @@ TEST_F(OutputTest, FilesOfWholeRecordsGetNoFilling) {
 struct OddSource {
     const char* name;
     std::string bytes;
+    int status; // 2 when the source has nesting errors
 };
 
 // Sources that are no programs: every one is listed to its end.
@@ -225,11 +227,11 @@ std::vector<OddSource> odd_sources() {
     for (int i = 0; i < 1 << 16; ++i)
         garbage += static_cast<char>(random() % 256);
     return {
-        {"empty_file", ""},
-        {"binary_garbage", garbage},
-        {"nul_bytes", std::string(100000, '\0')},
-        {"ten_megabyte_line", repeated("STORE 1 TO A", 900000) + "\r\n"},
-        {"hundred_thousand_nested_ifs", repeated("IF A\r\n", 100000)},
+        {"empty_file", "", 0},
+        {"binary_garbage", garbage, 0},
+        {"nul_bytes", std::string(100000, '\0'), 0},
+        {"ten_megabyte_line", repeated("STORE 1 TO A", 900000) + "\r\n", 0},
+        {"hundred_thousand_nested_ifs", repeated("IF A\r\n", 100000), 2},
     };
 }
 
@@ -243,7 +245,7 @@ class OddSourceTest : public BwTest, public ::testing::WithParamInterface<OddSou
 TEST_P(OddSourceTest, IsListedToTheEnd) {
     write_file("TEST.PRG", GetParam().bytes);
     BwRun run = run_bw({"test", "out.lst", "/f"});
-    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.status, GetParam().status);
     EXPECT_EQ(run.console,
               dos(console_report(false, true, true, "OUT.LST", "TEST.PRG") + "\nEnd of Execution"));
     std::string listing = read_file("OUT.LST");
@@ -258,7 +260,7 @@ INSTANTIATE_TEST_SUITE_P(Sources, OddSourceTest, ::testing::ValuesIn(odd_sources
 
 TEST_F(OutputTest, DeepNestingIsReportedInFull) {
     write_file("TEST.PRG", repeated("IF A\r\n", 100000));
-    ASSERT_EQ(run_bw({"test", "out.lst"}).status, 0);
+    ASSERT_EQ(run_bw({"test", "out.lst"}).status, 2);
     std::string listing = read_file("OUT.LST");
     std::size_t unmatched = 0;
     for (std::size_t at = listing.find("====> IF"); at != std::string::npos;

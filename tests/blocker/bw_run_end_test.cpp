@@ -26,7 +26,8 @@ TEST_F(RunEndTest, HelpAndVersionAreAnsweredWhenAlone) {
     BwRun help = run_bw({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.console,
-              "Usage: bw <source name> [<file name>] [/p] [/g] [/f]\n"
+              "Usage: bw <source name> [<file name>] [/p] [/g] [/f] [/c | /x]\n"
+              "       bw --check [--dialect=dbase3|clipper|foxpro] FILE...\n"
               "       bw --help | --version\n"
               "\n"
               "Checks the nesting of the control structures of a dBASE command file and\n"
@@ -35,8 +36,15 @@ TEST_F(RunEndTest, HelpAndVersionAreAnsweredWhenAlone) {
               "  /p  print the listing, paged, through the print spooler (lp or lpr)\n"
               "  /g  line-drawing characters on the printer\n"
               "  /f  also write a re-indented copy of the source, <source name>.TAB\n"
+              "  /c  the program is Clipper 5 (as Harbour accepts it)\n"
+              "  /x  the program is FoxPro 2\n"
+              "Exit status: 0 every procedure is blocked correctly, 2 a nesting error\n"
+              "was found, 1 the run could not be done.\n"
               "\n"
-              "Exit status: 0 when the run was done, 1 when it could not be done.\n");
+              "--check writes no listing: one line per nesting error, as compilers do,\n"
+              "  FILE:LINE: error: message\n"
+              "for editors and CI; a FILE without extension is FILE.PRG when there is\n"
+              "one. Exit status: 0 no finding, 2 findings, 1 a file could not be read.\n");
     BwRun version = run_bw({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.console, "bw A1.0 (dBASE kit " KIT_VERSION ")\n");
