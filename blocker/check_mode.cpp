@@ -39,8 +39,7 @@ bool parse_check_arguments(const std::vector<std::string>& arguments, CheckOptio
             } else if (name == "foxpro") {
                 options.dialect = Dialect::foxpro;
             } else {
-                complain("unknown dialect '" + std::string(name) +
-                         "' (dbase3, clipper or foxpro)");
+                complain("unknown dialect '" + std::string(name) + "' (dbase3, clipper or foxpro)");
                 return false;
             }
         } else if (word.starts_with("--")) {
@@ -57,7 +56,8 @@ bool parse_check_arguments(const std::vector<std::string>& arguments, CheckOptio
 // classic run finds it, else the name itself; letter case as found.
 std::string checked_path(const std::string& name) {
     std::size_t slash = name.rfind('/');
-    std::string_view last = std::string_view(name).substr(slash == std::string::npos ? 0 : slash + 1);
+    std::string_view last =
+        std::string_view(name).substr(slash == std::string::npos ? 0 : slash + 1);
     if (last.find('.') == std::string_view::npos) {
         std::string program = find_existing_file(name + ".PRG");
         if (!program.empty())
@@ -69,7 +69,8 @@ std::string checked_path(const std::string& name) {
 
 // Checks one open file; its findings are added to `report`. False when it
 // could not be read to its end.
-bool check_file(int fd, const std::string& path, Dialect dialect, int nowhere, std::string& report) {
+bool check_file(int fd, const std::string& path, Dialect dialect, int nowhere,
+                std::string& report) {
     BlockerRun run;
     run.settings.dialect = dialect;
     run.blocks.keep_findings = true;

@@ -35,7 +35,7 @@ bool comment_open_after(std::string_view line, bool open) {
 
 // Reads in the mode the open blocks and comments call for.
 bool read_next_statement(BlockerRun& run) {
-    LineMode mode = run.in_block_comment     ? LineMode::comment
+    LineMode mode = run.in_block_comment       ? LineMode::comment
                     : in_text_body(run.blocks) ? LineMode::text_body
                                                : LineMode::statements;
     return read_statement(run.SOURCE, run.statement, mode);

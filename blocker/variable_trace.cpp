@@ -152,8 +152,7 @@ void record_declarations(VariableIndex& index, Statement& statement) {
         std::string_view name = scan.current_word;
         if (!name_chars()[static_cast<unsigned char>(name[0])] || !next_word(scan, name_chars()))
             return;
-        if (scan.current_word == ":" && next_word(scan, name_chars()) &&
-            scan.current_word == "=") {
+        if (scan.current_word == ":" && next_word(scan, name_chars()) && scan.current_word == "=") {
             bool found = next_word(scan, name_chars());
             index.current_type =
                 expression_type(index, scan.current_word, found, rest_of_text(scan));

@@ -311,7 +311,8 @@ TEST_P(ListingTest, ListingFileMatches) {
     BwRun run = run_bw({"test", "out.lst"});
     // Every block error rings two bells in the listing; the run then ends
     // with status 2.
-    bool nesting_error = std::string_view(listing_case.listing).find("••") != std::string_view::npos;
+    bool nesting_error =
+        std::string_view(listing_case.listing).find("••") != std::string_view::npos;
     EXPECT_EQ(run.status, nesting_error ? 2 : 0);
     EXPECT_EQ(run.console, dos(console_report(false, true, false, "OUT.LST", "TEST.PRG") +
                                "\nEnd of Execution"));
