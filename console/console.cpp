@@ -1,11 +1,9 @@
 // The two ends of the console, tones and the clock.
 #include "console/console.h"
 
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <ctime>
-#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -128,6 +126,5 @@ void sleep_seconds(Console& console, double seconds) {
         console.script.clock_seconds += seconds;
         return;
     }
-    draw_changes(console);
-    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    terminal_pause(console, seconds);
 }

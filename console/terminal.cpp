@@ -359,6 +359,15 @@ bool read_bytes(TerminalEnd& terminal, int wait_ms) {
     return true;
 }
 
+// Lets a number of milliseconds pass; keys typed meanwhile are read with
+// the times they came, so that an Esc and the key after it stay two keys.
+void wait_reading_keys(TerminalEnd& terminal, std::int64_t milliseconds) {
+    const std::int64_t wait_ends = now_ms() + milliseconds;
+    for (std::int64_t now = now_ms(); now < wait_ends && end_signal == 0; now = now_ms()) {
+        read_bytes(terminal, static_cast<int>(wait_ends - now));
+    }
+}
+
 } // namespace
 
 // Whether a terminal can show colours, from its TERM and COLORTERM.
@@ -587,15 +596,16 @@ std::string terminal_read_key(Console& console) {
     return "";
 }
 
-// Rings the bell and lets the tone's duration pass; keys typed meanwhile are
-// read with the times they came.
+// Rings the bell and lets the tone's duration pass.
 void terminal_tone(Console& console, int ticks) {
-    TerminalEnd& terminal = console.terminal;
     draw_changes(console);
-    send(terminal.output_fd, "\a"); // bell
-    const std::int64_t tone_ends =
-        now_ms() + static_cast<std::int64_t>(ticks * 1000.0 / ticks_per_second);
-    for (std::int64_t now = now_ms(); now < tone_ends && end_signal == 0; now = now_ms()) {
-        read_bytes(terminal, static_cast<int>(tone_ends - now));
-    }
+    send(console.terminal.output_fd, "\a"); // bell
+    wait_reading_keys(console.terminal,
+                      static_cast<std::int64_t>(ticks * 1000.0 / ticks_per_second));
+}
+
+// Shows what changed and lets the pause pass.
+void terminal_pause(Console& console, double seconds) {
+    draw_changes(console);
+    wait_reading_keys(console.terminal, static_cast<std::int64_t>(seconds * 1000.0));
 }

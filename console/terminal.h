@@ -40,6 +40,7 @@ bool terminal_has_colour(const char* term, const char* colorterm);
 // functions of console.h dispatch to them.
 std::string terminal_read_key(Console& console);
 void terminal_tone(Console& console, int ticks);
+void terminal_pause(Console& console, double seconds);
 void draw_changes(Console& console);
 
 // Throws EndRequested when a signal has asked the program to end.
