@@ -17,7 +17,9 @@
 #include <poll.h>
 #include <string_view>
 #include <sys/ioctl.h>
+#include <tuple>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -202,10 +204,13 @@ termios raw_mode(termios mode) {
     return mode;
 }
 
-// Forgets what the terminal shows, so that the next drawing sends every cell.
+// Forgets what the terminal shows, so that the next drawing sends every cell
+// and the cursor's place and the colours again.
 void invalidate(TerminalEnd& terminal) {
     terminal.shown_cells.clear();
     terminal.shown_row = 0;
+    terminal.shown_col = 0;
+    terminal.shown_attr = -1;
 }
 
 // Puts the terminal in raw mode on the alternate screen; everything is
@@ -219,6 +224,7 @@ void take_over(TerminalEnd& terminal) {
     }
     prepared_restore.armed = 1;
     invalidate(terminal);
+    terminal.shown_cursor_visible = true; // as the shell leaves it
 }
 
 // Reads the terminal's size.
@@ -262,39 +268,117 @@ bool mono_visible(std::uint8_t attr) {
     return (attr & 0x77) != 0; // black on black shows nothing
 }
 
-// The SGR sequence of an attribute in a drawing style.
-std::string sgr_of(std::uint8_t attr, int style) {
+// An attribute's look in a drawing style, as the SGR parameters that make it.
+struct Look {
+    std::string colours; // foreground and background parameters, "" on monochrome
+    bool reverse = false;
+    bool underline = false;
+    bool bold = false;
+    bool blink = false;
+};
+
+// The look of an attribute in a drawing style.
+Look look_of(std::uint8_t attr, int style) {
     const int fg = attr & 15;
     const int bg = (attr >> 4) & 7;
-    const bool blink = (attr & 128) != 0;
-    std::string sgr = "\x1b[0";
+    Look look;
+    look.blink = (attr & 128) != 0;
     if (style == 0) {
-        if (bg == 7 && (fg & 7) == 0) {
-            sgr += ";7"; // reverse video
-        } else if ((fg & 7) == 1) {
-            sgr += ";4"; // underline
-        }
-        if (fg & 8) {
-            sgr += ";1"; // high intensity
-        }
+        look.reverse = bg == 7 && (fg & 7) == 0;
+        look.underline = !look.reverse && (fg & 7) == 1;
+        look.bold = (fg & 8) != 0;
     } else if (style == 1) {
-        sgr += ';';
-        sgr += std::to_string(fg < 8 ? 30 + ansi_of_pc[fg] : 90 + ansi_of_pc[fg - 8]);
-        sgr += ';';
-        sgr += std::to_string(40 + ansi_of_pc[bg]);
+        look.colours = std::to_string(fg < 8 ? 30 + ansi_of_pc[fg] : 90 + ansi_of_pc[fg - 8]) +
+                       ";" + std::to_string(40 + ansi_of_pc[bg]);
     } else {
-        sgr += ";38;5;" + std::to_string(grey_index(grey_of_pc[fg]));
-        sgr += ";48;5;" + std::to_string(grey_index(grey_of_pc[bg]));
+        look.colours = "38;5;" + std::to_string(grey_index(grey_of_pc[fg])) + ";48;5;" +
+                       std::to_string(grey_index(grey_of_pc[bg]));
     }
-    if (blink) {
-        sgr += ";5";
-    }
-    return sgr + "m";
+    return look;
 }
 
-// CUP: the cursor to a 1-based row and column.
-std::string cursor_to(int row, int col) {
-    return "\x1b[" + std::to_string(row) + ";" + std::to_string(col) + "H";
+// The SGR parameters of a look's attributes, each after a ';'.
+std::string flag_parameters(const Look& look) {
+    std::string parameters;
+    for (const auto& [on, code] : {std::pair{look.reverse, ";7"}, std::pair{look.underline, ";4"},
+                                   std::pair{look.bold, ";1"}, std::pair{look.blink, ";5"}}) {
+        if (on) {
+            parameters += code;
+        }
+    }
+    return parameters;
+}
+
+// The shortest SGR sequence from the attribute in effect (-1 when unknown)
+// to another: a reset and the whole look, or only what differs.
+std::string sgr_change(int from_attr, std::uint8_t attr, int style) {
+    const Look to = look_of(attr, style);
+    const std::string reset =
+        "\x1b[0" + (to.colours.empty() ? "" : ";" + to.colours) + flag_parameters(to) + "m";
+    if (from_attr < 0) {
+        return reset;
+    }
+    const Look from = look_of(static_cast<std::uint8_t>(from_attr), style);
+    std::string parameters;
+    if (from.colours != to.colours) {
+        parameters += ";" + to.colours;
+    }
+    for (const auto& [was, is, on, off] : {std::tuple{from.reverse, to.reverse, ";7", ";27"},
+                                           std::tuple{from.underline, to.underline, ";4", ";24"},
+                                           std::tuple{from.bold, to.bold, ";1", ";22"},
+                                           std::tuple{from.blink, to.blink, ";5", ";25"}}) {
+        if (was != is) {
+            parameters += is ? on : off;
+        }
+    }
+    if (parameters.empty()) {
+        return ""; // the two look the same
+    }
+    const std::string change = "\x1b[" + parameters.substr(1) + "m";
+    return change.size() < reset.size() ? change : reset;
+}
+
+// The shortest move of the terminal's cursor from where it stands (row or
+// column 0 when unknown) to a 1-based row and column; "" when it is there.
+std::string cursor_move(int from_row, int from_col, int row, int col) {
+    if (from_row == row && from_col == col) {
+        return "";
+    }
+    if (col == 1 && from_row == row) {
+        return "\r"; // carriage return
+    }
+    if (col == 1 && from_row != 0 && row == from_row + 1) {
+        return "\r\n"; // carriage return, line feed
+    }
+    std::string move = "\x1b[" +
+                       (row == 1 && col == 1 ? std::string()
+                        : col == 1           ? std::to_string(row)
+                                             : std::to_string(row) + ";" + std::to_string(col)) +
+                       "H"; // CUP
+    if (from_row != row) {
+        if (from_row != 0 && from_col == col) {
+            const int distance = std::abs(row - from_row);
+            const std::string along = "\x1b[" + (distance == 1 ? "" : std::to_string(distance)) +
+                                      (row > from_row ? "B" : "A"); // down or up
+            if (along.size() < move.size()) {
+                move = along;
+            }
+        }
+        return move;
+    }
+    const std::string to_column = "\x1b[" + std::to_string(col) + "G"; // CHA
+    if (to_column.size() < move.size()) {
+        move = to_column;
+    }
+    if (from_col != 0) {
+        const int distance = std::abs(col - from_col);
+        const std::string along = "\x1b[" + (distance == 1 ? "" : std::to_string(distance)) +
+                                  (col > from_col ? "C" : "D"); // forward or back
+        if (along.size() < move.size()) {
+            move = along;
+        }
+    }
+    return move;
 }
 
 // Shows the request to enlarge a terminal that is too small for the grid.
@@ -503,7 +587,10 @@ ConsoleGuard::~ConsoleGuard() {
     }
 }
 
-// Sends the cells that changed since the last drawing, then the cursor.
+// Sends the cells that changed since the last drawing, then the cursor, with
+// nothing the terminal already has: no colours that are in effect, no move
+// to where its cursor stands. A change of more than two cells is one
+// synchronized update with the cursor hidden.
 void draw_changes(Console& console) {
     TerminalEnd& terminal = console.terminal;
     if (terminal.width < screen_cols || terminal.height < screen_rows) {
@@ -513,16 +600,18 @@ void draw_changes(Console& console) {
         }
         return;
     }
-    std::string frame;
+    std::string cells;
     const int style = style_of(console);
     if (terminal.too_small || terminal.shown_cells.empty() || style != terminal.shown_style) {
-        frame += "\x1b[0m\x1b[2J"; // default colours, clear
+        invalidate(terminal);
+        cells += "\x1b[0m\x1b[2J"; // default colours, clear
         terminal.shown_cells.assign(screen_rows * screen_cols, 0xFFFF);
-        terminal.shown_row = 0;
         terminal.shown_style = style;
         terminal.too_small = false;
     }
-    int at_row = 0, at_col = 0, last_attr = -1;
+    int changed = 0;
+    int at_row = terminal.shown_row;
+    int at_col = terminal.shown_col;
     for (int row = 1; row <= screen_rows; ++row) {
         for (int col = 1; col <= screen_cols; ++col) {
             const Cell cell = console.grid[row - 1][col - 1];
@@ -532,34 +621,37 @@ void draw_changes(Console& console) {
                 continue;
             }
             shown = packed;
-            if (at_row == 0) {
-                frame += "\x1b[?25l"; // cursor hidden while drawing
-            }
-            if (row != at_row || col != at_col) {
-                frame += cursor_to(row, col);
-            }
-            if (cell.attr != last_attr) {
-                frame += sgr_of(cell.attr, style);
-                last_attr = cell.attr;
+            ++changed;
+            cells += cursor_move(at_row, at_col, row, col);
+            if (cell.attr != terminal.shown_attr) {
+                cells += sgr_change(terminal.shown_attr, cell.attr, style);
+                terminal.shown_attr = cell.attr;
             }
             const bool visible = style != 0 || mono_visible(cell.attr);
-            frame += glyph_utf8(visible ? cell.ch : ' ');
+            cells += glyph_utf8(visible ? cell.ch : ' ');
             at_row = row;
-            at_col = col + 1;
+            at_col = col < screen_cols ? col + 1 : 0; // without autowrap it stays: taken as unknown
         }
     }
-    const bool cursor_moved = terminal.shown_row != console.row ||
-                              terminal.shown_col != console.col ||
-                              terminal.shown_cursor_visible != console.cursor_visible;
-    if (frame.empty() && !cursor_moved) {
-        return;
+    const bool many = changed > 2;
+    std::string frame;
+    if (many && terminal.shown_cursor_visible) {
+        frame += "\x1b[?25l"; // cursor hidden while drawing
+        terminal.shown_cursor_visible = false;
     }
-    frame += cursor_to(console.row, console.col);
-    frame += console.cursor_visible ? "\x1b[?25h" : "\x1b[?25l"; // cursor shown or hidden
+    frame += cells;
+    frame += cursor_move(at_row, at_col, console.row, console.col);
+    if (terminal.shown_cursor_visible != console.cursor_visible) {
+        frame += console.cursor_visible ? "\x1b[?25h" : "\x1b[?25l"; // cursor shown or hidden
+    }
     terminal.shown_row = console.row;
     terminal.shown_col = console.col;
     terminal.shown_cursor_visible = console.cursor_visible;
-    send(terminal.output_fd, "\x1b[?2026h" + frame + "\x1b[?2026l"); // one synchronized update
+    if (frame.empty()) {
+        return;
+    }
+    send(terminal.output_fd, many ? "\x1b[?2026h" + frame + "\x1b[?2026l" // one synchronized update
+                                  : frame);
 }
 
 // Draws what changed and returns the next key, waiting about 20 ms for

@@ -22,9 +22,10 @@ struct TerminalEnd {
     // What the terminal shows: character | attribute << 8 per cell, empty
     // when unknown (the next drawing sends every cell).
     std::vector<std::uint16_t> shown_cells;
-    int shown_row = 0; // cursor as last sent, 0 when unknown
+    int shown_row = 0; // where the terminal's cursor stands, 0 when unknown
     int shown_col = 0;
     bool shown_cursor_visible = false;
+    int shown_attr = -1;        // the attribute whose colours are in effect, -1 when unknown
     int shown_style = -1;       // adapter and colour burst the cells were drawn for
     bool mouse_claimed = false; // TERM names a terminal that reports the mouse
     bool mouse_on = false;      // the program asked for clicks

@@ -53,8 +53,16 @@ TEST(Drawing, SendsOnlyWhatChanged) {
 
     write_cell(pipe.console, 25, 80, 27, 0x9E); // blinking yellow on blue
     locate(pipe.console, 3, 4, 0);
-    EXPECT_EQ(pipe.drawn(), "\x1b[?2026h\x1b[?25l\x1b[25;80H\x1b[0;93;44;5m\u2190"
-                            "\x1b[3;4H\x1b[?25l\x1b[?2026l");
+    // One cell: no synchronized update, only the colours that differ.
+    EXPECT_EQ(pipe.drawn(), "\x1b[25;80H\x1b[93;44;5m\u2190\x1b[3;4H\x1b[?25l");
+    write_cell(pipe.console, 3, 4, 'a', 0x9E);
+    write_cell(pipe.console, 3, 5, 'b', 0x9E);
+    locate(pipe.console, 3, 6, 1);
+    EXPECT_EQ(pipe.drawn(), "ab\x1b[?25h"); // the cursor already stands there, colours in effect
+    write_cell(pipe.console, 4, 1, 'c', 0x1E);
+    write_cell(pipe.console, 4, 2, 'd', 0x1E);
+    write_cell(pipe.console, 5, 1, 'e', 0x1E);
+    EXPECT_EQ(pipe.drawn(), "\x1b[?2026h\x1b[?25l\r\n\x1b[25mcd\r\ne\x1b[3;6H\x1b[?25h\x1b[?2026l");
 }
 
 TEST(Drawing, MonochromeAndGreyShades) {
@@ -71,7 +79,7 @@ TEST(Drawing, MonochromeAndGreyShades) {
     set_adapter(pipe.console, Adapter::colour);
     set_text_mode(pipe.console, false);
     const std::string grey = pipe.drawn();
-    EXPECT_NE(grey.find("\x1b[0;38;5;248;48;5;16m"), std::string::npos); // light grey on black
+    EXPECT_NE(grey.find("38;5;248;48;5;16m"), std::string::npos); // light grey on black
 }
 
 // A key held down while the program is busy: the keyboard buffer takes 15
