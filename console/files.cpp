@@ -160,6 +160,9 @@ void create_replacement(const Console& console, OpenFile& file, const std::strin
     if (replacing && !S_ISREG(status.st_mode)) {
         fail(console, 57); // a folder or a device is not replaced by a file
     }
+    if (replacing && ::access(path.c_str(), W_OK) != 0) {
+        fail_errno(console); // a file we may not write is not replaced either
+    }
     char resolved[PATH_MAX];
     if (replacing && ::realpath(path.c_str(), resolved) != nullptr) {
         path = resolved; // a symbolic link keeps pointing at the new contents

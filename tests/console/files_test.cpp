@@ -226,6 +226,18 @@ TEST_F(Files, LongLinesAreCutWhereTheReaderSays) {
     close_file(console, file);
 }
 
+// A file that may only be read is not replaced: error 70, the file stays.
+TEST_F(Files, ReadOnlyFileIsNotReplaced) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "the superuser may write every file";
+    }
+    write_file("MENU.TXT", "old");
+    fs::permissions("MENU.TXT", fs::perms::owner_read);
+    EXPECT_EQ(error_of([&] { open_output(console, "menu.txt"); }), 70);
+    EXPECT_EQ(file_bytes("MENU.TXT"), "old");
+    EXPECT_EQ(file_names("."), std::vector<std::string>{"MENU.TXT"});
+}
+
 TEST_F(Files, RecordFileThatMayOnlyBeReadRefusesWrites) {
     if (::geteuid() == 0) {
         GTEST_SKIP() << "the superuser may write every file";

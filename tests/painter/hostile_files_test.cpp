@@ -142,6 +142,20 @@ TEST_F(FullDisk, OldDataFileStays) {
               (std::vector<std::string>{"CUST.DBF", "CUST.FMT", "CUST.PRG", "CUST.TXT"}));
 }
 
+// A rescue that finds no room stores nothing and leaves nothing behind.
+TEST_F(FullDisk, RescueStoresNothing) {
+    SmallFileSystem disk(4);
+    if (!disk.mounted)
+        GTEST_SKIP() << "no small file system can be mounted here (needs root)";
+    fill_up("FILLER");
+    Console console = scripted_console({});
+    PanelixState state;
+    state.screen_lines.fill(blank);
+    state.screen_lines[0] = row_with(1, "painted");
+    EXPECT_EQ(rescue_painted_screen(console, state), std::nullopt);
+    EXPECT_EQ(file_names("."), std::vector<std::string>{"FILLER"});
+}
+
 struct StrangeFileCase {
     const char* name;
     void (*make)(); // makes CUST.TXT
