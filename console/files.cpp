@@ -168,6 +168,7 @@ void create_replacement(const Console& console, OpenFile& file, const std::strin
         path = resolved; // a symbolic link keeps pointing at the new contents
     }
     const std::string folder = folder_of(path);
+    // The name is cut so that the temporary one stays within the system's limit.
     const std::string base = path.substr(folder.size()).substr(0, 200);
     int fd = -1;
     std::string temporary;
@@ -220,9 +221,10 @@ bool input_byte_ready(const Console& console, OpenFile& input) {
         input.input.resize(input_chunk);
         input.input_at = 0;
         const ssize_t got = ::read(input.fd, input.input.data(), input_chunk);
+        const int error = errno;
         input.input.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
-        if (got < 0 && errno != EINTR) {
-            fail_errno(console);
+        if (got < 0 && error != EINTR) {
+            fail(console, error_number_for_errno(error));
         }
         input.input_ended = got == 0;
     }

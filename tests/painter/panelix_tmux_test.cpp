@@ -1,6 +1,7 @@
 // The real panelix binary: its command line, and whole runs in a real
 // terminal under tmux (painting, storing and leaving; ended by SIGTERM),
 // with the stored files and the terminal's mode checked afterwards.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -105,6 +106,21 @@ TEST_F(TmuxRun, SigtermRescuesThePaintedScreen) {
     rows[0].replace(0, 7, "Keep me");
     EXPECT_EQ(file_bytes(folder.path / "RESCUE02.TXT"), console_text_file(rows));
     EXPECT_EQ(file_bytes(folder.path / "rescue01.txt"), "taken");
+}
+
+// A FIFO without a writer named as the stored screen is not found at once
+// (error 53 on row 25) instead of holding the program in its open.
+TEST_F(TmuxRun, FifoAsStoredScreenIsNotFound) {
+    ASSERT_EQ(::mkfifo((folder.path / "PIPE.TXT").c_str(), 0600), 0);
+    answer("WHICH DISPLAY DO YOU WISH TO USE?", "B");
+    answer("previously stored menu?", "Y");
+    answer("Enter the menu name desired.", "pipe Enter");
+    answer("BASIC ERROR CONDITION 53 AT LINE 101 . PRESS RETURN TO CONTINUE.", "Enter");
+    answer("F1-INSTRUCTIONS", "F10");
+    answer("your newly created menu?", "N");
+    answer("another new menu?", "N");
+    expect_terminal_restored();
+    EXPECT_NE(session.screen().find("panelix status 0"), std::string::npos) << session.screen();
 }
 
 // SIGTERM while a stored screen of one endless line (a sparse file of 1 TiB)
