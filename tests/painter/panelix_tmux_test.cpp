@@ -108,6 +108,20 @@ TEST_F(TmuxRun, SigtermRescuesThePaintedScreen) {
     EXPECT_EQ(file_bytes(folder.path / "rescue01.txt"), "taken");
 }
 
+// Alt-U and Alt-R as a terminal sends them (Esc and the letter) undo and
+// redo the last character typed.
+TEST_F(TmuxRun, AltUUndoesAndAltRRedoes) {
+    answer("WHICH DISPLAY DO YOU WISH TO USE?", "B");
+    answer("previously stored menu?", "N");
+    answer("F1-INSTRUCTIONS", "-l 'Undo me'");
+    answer("Undo me", "M-u");
+    answer("Undo m\n", "M-r");
+    answer("Undo me", "F10");
+    answer("your newly created menu?", "N");
+    answer("another new menu?", "N");
+    expect_terminal_restored();
+}
+
 // A FIFO without a writer named as the stored screen is not found at once
 // (error 53 on row 25) instead of holding the program in its open.
 TEST_F(TmuxRun, FifoAsStoredScreenIsNotFound) {
