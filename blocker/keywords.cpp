@@ -109,20 +109,23 @@ const KeywordEntry& keyword_entry(int k) {
     return keyword_table.at(static_cast<std::size_t>(k));
 }
 
-// Compares the word with the start of the name; the first letters are
-// compared first, since most names differ there.
+// Compares the word with the start of the name.
 bool abbreviates(std::string_view word, std::string_view name) {
-    if (word.empty() || word[0] != name[0] || word.size() > name.size() ||
+    if (word.empty() || word.size() > name.size() ||
         (word.size() < 4 && word.size() != name.size()))
         return false;
     return name.starts_with(word);
 }
 
-// Finds a keyword of the dialect in table order.
+// Finds a keyword of the dialect in table order. Most keywords differ from
+// the word in their first letter, which is compared first.
 KeywordMatch find_keyword(std::string_view word, Dialect dialect) {
+    if (word.empty())
+        return {};
     for (int k = 1; k < static_cast<int>(keyword_table.size()); ++k) {
         const KeywordEntry& entry = keyword_table[static_cast<std::size_t>(k)];
-        if (knows(entry.dialects, dialect) && abbreviates(word, entry.text))
+        if (entry.text[0] == word[0] && knows(entry.dialects, dialect) &&
+            abbreviates(word, entry.text))
             return {k, entry.text};
     }
     return {};
@@ -134,10 +137,12 @@ bool is_partner(int k, int partner) {
     return std::find(partners.begin(), partners.end(), partner) != partners.end();
 }
 
-// Finds a function in table order.
+// Finds a function in table order, comparing first letters first.
 char function_type(std::string_view word) {
+    if (word.empty())
+        return 0;
     for (const FunctionEntry& entry : function_table)
-        if (abbreviates(word, entry.name))
+        if (entry.name[0] == word[0] && abbreviates(word, entry.name))
             return entry.type;
     return 0;
 }

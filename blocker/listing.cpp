@@ -71,7 +71,8 @@ void write_listing_line(BlockerRun& run) {
     for (std::size_t level = 0; level < blocks.depth && room > 0; ++level)
         room = append_cut(line, fill, room);
     room = append_cut(line, line_mark_text(blocks), room);
-    append_cut(line, statement.statement_text.empty() ? " " : statement.statement_text, room);
+    std::string_view text = statement.statement_text;
+    append_cut(line, text.empty() ? " " : text, room);
     OutputStream& out = OUT_PUT(run.streams);
     start_new_line(out);
     put_text(out, line);

@@ -7,6 +7,8 @@
 #include <array>
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -24,12 +26,33 @@ bool is_printable(char character) {
     return static_cast<unsigned char>(character) >= 32;
 }
 
+// Whether any byte is a control character, tested eight bytes at a time:
+// a byte below 32 leaves its high bit set once 32 is taken off it (a borrow
+// may mark bytes above it too, which does not change the answer). The last
+// word overlaps the one before it; a text shorter than a word goes byte by
+// byte. Nearly every line has none, and this is the test most of bw's
+// output goes through.
+bool has_control_byte(std::string_view text) {
+    constexpr std::uint64_t ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t high_bits = 0x8080808080808080ULL;
+    if (text.size() < 8)
+        return !std::all_of(text.begin(), text.end(), is_printable);
+    auto below_32 = [&](std::size_t at) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + at, sizeof word);
+        return ((word - ones * 32) & ~word & high_bits) != 0;
+    };
+    for (std::size_t at = 0; at + 8 < text.size(); at += 8)
+        if (below_32(at))
+            return true;
+    return below_32(text.size() - 8);
+}
+
 // The number of characters that move the column.
 long long count_printable(std::string_view text) {
-    long long count = 0;
-    for (char character : text)
-        count += is_printable(character) ? 1 : 0;
-    return count;
+    if (!has_control_byte(text))
+        return static_cast<long long>(text.size());
+    return static_cast<long long>(std::count_if(text.begin(), text.end(), is_printable));
 }
 
 // Appends bytes as they are, sending them once a good piece has gathered.
@@ -97,7 +120,7 @@ void put_blanks(OutputStream& stream, long long count) {
         return;
     }
     stream.column += count;
-    stream.pending.append(static_cast<std::size_t>(count), ' ');
+    append_blanks(stream.pending, count);
 }
 
 // Writes blanks up to a column.
@@ -115,6 +138,11 @@ void put_control(OutputStream& stream, char control) {
 void line_ends(OutputStream& stream, int count) {
     stream.column = 1;
     if (stream.kind != StreamKind::printer) {
+        static constexpr std::string_view few_line_ends = "\r\n\n\n\n";
+        if (count < static_cast<int>(few_line_ends.size())) {
+            stream.pending.append(few_line_ends.substr(0, static_cast<std::size_t>(count) + 1));
+            return;
+        }
         stream.pending.push_back(carriage_return);
         stream.pending.append(static_cast<std::size_t>(count), line_feed);
         return;
@@ -142,13 +170,21 @@ void put_number(OutputStream& stream, long long number, int width) {
     put_text(stream, text);
 }
 
+// Appends blanks from a line of them, which is quicker than filling.
+void append_blanks(std::string& text, long long count) {
+    static constexpr std::string_view blanks = "                                ";
+    for (; count > 0; count -= static_cast<long long>(blanks.size()))
+        text.append(
+            blanks.substr(0, static_cast<std::size_t>(std::min<long long>(count, blanks.size()))));
+}
+
 // Appends the blanks and the digits.
 void append_number(std::string& text, long long number, int width) {
     std::array<char, 24> digits;
     char* end = std::to_chars(digits.data(), digits.data() + digits.size(), number).ptr;
     auto length = static_cast<int>(end - digits.data());
     if (length < width)
-        text.append(static_cast<std::size_t>(width - length), ' ');
+        append_blanks(text, width - length);
     text.append(digits.data(), end);
 }
 

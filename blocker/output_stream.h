@@ -52,6 +52,9 @@ void start_new_line(OutputStream& stream);
 // Writes `number` right-aligned in `width` columns (wider when it needs to).
 void put_number(OutputStream& stream, long long number, int width);
 
+// Appends `count` blanks to `text`.
+void append_blanks(std::string& text, long long count);
+
 // Appends `number` right-aligned in `width` columns to `text`.
 void append_number(std::string& text, long long number, int width);
 

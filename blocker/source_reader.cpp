@@ -3,8 +3,8 @@
 
 #include "blocker/keywords.h"
 
-#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <unistd.h>
 
 namespace {
@@ -32,9 +32,17 @@ bool refill(SourceReader& reader) {
     }
 }
 
-// Whether a byte ends a line or the input.
-bool is_line_stop(char byte) {
-    return byte == '\r' || byte == '\n' || byte == end_of_file_byte;
+// The first carriage return, line feed or byte 26 in [from, to), or `to`.
+// The library's memchr searches fast: the line feed is found first, then the
+// others before it.
+const char* find_line_stop(const char* from, const char* to) {
+    const char* stop = to;
+    for (char byte : {'\n', '\r', end_of_file_byte}) {
+        const void* found = std::memchr(from, byte, static_cast<std::size_t>(stop - from));
+        if (found != nullptr)
+            stop = static_cast<const char*>(found);
+    }
+    return stop;
 }
 
 // Whether a line of a TEXT body is its ENDTEXT statement.
@@ -78,7 +86,7 @@ bool read_line(SourceReader& reader) {
         }
         const char* from = bytes + reader.position;
         const char* to = bytes + reader.filled;
-        const char* stop = std::find_if(from, to, is_line_stop);
+        const char* stop = find_line_stop(from, to);
         std::string_view piece(from, static_cast<std::size_t>(stop - from));
         started = started || !piece.empty();
         reader.position = static_cast<std::size_t>(stop - bytes);

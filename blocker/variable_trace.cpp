@@ -194,6 +194,7 @@ void record_keyword_variables(VariableIndex& index, Statement& statement, int ke
 
 // Prints the trace of the procedure's variables.
 void print_variable_trace(VariableIndex& index, OutputStream& out_put) {
+    std::string line;
     for (const auto& [var_name, node] : index.variable_index) {
         line_ends(out_put, 3);
         put_text(out_put, "Variable trace for: ");
@@ -202,11 +203,12 @@ void print_variable_trace(VariableIndex& index, OutputStream& out_put) {
         put_blanks(out_put, 7);
         put_text(out_put, "line number   variable type");
         // Nine blanks, the number in seven columns, ten blanks, the type.
-        std::string line;
         for (const Occurrence& occurrence : node.occurrences) {
-            line.assign(9, ' ');
+            line.clear();
+            append_blanks(line, 9);
             append_number(line, occurrence.statement_number, 7);
-            line.append(10, ' ').push_back(occurrence.type);
+            append_blanks(line, 10);
+            line.push_back(occurrence.type);
             line_ends(out_put, 1);
             put_text(out_put, line);
         }
