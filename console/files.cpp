@@ -409,20 +409,8 @@ std::string read_record(Console& console, int file, long record_number) {
     OpenFile& records = file_of(console, file, FileMode::record);
     const off_t start = record_start(console, records, record_number);
     std::string record(records.record_length, '\0');
-    std::size_t done = 0;
-    while (done < record.size()) {
-        const ssize_t got = ::pread(records.fd, record.data() + done, record.size() - done,
-                                    start + static_cast<off_t>(done));
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got < 0) {
-            fail_errno(console);
-        }
-        if (got == 0) {
-            break;
-        }
-        done += static_cast<std::size_t>(got);
+    if (read_at(records.fd, record.data(), record.size(), start) < 0) {
+        fail_errno(console);
     }
     return record;
 }
@@ -449,17 +437,8 @@ void write_record(Console& console, int file, long record_number, const std::str
             fail_errno(console);
         }
     }
-    std::size_t done = 0;
-    while (done < buffer.size()) {
-        const ssize_t written = ::pwrite(records.fd, buffer.data() + done, buffer.size() - done,
-                                         start + static_cast<off_t>(done));
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written < 0) {
-            fail_errno(console);
-        }
-        done += static_cast<std::size_t>(written);
+    if (!write_all_at(records.fd, buffer.data(), buffer.size(), start)) {
+        fail_errno(console);
     }
 }
 
@@ -572,4 +551,45 @@ std::uint32_t get_le32(const std::string& record, std::size_t offset) {
                  << (8 * n);
     }
     return value;
+}
+
+// pread until the count or the end of the file.
+ssize_t read_at(int fd, char* bytes, std::size_t count, off_t offset) {
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t got =
+            ::pread(fd, bytes + done, count - done, offset + static_cast<off_t>(done));
+        if (got < 0 && errno == EINTR) {
+            throw_if_end_requested();
+            continue;
+        }
+        if (got < 0) {
+            return -1;
+        }
+        if (got == 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(got);
+    }
+    return static_cast<ssize_t>(done);
+}
+
+// pwrite until every byte is written; a write of nothing is an I/O error.
+bool write_all_at(int fd, const char* bytes, std::size_t length, off_t offset) {
+    while (length > 0) {
+        const ssize_t written = ::pwrite(fd, bytes, length, offset);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            if (written == 0) {
+                errno = EIO;
+            }
+            return false;
+        }
+        bytes += written;
+        length -= static_cast<std::size_t>(written);
+        offset += written;
+    }
+    return true;
 }

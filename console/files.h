@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <sys/types.h>
 
 struct Console;
 
@@ -58,3 +59,11 @@ void put_le16(std::string& record, std::size_t offset, std::uint16_t value);
 void put_le32(std::string& record, std::size_t offset, std::uint32_t value);
 std::uint16_t get_le16(const std::string& record, std::size_t offset);
 std::uint32_t get_le32(const std::string& record, std::size_t offset);
+
+// Reads `count` bytes at `offset` of a descriptor, fewer only where the file
+// ends; a signal that asks the program to end ends the read. The number of
+// bytes read, or -1 with errno set.
+ssize_t read_at(int fd, char* bytes, std::size_t count, off_t offset);
+// Writes all `length` bytes at `offset` of a descriptor; false with errno
+// set when that fails.
+bool write_all_at(int fd, const char* bytes, std::size_t length, off_t offset);

@@ -5,7 +5,6 @@
 
 #include "console/files.h"
 #include "console/run_error.h"
-#include "console/terminal.h"
 #include "dbf/dbf_layout.h"
 
 #include <algorithm>
@@ -20,26 +19,6 @@ namespace {
 // Throws the numbered error of an operating system failure.
 [[noreturn]] void fail_with(int errno_value) {
     throw RunError(error_number_for_errno(errno_value), 0);
-}
-
-// Writes all bytes at an offset.
-bool write_all_at(int fd, const char* bytes, std::size_t length, off_t offset) {
-    while (length > 0) {
-        const ssize_t written = ::pwrite(fd, bytes, length, offset);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            if (written == 0) {
-                errno = EIO;
-            }
-            return false;
-        }
-        bytes += written;
-        length -= static_cast<std::size_t>(written);
-        offset += written;
-    }
-    return true;
 }
 
 // Whether an entry of this name exists, a dangling symbolic link included.
@@ -113,21 +92,8 @@ bool same_file(const DataFile& first, const DataFile& second) {
 
 std::string read_bytes(const DataFile& file, off_t offset, std::size_t count) {
     std::string bytes(count, '\0');
-    std::size_t done = 0;
-    while (done < count) {
-        const ssize_t got =
-            ::pread(file.fd, bytes.data() + done, count - done, offset + static_cast<off_t>(done));
-        if (got < 0 && errno == EINTR) {
-            throw_if_end_requested();
-            continue;
-        }
-        if (got < 0) {
-            fail_with(errno);
-        }
-        if (got == 0) {
-            break;
-        }
-        done += static_cast<std::size_t>(got);
+    if (read_at(file.fd, bytes.data(), count, offset) < 0) {
+        fail_with(errno);
     }
     return bytes;
 }
