@@ -73,6 +73,16 @@ void set_up_machine(Console& console, bool colour_present) {
     console.equipment_byte = colour_present ? 0x20 : 0x30;
 }
 
+// Says why the terminal cannot serve in one line.
+std::optional<Console> terminal_console_for(const char* program) {
+    try {
+        return terminal_console();
+    } catch (const TerminalUnfit& unfit) {
+        std::fprintf(stderr, "%s: %s\n", program, unfit.what());
+        return std::nullopt;
+    }
+}
+
 // Ends the process as the signal would have ended it.
 void end_with_signal(int signal_number) {
     std::signal(signal_number, SIG_DFL);

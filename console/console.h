@@ -79,6 +79,9 @@ Console scripted_console(const std::vector<std::string>& key_names, bool colour_
 // Takes over the terminal; throws TerminalUnfit without one that can place
 // the cursor, before anything is sent to it.
 Console terminal_console();
+// The terminal console for a program's main; without a terminal it can use,
+// "<program>: <why>" on standard error and nothing.
+std::optional<Console> terminal_console_for(const char* program);
 // Closes every file and gives the terminal back with the last screen printed
 // on it; a second call does nothing more.
 void release_console(Console& console);

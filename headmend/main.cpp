@@ -63,13 +63,11 @@ int main(int argc, char** argv) {
         print_usage(stderr);
         return 2;
     }
-    Console console;
-    try {
-        console = terminal_console();
-    } catch (const TerminalUnfit& unfit) {
-        std::fprintf(stderr, "headmend: %s\n", unfit.what());
+    std::optional<Console> terminal = terminal_console_for("headmend");
+    if (!terminal) {
         return 1;
     }
+    Console& console = *terminal;
     const ConsoleGuard guard{console};
     try {
         const int exit_code = run_headmend(console);

@@ -1,6 +1,7 @@
 // The panelix program: takes over the terminal and runs the screen painter.
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "painter/panelix.h"
@@ -33,13 +34,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "panelix: unknown argument '%s'\nTry 'panelix --help'.\n", argv[1]);
         return 2;
     }
-    Console console;
-    try {
-        console = terminal_console();
-    } catch (const TerminalUnfit& unfit) {
-        std::fprintf(stderr, "panelix: %s\n", unfit.what());
+    std::optional<Console> terminal = terminal_console_for("panelix");
+    if (!terminal) {
         return 1;
     }
+    Console& console = *terminal;
     const ConsoleGuard guard{console};
     try {
         const int status = run_panelix(console);

@@ -5,6 +5,7 @@
 #include "console/key_names.h"
 
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -104,13 +105,11 @@ void run_probe(Console& console) {
 
 // Takes over the terminal, runs the probe, gives the terminal back.
 int main() {
-    Console console;
-    try {
-        console = terminal_console();
-    } catch (const TerminalUnfit& unfit) {
-        std::fprintf(stderr, "console_probe: %s\n", unfit.what());
+    std::optional<Console> terminal = terminal_console_for("console_probe");
+    if (!terminal) {
         return 1;
     }
+    Console& console = *terminal;
     try {
         run_probe(console);
     } catch (const EndRequested& end) {
