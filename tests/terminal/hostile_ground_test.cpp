@@ -3,11 +3,9 @@
 // screen, every signal that ends a process, a file size limit.
 #include "program_run.h"
 
-#include <chrono>
 #include <csignal>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -127,7 +125,7 @@ TEST(EndingSignals, HeadmendGivesTheTerminalBack) {
 }
 
 // A write past the file size limit is a full disk (error 61) for panelix,
-// which goes on painting, not a kill.
+// which keeps the old file and goes on painting, not a kill.
 TEST(FileSizeLimit, IsErrorSixtyOneInPanelix) {
     const ProgramRun run("file-size-limit", PANELIX_PATH, true, "ulimit -f 1;");
     write_file(run.folder.path / "BIG.TXT", "an older screen\r\n");
@@ -138,20 +136,11 @@ TEST(FileSizeLimit, IsErrorSixtyOneInPanelix) {
     run.session.send_keys("Enter");
     run.answer("FILE NAME ALREADY EXISTS", "Enter");
     run.answer("BASIC ERROR CONDITION 61 AT LINE", "Enter");
-    // Closing the file that could not be written may report the full disk
-    // once more before painting goes on.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (run.session.screen().find("F1-INSTRUCTIONS") == std::string::npos &&
-           std::chrono::steady_clock::now() < deadline) {
-        if (run.session.screen().find("BASIC ERROR CONDITION 61 AT LINE") != std::string::npos) {
-            run.session.send_keys("Enter");
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
     run.answer("F1-INSTRUCTIONS", "F10");
     run.answer("your newly created menu?", "N");
     run.answer("another new menu?", "N");
     EXPECT_TRUE(run.ended_with(0));
+    EXPECT_EQ(file_bytes(run.folder.path / "BIG.TXT"), "an older screen\r\n");
 }
 
 } // namespace
