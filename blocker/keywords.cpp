@@ -117,10 +117,10 @@ bool abbreviates(std::string_view word, std::string_view name) {
     return name.starts_with(word);
 }
 
-// Finds a keyword of the dialect in table order. Most keywords differ from
-// the word in their first letter, which is compared first.
+// Finds a keyword of the dialect in table order. Every keyword starts with a
+// letter, and most differ from the word in it, which is compared first.
 KeywordMatch find_keyword(std::string_view word, Dialect dialect) {
-    if (word.empty())
+    if (word.empty() || word[0] < 'A' || word[0] > 'Z')
         return {};
     for (int k = 1; k < static_cast<int>(keyword_table.size()); ++k) {
         const KeywordEntry& entry = keyword_table[static_cast<std::size_t>(k)];

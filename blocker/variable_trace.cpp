@@ -123,9 +123,10 @@ char expression_type(const VariableIndex& index, std::string_view word, bool fou
 // Adds one occurrence to the variable's node.
 void record_variable(VariableIndex& index, std::string_view name, long long statement_number) {
     std::string_view key = name.substr(0, name_significance);
-    auto node = index.variable_index.find(key);
-    if (node == index.variable_index.end())
-        node = index.variable_index.emplace(std::string(key), VariableNode{}).first;
+    // One search finds the node or the place for a new one.
+    auto node = index.variable_index.lower_bound(key);
+    if (node == index.variable_index.end() || node->first != key)
+        node = index.variable_index.emplace_hint(node, std::string(key), VariableNode{});
     node->second.occurrences.push_back({statement_number, index.current_type});
     node->second.last_type = index.current_type;
 }

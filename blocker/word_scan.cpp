@@ -2,6 +2,9 @@
 // command line.
 #include "blocker/word_scan.h"
 
+#include <cstdint>
+#include <cstring>
+
 // Resets the scan to the start of a new text.
 void start_scan(WordScan& scan, std::string_view text) {
     scan.text = text;
@@ -50,10 +53,26 @@ std::string_view trimmed(std::string_view text) {
     return text.substr(first, last - first);
 }
 
-// Upper-cases the ASCII letters.
+// Upper-cases the ASCII letters, eight at a time, since every statement is
+// upper-cased whole: in each byte of a word whose low seven bits lie in
+// 'a' to 'z' and whose high bit is clear, 32 is taken off. The tail shorter
+// than a word goes byte by byte.
 void to_upper_case(std::string& text) {
-    for (char& character : text)
-        character = character >= 'a' && character <= 'z'
-                        ? static_cast<char>(character - ('a' - 'A'))
-                        : character;
+    constexpr std::uint64_t ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t low_seven = ones * 0x7F;
+    constexpr std::uint64_t high_bits = ones * 0x80;
+    std::size_t at = 0;
+    for (; at + 8 <= text.size(); at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + at, sizeof word);
+        std::uint64_t low = word & low_seven;
+        std::uint64_t from_a = low + ones * (0x80 - 'a');
+        std::uint64_t beyond_z = low + ones * (0x80 - 'z' - 1);
+        std::uint64_t lower_case = from_a & ~beyond_z & ~word & high_bits;
+        word -= lower_case >> 2;
+        std::memcpy(text.data() + at, &word, sizeof word);
+    }
+    for (; at < text.size(); ++at)
+        if (text[at] >= 'a' && text[at] <= 'z')
+            text[at] = static_cast<char>(text[at] - ('a' - 'A'));
 }

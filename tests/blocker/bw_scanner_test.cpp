@@ -53,6 +53,14 @@ TEST(NextWord, TakesRunsOfNameCharactersAndSingleOthersBetweenBlanksAndTabs) {
     EXPECT_EQ(scan.current_word, ";");
 }
 
+TEST(ToUpperCase, ChangesTheAsciiLettersOnly) {
+    // Longer than a word, with the bytes around 'a' and 'z' and high bytes
+    // whose low seven bits are letters.
+    std::string text = "`az{@AZ[ store 1 to x \xE1\xFA\x81\x82 q";
+    to_upper_case(text);
+    EXPECT_EQ(text, "`AZ{@AZ[ STORE 1 TO X \xE1\xFA\x81\x82 Q");
+}
+
 TEST(Trimmed, DropsBlanksAndTabsAtBothEnds) {
     EXPECT_EQ(trimmed(" \t IF X \t"), "IF X");
     EXPECT_EQ(trimmed("\t \t"), "");
