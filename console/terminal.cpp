@@ -339,7 +339,8 @@ std::string sgr_change(int from_attr, std::uint8_t attr, int style) {
 }
 
 // The shortest move of the terminal's cursor from where it stands (row or
-// column 0 when unknown) to a 1-based row and column; "" when it is there.
+// column 0 when unknown) to a 1-based row and column, in the moves every
+// VT100 descendant knows; "" when it is there.
 std::string cursor_move(int from_row, int from_col, int row, int col) {
     if (from_row == row && from_col == col) {
         return "";
@@ -365,10 +366,6 @@ std::string cursor_move(int from_row, int from_col, int row, int col) {
             }
         }
         return move;
-    }
-    const std::string to_column = "\x1b[" + std::to_string(col) + "G"; // CHA
-    if (to_column.size() < move.size()) {
-        move = to_column;
     }
     if (from_col != 0) {
         const int distance = std::abs(col - from_col);
