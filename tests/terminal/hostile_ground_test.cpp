@@ -39,20 +39,30 @@ TEST(UnfitTerminal, IsRefusedInOneLineAndLeftAlone) {
     }
 }
 
-// Starts panelix in colour and paints "Keep me" on row 6.
-void paint_keep_me(const ProgramRun& run) {
-    run.answer("WHICH DISPLAY DO YOU WISH TO USE?", "C");
-    run.answer("previously stored menu?", "N");
-    run.answer("F1-INSTRUCTIONS", "Down Down Down Down Down");
-    run.session.send_keys("-l 'Keep me'");
-    ASSERT_TRUE(run.session.wait_for("Keep me"));
+// Starts panelix in colour and paints "Keep me" on row 6 in every run, each
+// step in all of them before the next, so that their start banners show at
+// the same time.
+void paint_keep_me(const std::vector<const ProgramRun*>& runs) {
+    for (const ProgramRun* run : runs) {
+        run->answer("WHICH DISPLAY DO YOU WISH TO USE?", "C");
+    }
+    for (const ProgramRun* run : runs) {
+        run->answer("previously stored menu?", "N");
+    }
+    for (const ProgramRun* run : runs) {
+        run->answer("F1-INSTRUCTIONS", "Down Down Down Down Down");
+        run->session.send_keys("-l 'Keep me'");
+    }
+    for (const ProgramRun* run : runs) {
+        ASSERT_TRUE(run->session.wait_for("Keep me"));
+    }
 }
 
 // Keys typed while the enlarge request hides the screen are dropped (with a
 // beep); the screen comes back as it was and takes keys again.
 TEST(SmallWindow, KeysAreDroppedWhileTheRequestShows) {
     const ProgramRun run("small-window", PANELIX_PATH);
-    paint_keep_me(run);
+    paint_keep_me({&run});
     run.session.tmux("resize-window -x 70 -y 20");
     ASSERT_TRUE(run.session.wait_for("Please enlarge the terminal to 80 x 25 (it is 70 x 20)"));
     run.session.send_keys("-l ZZ");
@@ -86,9 +96,11 @@ TEST(EndingSignals, PanelixRescuesAndGivesTheTerminalBack) {
         runs.push_back(
             std::make_unique<ProgramRun>(std::string("panelix-") + signal.name, PANELIX_PATH));
     }
+    std::vector<const ProgramRun*> painting;
     for (const auto& run : runs) {
-        paint_keep_me(*run);
+        painting.push_back(run.get());
     }
+    paint_keep_me(painting);
     for (std::size_t n = 0; n < runs.size(); ++n) {
         runs[n]->send_signal(ending_signals[n].name);
     }
@@ -129,7 +141,7 @@ TEST(EndingSignals, HeadmendGivesTheTerminalBack) {
 TEST(FileSizeLimit, IsErrorSixtyOneInPanelix) {
     const ProgramRun run("file-size-limit", PANELIX_PATH, true, "ulimit -f 1;");
     write_file(run.folder.path / "BIG.TXT", "an older screen\r\n");
-    paint_keep_me(run);
+    paint_keep_me({&run});
     run.session.send_keys("F10");
     run.answer("your newly created menu?", "Y");
     run.answer("Enter the menu name desired.", "-l BIG");
