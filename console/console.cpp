@@ -130,11 +130,13 @@ std::string date_text(Console& console) {
     return text;
 }
 
-// A pause in the terminal's time or in the script's.
+// A pause in the terminal's time or in the script's. A signal cuts the
+// pause short and ends the run here, not at the next key read.
 void sleep_seconds(Console& console, double seconds) {
     if (console.scripted) {
         console.script.clock_seconds += seconds;
         return;
     }
     terminal_pause(console, seconds);
+    throw_if_end_requested();
 }

@@ -108,6 +108,21 @@ TEST_F(TmuxRun, SigtermRescuesThePaintedScreen) {
     EXPECT_EQ(file_bytes(folder.path / "rescue01.txt"), "taken");
 }
 
+// SIGTERM during the start banner's pause ends the run at once: the last
+// screen is the banner's, not the question that follows it.
+TEST_F(TmuxRun, SigtermDuringTheStartBannerEndsAtOnce) {
+    answer("WHICH DISPLAY DO YOU WISH TO USE?", "C");
+    ASSERT_TRUE(session.wait_for("Panelix screen painter (Version 3.3)"));
+    std::string shell_pid = session.tmux("display -p '#{pane_pid}'");
+    shell_pid.pop_back();
+    run_command("pkill -TERM -P " + shell_pid + " -x panelix");
+    expect_terminal_restored();
+    const std::string shown = session.screen();
+    EXPECT_NE(shown.find("Panelix screen painter (Version 3.3)"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("previously stored menu?"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("panelix status 143"), std::string::npos) << shown;
+}
+
 // Alt-U and Alt-R as a terminal sends them (Esc and the letter) undo and
 // redo the last character typed.
 TEST_F(TmuxRun, AltUUndoesAndAltRRedoes) {
