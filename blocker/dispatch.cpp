@@ -95,7 +95,7 @@ void dispatch_statement(BlockerRun& run) {
     case kw_count:
     case kw_sum:
     case kw_average:
-        record_keyword_variables(run.variables, statement, keyword);
+        record_keyword_variables(run.variables, statement, keyword, dialect);
         return;
     case kw_local:
     case kw_static:

@@ -14,15 +14,33 @@ bool consists_of(std::string_view word, std::string_view members) {
     return word.find_first_not_of(members) == std::string_view::npos;
 }
 
+// Whether a word can be a variable's name: it starts with a letter or "_".
+bool starts_name(std::string_view word) {
+    return (word[0] >= 'A' && word[0] <= 'Z') || word[0] == '_';
+}
+
+// FoxPro's memory-variable prefix: when the current word is M followed by
+// "." and a name, the scan moves on to that name, which is the variable.
+void skip_memory_prefix(WordScan& scan, Dialect dialect) {
+    if (dialect != Dialect::foxpro || scan.current_word != "M")
+        return;
+    WordScan ahead = scan;
+    if (next_word(ahead, name_chars()) && ahead.current_word == "." &&
+        next_word(ahead, name_chars()) && starts_name(ahead.current_word))
+        scan = ahead;
+}
+
 // Records the list of names that starts with the current word: names
 // separated by commas, up to the first word that is not a comma.
-void record_name_list(VariableIndex& index, Statement& statement) {
+void record_name_list(VariableIndex& index, Statement& statement, Dialect dialect) {
     WordScan& scan = statement.scan;
+    skip_memory_prefix(scan, dialect);
     record_variable(index, scan.current_word, statement.statement_number);
     bool found = next_word(scan, name_chars());
     while (found && scan.current_word == ",") {
         found = next_word(scan, name_chars());
         if (found && scan.current_word != ",") {
+            skip_memory_prefix(scan, dialect);
             record_variable(index, scan.current_word, statement.statement_number);
             found = next_word(scan, name_chars());
         }
@@ -134,6 +152,7 @@ void record_variable(VariableIndex& index, std::string_view name, long long stat
 // Records name = expression (name := expression ... in Clipper).
 void record_assignment(VariableIndex& index, Statement& statement, Dialect dialect) {
     WordScan& scan = statement.scan;
+    skip_memory_prefix(scan, dialect);
     std::string_view name = scan.current_word;
     if (!next_word(scan, name_chars()))
         return;
@@ -142,6 +161,8 @@ void record_assignment(VariableIndex& index, Statement& statement, Dialect diale
     if (scan.current_word != "=")
         return;
     bool found = next_word(scan, name_chars());
+    if (found)
+        skip_memory_prefix(scan, dialect);
     index.current_type = expression_type(index, scan.current_word, found, rest_of_text(scan));
     record_variable(index, name, statement.statement_number);
 }
@@ -165,19 +186,20 @@ void record_declarations(VariableIndex& index, Statement& statement) {
 }
 
 // Records the names a keyword statement assigns.
-void record_keyword_variables(VariableIndex& index, Statement& statement, int keyword) {
+void record_keyword_variables(VariableIndex& index, Statement& statement, int keyword,
+                              Dialect dialect) {
     ToRule rule;
     if (!apply_to_rule(statement, rule))
         return;
     switch (keyword) {
     case kw_store:
         index.current_type = expression_type(index, rule.first_word, true, rule.before);
-        record_name_list(index, statement);
+        record_name_list(index, statement, dialect);
         return;
     case kw_sum:
     case kw_average:
         index.current_type = 'N';
-        record_name_list(index, statement);
+        record_name_list(index, statement, dialect);
         return;
     case kw_accept:
     case kw_wait:
@@ -190,6 +212,7 @@ void record_keyword_variables(VariableIndex& index, Statement& statement, int ke
         index.current_type = 'N';
         break;
     }
+    skip_memory_prefix(statement.scan, dialect);
     record_variable(index, statement.scan.current_word, statement.statement_number);
 }
 

@@ -39,7 +39,8 @@ void record_variable(VariableIndex& index, std::string_view name, long long stat
 
 // A statement whose first word is no keyword: records name = expression;
 // in Clipper also name := expression and the compound assignments (+=, -=,
-// *=, /=, %=, ^=, **=).
+// *=, /=, %=, ^=, **=). In FoxPro a name written with the memory-variable
+// prefix, m.name, is recorded as name.
 void record_assignment(VariableIndex& index, Statement& statement, Dialect dialect);
 
 // Clipper's LOCAL, STATIC, PRIVATE and PUBLIC: records each name declared
@@ -47,8 +48,9 @@ void record_assignment(VariableIndex& index, Statement& statement, Dialect diale
 void record_declarations(VariableIndex& index, Statement& statement);
 
 // STORE, ACCEPT, INPUT, WAIT, COUNT, SUM and AVERAGE (keyword index
-// `keyword`): records the names after TO.
-void record_keyword_variables(VariableIndex& index, Statement& statement, int keyword);
+// `keyword`): records the names after TO (FoxPro: m.name as name).
+void record_keyword_variables(VariableIndex& index, Statement& statement, int keyword,
+                              Dialect dialect);
 
 // Prints every variable with its assignments, in name order, and empties the
 // index for the next procedure.

@@ -96,6 +96,34 @@ const DialectCase dialect_cases[] = {
      "\n    12    FUNCTION f"
      "\nProcedure blocked correctly",
      0},
+    {"foxpro_memory_variable_prefix", "/x",
+     "m.total = 0\nSTORE \"x\" TO m.name, m.city\nm.count = m.total + 1\n"
+     "ACCEPT \"?\" TO m.answer\nm = \"y\"\n",
+     "\n     1    m.total = 0"
+     "\n     2    STORE \"x\" TO m.name, m.city"
+     "\n     3    m.count = m.total + 1"
+     "\n     4    ACCEPT \"?\" TO m.answer"
+     "\n     5    m = \"y\""
+     "\nProcedure blocked correctly"
+     "\n\n\nVariable trace for: ANSWER"
+     "\n\n       line number   variable type"
+     "\n               4          C"
+     "\n\n\nVariable trace for: CITY"
+     "\n\n       line number   variable type"
+     "\n               2          C"
+     "\n\n\nVariable trace for: COUNT"
+     "\n\n       line number   variable type"
+     "\n               3          N"
+     "\n\n\nVariable trace for: M"
+     "\n\n       line number   variable type"
+     "\n               5          C"
+     "\n\n\nVariable trace for: NAME"
+     "\n\n       line number   variable type"
+     "\n               2          C"
+     "\n\n\nVariable trace for: TOTAL"
+     "\n\n       line number   variable type"
+     "\n               1          N",
+     0},
     {"dbase3_knows_none_of_them", "", "WHILE .T.\nENDDO\nSCAN\nFUNCTION f\n",
      "\n     1    WHILE .T.••"
      "\na block was closed off when there was not a block open"
