@@ -189,13 +189,14 @@ TEST_F(TmuxRun, SigtermEndsTheReadOfAnEndlessStoredScreen) {
 // drops the rest, the N among them, with one beep; the key typed after the
 // paste answers the question.
 TEST_F(TmuxRun, PasteAtAQuestionKeepsFifteenKeys) {
-    const std::filesystem::path bells = folder.path / "bells";
-    session.tmux("set -g monitor-bell on \\; set -g bell-action any \\; set-hook -g alert-bell "
-                 "\"run-shell 'echo bell >> " +
-                 bells.string() + "'\"");
+    // The bytes panelix writes, as tmux passes them to a pipe: every bell is
+    // there, where tmux's bell alerts join the bells that come between two
+    // of its looks at the pane.
+    const std::filesystem::path output = folder.path / "output";
+    session.tmux("pipe-pane -O 'cat >> " + output.string() + "'");
     const auto bell_count = [&] {
-        const std::string lines = file_bytes(bells);
-        return std::count(lines.begin(), lines.end(), '\n');
+        const std::string bytes = file_bytes(output);
+        return std::count(bytes.begin(), bytes.end(), '\a');
     };
     answer("WHICH DISPLAY DO YOU WISH TO USE?", "C");
     answer("previously stored menu?", "N");
