@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <csignal>
 
 namespace {
 
@@ -170,6 +171,9 @@ std::optional<RepairRequest> parse_repair_request(const std::vector<std::string>
 }
 
 RepairOutcome repair_data_file(const RepairRequest& request) {
+    // A write past the file size limit fails with EFBIG, as on a full disk,
+    // instead of ending the process with a backup cut short.
+    std::signal(SIGXFSZ, SIG_IGN);
     std::string name = request.sound;
     try {
         const DataFile sound = open_data_file(request.sound, false);

@@ -212,4 +212,20 @@ TEST_F(HeadmendRepairMode, NothingIsChangedWhenNoRepairCanBeMade) {
     }
 }
 
+// A file size limit below the backup's size fails the backup's write as a
+// full disk would: the reason is told, no backup is left, nothing changed.
+TEST_F(HeadmendRepairMode, FileSizeLimitStopsTheRepairBeforeAnyChange) {
+    const MadeFile original{128, 1, false};
+    write_file("SOUND.DBF", made_file({128, 0, false}));
+    const std::string broken = damaged(made_file(original), Damage::descriptors, 4130);
+    write_file("DAMAGED.DBF", broken);
+    const CommandResult result = run_command("ulimit -f 1 && '" HEADMEND_PATH
+                                             "' --repair DAMAGED.DBF SOUND.DBF 2>&1 </dev/null");
+    EXPECT_EQ(result.output, "headmend: no backup of DAMAGED.DBF could be saved: Disk full; "
+                             "nothing was changed\n");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(file_bytes("DAMAGED.DBF"), broken);
+    EXPECT_EQ(file_names(directory), (std::vector<std::string>{"DAMAGED.DBF", "SOUND.DBF"}));
+}
+
 } // namespace
