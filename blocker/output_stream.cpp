@@ -170,21 +170,17 @@ void put_number(OutputStream& stream, long long number, int width) {
     put_text(stream, text);
 }
 
-// Appends blanks from a line of them, which is quicker than filling.
+// Appends the blanks.
 void append_blanks(std::string& text, long long count) {
-    static constexpr std::string_view blanks = "                                ";
-    for (; count > 0; count -= static_cast<long long>(blanks.size()))
-        text.append(
-            blanks.substr(0, static_cast<std::size_t>(std::min<long long>(count, blanks.size()))));
+    if (count > 0)
+        text.append(static_cast<std::size_t>(count), ' ');
 }
 
 // Appends the blanks and the digits.
 void append_number(std::string& text, long long number, int width) {
     std::array<char, 24> digits;
     char* end = std::to_chars(digits.data(), digits.data() + digits.size(), number).ptr;
-    auto length = static_cast<int>(end - digits.data());
-    if (length < width)
-        append_blanks(text, width - length);
+    append_blanks(text, width - (end - digits.data()));
     text.append(digits.data(), end);
 }
 

@@ -142,11 +142,18 @@ char expression_type(const VariableIndex& index, std::string_view word, bool fou
 void record_variable(VariableIndex& index, std::string_view name, long long statement_number) {
     std::string_view key = name.substr(0, name_significance);
     // One search finds the node or the place for a new one.
-    auto node = index.variable_index.lower_bound(key);
-    if (node == index.variable_index.end() || node->first != key)
-        node = index.variable_index.emplace_hint(node, std::string(key), VariableNode{});
-    node->second.occurrences.push_back({statement_number, index.current_type});
-    node->second.last_type = index.current_type;
+    auto found = index.variable_index.lower_bound(key);
+    if (found == index.variable_index.end() || found->first != key)
+        found = index.variable_index.emplace_hint(found, key, VariableNode{});
+    VariableNode& node = found->second;
+    std::size_t added = index.occurrences.size();
+    index.occurrences.push_back({statement_number, index.current_type, no_occurrence});
+    if (node.last == no_occurrence)
+        node.first = added;
+    else
+        index.occurrences[node.last].next = added;
+    node.last = added;
+    node.last_type = index.current_type;
 }
 
 // Records name = expression (name := expression ... in Clipper).
@@ -221,13 +228,13 @@ void print_variable_trace(VariableIndex& index, OutputStream& out_put) {
     std::string line;
     for (const auto& [var_name, node] : index.variable_index) {
         line_ends(out_put, 3);
-        put_text(out_put, "Variable trace for: ");
-        put_text(out_put, var_name);
+        line.assign("Variable trace for: ").append(var_name);
+        put_text(out_put, line);
         line_ends(out_put, 2);
-        put_blanks(out_put, 7);
-        put_text(out_put, "line number   variable type");
+        put_text(out_put, "       line number   variable type");
         // Nine blanks, the number in seven columns, ten blanks, the type.
-        for (const Occurrence& occurrence : node.occurrences) {
+        for (std::size_t at = node.first; at != no_occurrence; at = index.occurrences[at].next) {
+            const Occurrence& occurrence = index.occurrences[at];
             line.clear();
             append_blanks(line, 9);
             append_number(line, occurrence.statement_number, 7);
@@ -238,4 +245,6 @@ void print_variable_trace(VariableIndex& index, OutputStream& out_put) {
         }
     }
     index.variable_index.clear();
+    index.occurrences.clear();
+    index.arena.release();
 }

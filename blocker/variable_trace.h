@@ -8,24 +8,37 @@
 
 #include <functional>
 #include <map>
+#include <memory_resource>
 #include <string>
 #include <string_view>
 #include <vector>
 
+// One assignment of a variable, with the place of its next assignment in
+// the procedure's list of occurrences (no_occurrence after the last).
 struct Occurrence {
     long long statement_number;
     char type;
+    std::size_t next;
 };
+
+inline constexpr std::size_t no_occurrence = static_cast<std::size_t>(-1);
 
 struct VariableNode {
     char last_type = '?';
-    std::vector<Occurrence> occurrences;
+    std::size_t first = no_occurrence; // its first and last occurrence
+    std::size_t last = no_occurrence;
 };
 
 // Names are compared byte by byte, a shorter name before a longer one that
-// begins with it; names are significant to their first 10 characters.
+// begins with it; names are significant to their first 10 characters. The
+// index and its names take their memory from an arena that is given back
+// whole when the procedure's trace has been printed, and the occurrences of
+// all the procedure's variables share one list, so that recording a
+// variable allocates next to nothing.
 struct VariableIndex {
-    std::map<std::string, VariableNode, std::less<>> variable_index;
+    std::pmr::monotonic_buffer_resource arena;
+    std::pmr::map<std::pmr::string, VariableNode, std::less<>> variable_index{&arena};
+    std::vector<Occurrence> occurrences;
     char current_type = '?';
 };
 
