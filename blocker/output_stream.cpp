@@ -180,8 +180,9 @@ void append_blanks(std::string& text, long long count) {
 void append_number(std::string& text, long long number, int width) {
     std::array<char, 24> digits;
     char* end = std::to_chars(digits.data(), digits.data() + digits.size(), number).ptr;
-    append_blanks(text, width - (end - digits.data()));
-    text.append(digits.data(), end);
+    std::string_view shown(digits.data(), static_cast<std::size_t>(end - digits.data()));
+    append_blanks(text, width - static_cast<long long>(shown.size()));
+    text.append(shown);
 }
 
 // Nothing sent and nothing pending.
