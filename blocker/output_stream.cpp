@@ -138,13 +138,9 @@ void put_control(OutputStream& stream, char control) {
 void line_ends(OutputStream& stream, int count) {
     stream.column = 1;
     if (stream.kind != StreamKind::printer) {
-        static constexpr std::string_view few_line_ends = "\r\n\n\n\n";
-        if (count < static_cast<int>(few_line_ends.size())) {
-            stream.pending.append(few_line_ends.substr(0, static_cast<std::size_t>(count) + 1));
-            return;
-        }
         stream.pending.push_back(carriage_return);
-        stream.pending.append(static_cast<std::size_t>(count), line_feed);
+        for (int i = 0; i < count; ++i)
+            stream.pending.push_back(line_feed);
         return;
     }
     put_control(stream, carriage_return);

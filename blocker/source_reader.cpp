@@ -45,9 +45,11 @@ const char* find_line_stop(const char* from, const char* to) {
     return stop;
 }
 
-// Whether a line of a TEXT body is its ENDTEXT statement.
+// Whether a trimmed line of a TEXT body is its ENDTEXT statement. Its first
+// eight characters tell: a first word of more than seven cannot abbreviate
+// ENDTEXT, and so short a copy needs no allocation.
 bool ends_text_body(std::string_view line) {
-    std::string upper(line.substr(0, max_text_length));
+    std::string upper(line.substr(0, 8));
     to_upper_case(upper);
     WordScan scan;
     start_scan(scan, upper);

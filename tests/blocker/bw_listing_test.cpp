@@ -255,6 +255,11 @@ const ListingCase listing_cases[] = {
      "\n\n\nVariable trace for: X"
      "\n\n       line number   variable type"
      "\n              11          N"},
+    {"text_body_ends_at_a_first_word_that_abbreviates_endtext", "TEXT\nENDTEXTS are\nendtexT\n",
+     "\n     1 ┌──TEXT"
+     "\n     2 │     ENDTEXTS are"
+     "\n     3 └──endtexT"
+     "\nProcedure blocked correctly"},
     {"text_body_left_open_at_the_end", "IF A\nTEXT\nENDIF\n",
      "\n     1 ┌──IF A"
      "\n     2 │  ┌──TEXT"
