@@ -67,6 +67,23 @@ constexpr std::array<KeywordEntry, 47> keyword_table{{
     {"STATIC", statement, {}, clipper_only},
 }};
 
+// The table's keywords of each first letter, in table order, so that a
+// lookup compares a word only with the keywords that begin as it does.
+struct LetterKeywords {
+    std::array<int, 12> keywords{};
+    std::size_t count = 0;
+};
+
+constexpr std::array<LetterKeywords, 26> keywords_by_letter = [] {
+    std::array<LetterKeywords, 26> letters{};
+    for (std::size_t k = 1; k < keyword_table.size(); ++k) {
+        LetterKeywords& letter =
+            letters.at(static_cast<std::size_t>(keyword_table[k].text[0] - 'A'));
+        letter.keywords.at(letter.count++) = static_cast<int>(k);
+    }
+    return letters;
+}();
+
 // Whether the dialect knows the keyword.
 bool knows(const Dialects& dialects, Dialect dialect) {
     switch (dialect) {
@@ -117,15 +134,16 @@ bool abbreviates(std::string_view word, std::string_view name) {
     return name.starts_with(word);
 }
 
-// Finds a keyword of the dialect in table order. Every keyword starts with a
-// letter, and most differ from the word in it, which is compared first.
+// Finds a keyword of the dialect in table order among those of the word's
+// first letter; every keyword starts with a letter.
 KeywordMatch find_keyword(std::string_view word, Dialect dialect) {
     if (word.empty() || word[0] < 'A' || word[0] > 'Z')
         return {};
-    for (int k = 1; k < static_cast<int>(keyword_table.size()); ++k) {
+    const LetterKeywords& letter = keywords_by_letter[static_cast<std::size_t>(word[0] - 'A')];
+    for (std::size_t i = 0; i < letter.count; ++i) {
+        int k = letter.keywords[i];
         const KeywordEntry& entry = keyword_table[static_cast<std::size_t>(k)];
-        if (entry.text[0] == word[0] && knows(entry.dialects, dialect) &&
-            abbreviates(word, entry.text))
+        if (knows(entry.dialects, dialect) && abbreviates(word, entry.text))
             return {k, entry.text};
     }
     return {};
