@@ -4,8 +4,9 @@
 // 437 bytes. Each program is blocked with a listing file and a formatted
 // copy, beside wc -l on the same file in the same run; then one procedure
 // assigning fifty thousand variables in name order. Prints the best of five
-// runs: times, MB/s, the ratio to wc -l and bw's peak memory, for two sizes
-// of program so that memory can be seen not to grow with the file.
+// runs: times (and how much of bw's went to the kernel), MB/s, the ratio to
+// wc -l and bw's peak memory, for two sizes of program so that memory can be
+// seen not to grow with the file.
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -20,8 +21,15 @@ namespace {
 
 struct Timing {
     double seconds;
+    double user_seconds;   // spent in the program itself
+    double system_seconds; // spent in the kernel, mostly writing the files
     long peak_kilobytes;
 };
+
+// A CPU time of wait4's account in seconds.
+double in_seconds(const timeval& time) {
+    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
+}
 
 // Runs a program in `folder` with its output thrown away; times it.
 Timing run(const std::filesystem::path& folder, std::vector<std::string> words) {
@@ -45,7 +53,8 @@ Timing run(const std::filesystem::path& folder, std::vector<std::string> words) 
     // bw ends with 2 when the program has nesting errors, as these do.
     if (!WIFEXITED(status) || WEXITSTATUS(status) == 1 || WEXITSTATUS(status) > 2)
         std::fprintf(stderr, "%s failed\n", words[0].c_str());
-    return {elapsed.count(), usage.ru_maxrss};
+    return {elapsed.count(), in_seconds(usage.ru_utime), in_seconds(usage.ru_stime),
+            usage.ru_maxrss};
 }
 
 // The lines of one procedure; "#" stands for a number that differs from
@@ -199,6 +208,8 @@ void measure_typical(const std::filesystem::path& folder, std::size_t lines) {
     std::printf("  wc -l:            %8.3f s  %9.1f MB/s\n", wc.seconds, megabytes / wc.seconds);
     std::printf("  bw /f to a file:  %8.3f s  %9.1f MB/s  1/%.1f of wc -l  peak %ld KB\n",
                 bw.seconds, megabytes / bw.seconds, bw.seconds / wc.seconds, bw.peak_kilobytes);
+    std::printf("                    %8.3f s in bw, %.3f s in the kernel\n", bw.user_seconds,
+                bw.system_seconds);
 }
 
 } // namespace
