@@ -111,6 +111,31 @@ void put_text(OutputStream& stream, std::string_view text) {
     }
 }
 
+// Writes the lines; the printer counts their line feeds and a glyph console
+// shows their characters, so there each line and line end goes on its own.
+void put_lines(OutputStream& stream, std::string_view text) {
+    if (stream.kind != StreamKind::printer && !stream.glyphs) {
+        std::size_t last_feed = text.rfind(line_feed);
+        if (stream.width != 0)
+            stream.column = last_feed == std::string_view::npos
+                                ? stream.column + static_cast<long long>(text.size())
+                                : static_cast<long long>(text.size() - last_feed);
+        put_bytes(stream, text);
+        return;
+    }
+    while (!text.empty()) {
+        std::size_t end = text.find(carriage_return);
+        put_text(stream, text.substr(0, end));
+        if (end == std::string_view::npos)
+            return;
+        std::size_t feeds = text.find_first_not_of(line_feed, end + 1);
+        if (feeds == std::string_view::npos)
+            feeds = text.size();
+        line_ends(stream, static_cast<int>(feeds - end - 1));
+        text.remove_prefix(feeds);
+    }
+}
+
 // Writes blanks; those that fit on the line go out as one piece.
 void put_blanks(OutputStream& stream, long long count) {
     if (count <= 0)

@@ -34,6 +34,12 @@ void attach_stream(OutputStream& stream, StreamKind kind, int fd, std::string_vi
 // would pass the width is preceded by a line end.
 void put_text(OutputStream& stream, std::string_view text);
 
+// Writes lines of text: each line end in `text` is a carriage return and
+// one or more line feeds, as line_ends writes them; the lines hold no other
+// control character and fit in the width. Streams other than the printer
+// and the glyph console take it as one piece.
+void put_lines(OutputStream& stream, std::string_view text);
+
 // Writes `count` blanks.
 void put_blanks(OutputStream& stream, long long count);
 

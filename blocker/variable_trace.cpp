@@ -223,26 +223,23 @@ void record_keyword_variables(VariableIndex& index, Statement& statement, int ke
     record_variable(index, statement.scan.current_word, statement.statement_number);
 }
 
-// Prints the trace of the procedure's variables.
+// Prints the trace of the procedure's variables, each variable's part of
+// it gathered as one piece of lines.
 void print_variable_trace(VariableIndex& index, OutputStream& out_put) {
-    std::string line;
+    std::string lines;
     for (const auto& [var_name, node] : index.variable_index) {
-        line_ends(out_put, 3);
-        line.assign("Variable trace for: ").append(var_name);
-        put_text(out_put, line);
-        line_ends(out_put, 2);
-        put_text(out_put, "       line number   variable type");
+        lines.assign("\r\n\n\nVariable trace for: ").append(var_name);
+        lines.append("\r\n\n       line number   variable type");
         // Nine blanks, the number in seven columns, ten blanks, the type.
         for (std::size_t at = node.first; at != no_occurrence; at = index.occurrences[at].next) {
             const Occurrence& occurrence = index.occurrences[at];
-            line.clear();
-            append_blanks(line, 9);
-            append_number(line, occurrence.statement_number, 7);
-            append_blanks(line, 10);
-            line.push_back(occurrence.type);
-            line_ends(out_put, 1);
-            put_text(out_put, line);
+            lines.append("\r\n");
+            append_blanks(lines, 9);
+            append_number(lines, occurrence.statement_number, 7);
+            append_blanks(lines, 10);
+            lines.push_back(occurrence.type);
         }
+        put_lines(out_put, lines);
     }
     index.variable_index.clear();
     index.occurrences.clear();
