@@ -197,13 +197,15 @@ void append_blanks(std::string& text, long long count) {
         text.append(static_cast<std::size_t>(count), ' ');
 }
 
-// Appends the blanks and the digits.
+// Appends the blanks and the digits: the string grows once, by blanks, and
+// the digits are copied over its end.
 void append_number(std::string& text, long long number, int width) {
     std::array<char, 24> digits;
     char* end = std::to_chars(digits.data(), digits.data() + digits.size(), number).ptr;
-    std::string_view shown(digits.data(), static_cast<std::size_t>(end - digits.data()));
-    append_blanks(text, width - static_cast<long long>(shown.size()));
-    text.append(shown);
+    auto length = static_cast<std::size_t>(end - digits.data());
+    std::size_t shown = std::max(length, static_cast<std::size_t>(std::max(width, 0)));
+    text.resize(text.size() + shown, ' ');
+    std::copy(digits.data(), end, text.data() + text.size() - length);
 }
 
 // Nothing sent and nothing pending.
