@@ -338,6 +338,13 @@ std::string sgr_change(int from_attr, std::uint8_t attr, int style) {
     return change.size() < reset.size() ? change : reset;
 }
 
+// A move of the cursor by a distance along one axis: CSI n final, the count
+// left out when it is 1.
+std::string relative_move(int distance, char final_byte) {
+    const int steps = std::abs(distance);
+    return "\x1b[" + (steps == 1 ? std::string() : std::to_string(steps)) + final_byte;
+}
+
 // The shortest move of the terminal's cursor from where it stands (row or
 // column 0 when unknown) to a 1-based row and column, in the moves every
 // VT100 descendant knows; "" when it is there.
@@ -358,9 +365,8 @@ std::string cursor_move(int from_row, int from_col, int row, int col) {
                        "H"; // CUP
     if (from_row != row) {
         if (from_row != 0 && from_col == col) {
-            const int distance = std::abs(row - from_row);
-            const std::string along = "\x1b[" + (distance == 1 ? "" : std::to_string(distance)) +
-                                      (row > from_row ? "B" : "A"); // down or up
+            const std::string along =
+                relative_move(row - from_row, row > from_row ? 'B' : 'A'); // down or up
             if (along.size() < move.size()) {
                 move = along;
             }
@@ -368,9 +374,8 @@ std::string cursor_move(int from_row, int from_col, int row, int col) {
         return move;
     }
     if (from_col != 0) {
-        const int distance = std::abs(col - from_col);
-        const std::string along = "\x1b[" + (distance == 1 ? "" : std::to_string(distance)) +
-                                  (col > from_col ? "C" : "D"); // forward or back
+        const std::string along =
+            relative_move(col - from_col, col > from_col ? 'C' : 'D'); // forward or back
         if (along.size() < move.size()) {
             move = along;
         }
