@@ -17,42 +17,49 @@ std::size_t append_cut(std::string& line, std::string_view piece, std::size_t ro
     return room - shown.size();
 }
 
-// One line of the copy on a line of its own: `indent` blanks, or fewer
-// where indentation and line together would pass 254 characters, then the
-// line, whole.
-void put_copy_line(Streams& streams, long long indent, std::string_view text) {
+// Appends one line of the copy, on a line of its own unless it is the
+// copy's first: `indent` blanks, or fewer where indentation and line together
+// would pass 254 characters, then the line, whole.
+void append_copy_line(std::string& lines, bool first_of_copy, long long indent,
+                      std::string_view text) {
     if (text.empty())
         text = " ";
     auto length = static_cast<long long>(text.size());
     if (indent + length > copy_line_limit)
         indent = std::max(0LL, copy_line_limit - 1 - length);
-    OutputStream& copy = streams.DISK_OUT;
-    if (!stream_is_empty(copy))
-        line_ends(copy, 1);
-    put_blanks(copy, indent);
-    put_text(copy, text);
+    if (!first_of_copy)
+        lines.append("\r\n");
+    append_blanks(lines, indent);
+    lines.append(text);
 }
 
-// The statement's lines in the copy: the first indented by one blank and
-// three per level, each further line of a continued statement three blanks
-// more; a text line exactly as read.
+// The statement's lines in the copy, gathered in `lines` and written as one
+// piece: the first indented by one blank and three per level, each further
+// line of a continued statement three blanks more; a text line exactly as
+// read.
 void write_copy_lines(Streams& streams, const Statement& statement, std::size_t depth) {
     OutputStream& copy = streams.DISK_OUT;
-    std::string_view lines = statement.copy_lines;
-    streams.copy_ends_in_empty_line = statement.text_line && lines == "\n";
+    std::string_view source_lines = statement.copy_lines;
+    streams.copy_ends_in_empty_line = statement.text_line && source_lines == "\n";
+    bool first_of_copy = stream_is_empty(copy);
+    std::string& lines = streams.line;
+    lines.clear();
     if (statement.text_line) {
-        if (!stream_is_empty(copy))
-            line_ends(copy, 1);
-        put_text(copy, lines.substr(0, lines.size() - 1));
+        if (!first_of_copy)
+            lines.append("\r\n");
+        lines.append(source_lines.substr(0, source_lines.size() - 1));
+        put_text(copy, lines);
         return;
     }
     long long indent = 1 + 3 * static_cast<long long>(depth);
-    for (std::size_t end = lines.find('\n'); end != std::string_view::npos;
-         end = lines.find('\n')) {
-        put_copy_line(streams, indent, lines.substr(0, end));
-        lines.remove_prefix(end + 1);
+    for (std::size_t end = source_lines.find('\n'); end != std::string_view::npos;
+         end = source_lines.find('\n')) {
+        append_copy_line(lines, first_of_copy, indent, source_lines.substr(0, end));
+        source_lines.remove_prefix(end + 1);
+        first_of_copy = false;
         indent += 3;
     }
+    put_text(copy, lines);
 }
 
 } // namespace

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <sys/socket.h>
@@ -14,7 +13,7 @@
 
 namespace {
 
-constexpr std::size_t flush_size = 1 << 20;
+constexpr std::size_t buffer_size = 1 << 20;
 constexpr int page_length = 60;
 constexpr char carriage_return = 13;
 constexpr char line_feed = 10;
@@ -55,11 +54,51 @@ long long count_printable(std::string_view text) {
     return static_cast<long long>(std::count_if(text.begin(), text.end(), is_printable));
 }
 
-// Appends bytes as they are, sending them once a good piece has gathered.
+// Writes bytes to the file; after a failure the stream only discards. The
+// printer's socket is written without SIGPIPE, so that a spooler that ends
+// early is reported; a console whose reader went away ends bw quietly by
+// that signal.
+void send_bytes(OutputStream& stream, std::string_view bytes) {
+    std::size_t sent = 0;
+    while (stream.error == 0 && sent < bytes.size()) {
+        const char* from = bytes.data() + sent;
+        std::size_t count = bytes.size() - sent;
+        ssize_t n = stream.kind == StreamKind::printer ? send(stream.fd, from, count, MSG_NOSIGNAL)
+                                                       : write(stream.fd, from, count);
+        if (n < 0) {
+            if (errno != EINTR)
+                stream.error = errno;
+        } else {
+            sent += static_cast<std::size_t>(n);
+        }
+    }
+    stream.bytes_written += static_cast<long long>(bytes.size());
+}
+
+// Appends bytes as they are to the buffer, which is sent when they would
+// not fit; a piece larger than the whole buffer is sent at once.
 void put_bytes(OutputStream& stream, std::string_view bytes) {
-    stream.pending.append(bytes);
-    if (stream.pending.size() >= flush_size)
+    if (bytes.size() > stream.buffer.size() - stream.buffered) {
         flush_stream(stream);
+        if (bytes.size() > stream.buffer.size()) {
+            send_bytes(stream, bytes);
+            return;
+        }
+    }
+    std::memcpy(stream.buffer.data() + stream.buffered, bytes.data(), bytes.size());
+    stream.buffered += bytes.size();
+}
+
+// Appends `count` copies of a byte.
+void put_repeated(OutputStream& stream, std::size_t count, char byte) {
+    while (count > 0) {
+        if (stream.buffered == stream.buffer.size())
+            flush_stream(stream);
+        std::size_t piece = std::min(count, stream.buffer.size() - stream.buffered);
+        std::memset(stream.buffer.data() + stream.buffered, byte, piece);
+        stream.buffered += piece;
+        count -= piece;
+    }
 }
 
 // Appends characters as the stream shows them. A form feed on the printer
@@ -85,7 +124,8 @@ void attach_stream(OutputStream& stream, StreamKind kind, int fd, std::string_vi
     stream.width = kind == StreamKind::console ? 80 : 254;
     stream.column = 1;
     stream.name.assign(name);
-    stream.pending.reserve(flush_size);
+    stream.buffer.resize(buffer_size);
+    stream.buffered = 0;
 }
 
 // Writes characters; a text that fits on the line goes out as one piece.
@@ -145,7 +185,7 @@ void put_blanks(OutputStream& stream, long long count) {
         return;
     }
     stream.column += count;
-    append_blanks(stream.pending, count);
+    put_repeated(stream, static_cast<std::size_t>(count), ' ');
 }
 
 // Writes blanks up to a column.
@@ -163,9 +203,13 @@ void put_control(OutputStream& stream, char control) {
 void line_ends(OutputStream& stream, int count) {
     stream.column = 1;
     if (stream.kind != StreamKind::printer) {
-        stream.pending.push_back(carriage_return);
-        for (int i = 0; i < count; ++i)
-            stream.pending.push_back(line_feed);
+        constexpr std::string_view line_end_bytes = "\r\n\n\n\n";
+        if (count < static_cast<int>(line_end_bytes.size())) {
+            put_bytes(stream, line_end_bytes.substr(0, static_cast<std::size_t>(count) + 1));
+        } else {
+            put_bytes(stream, line_end_bytes.substr(0, 1));
+            put_repeated(stream, static_cast<std::size_t>(count), line_feed);
+        }
         return;
     }
     put_control(stream, carriage_return);
@@ -186,9 +230,8 @@ void start_new_line(OutputStream& stream) {
 
 // Writes a number right-aligned.
 void put_number(OutputStream& stream, long long number, int width) {
-    std::string text;
-    append_number(text, number, width);
-    put_text(stream, text);
+    NumberText field;
+    put_text(stream, format_number(field, number, width));
 }
 
 // Appends the blanks.
@@ -197,20 +240,32 @@ void append_blanks(std::string& text, long long count) {
         text.append(static_cast<std::size_t>(count), ' ');
 }
 
-// Appends the blanks and the digits: the string grows once, by blanks, and
-// the digits are copied over its end.
-void append_number(std::string& text, long long number, int width) {
-    std::array<char, 24> digits;
-    char* end = std::to_chars(digits.data(), digits.data() + digits.size(), number).ptr;
-    auto length = static_cast<std::size_t>(end - digits.data());
-    std::size_t shown = std::max(length, static_cast<std::size_t>(std::max(width, 0)));
-    text.resize(text.size() + shown, ' ');
-    std::copy(digits.data(), end, text.data() + text.size() - length);
+// Writes the digits from the right end of the field, taking them off the
+// number one at a time, then blanks to the field's width. The profile shows
+// std::to_chars and a copy of its digits costing three times as much on
+// bw's short numbers.
+std::string_view format_number(NumberText& field, long long number, int width) {
+    char* first = field.end();
+    auto magnitude = static_cast<unsigned long long>(number);
+    do {
+        *--first = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    char* blanks_from = field.end() - std::clamp(width, 0, static_cast<int>(field.size()));
+    while (first > blanks_from)
+        *--first = ' ';
+    return {first, static_cast<std::size_t>(field.end() - first)};
 }
 
-// Nothing sent and nothing pending.
+// Appends the field of the number.
+void append_number(std::string& text, long long number, int width) {
+    NumberText field;
+    text.append(format_number(field, number, width));
+}
+
+// Nothing sent and nothing in the buffer.
 bool stream_is_empty(const OutputStream& stream) {
-    return stream.bytes_written == 0 && stream.pending.empty();
+    return stream.bytes_written == 0 && stream.buffered == 0;
 }
 
 // Writes the page header: form feed, two line ends, the title line and four
@@ -234,34 +289,18 @@ void eject_page(OutputStream& stream) {
     stream.line_count = 1;
 }
 
-// Writes the pending bytes to the file; after a failure the stream only
-// discards. The printer's socket is written without SIGPIPE, so that a
-// spooler that ends early is reported; a console whose reader went away
-// ends bw quietly by that signal.
+// Sends the buffer.
 void flush_stream(OutputStream& stream) {
-    std::size_t sent = 0;
-    while (stream.error == 0 && sent < stream.pending.size()) {
-        const char* from = stream.pending.data() + sent;
-        std::size_t count = stream.pending.size() - sent;
-        ssize_t n = stream.kind == StreamKind::printer ? send(stream.fd, from, count, MSG_NOSIGNAL)
-                                                       : write(stream.fd, from, count);
-        if (n < 0) {
-            if (errno != EINTR)
-                stream.error = errno;
-        } else {
-            sent += static_cast<std::size_t>(n);
-        }
-    }
-    stream.bytes_written += static_cast<long long>(stream.pending.size());
-    stream.pending.clear();
+    send_bytes(stream, std::string_view(stream.buffer.data(), stream.buffered));
+    stream.buffered = 0;
 }
 
 // Ends a stream: the 26 filling of disk files, the last write, the close.
 bool close_stream(OutputStream& stream) {
     if (stream.kind == StreamKind::disk_file) {
-        long long length = stream.bytes_written + static_cast<long long>(stream.pending.size());
-        auto filling = static_cast<std::size_t>((128 - length % 128) % 128);
-        stream.pending.append(filling, end_of_file_byte);
+        long long length = stream.bytes_written + static_cast<long long>(stream.buffered);
+        put_repeated(stream, static_cast<std::size_t>((128 - length % 128) % 128),
+                     end_of_file_byte);
     }
     flush_stream(stream);
     if (stream.kind != StreamKind::console && stream.fd >= 0) {

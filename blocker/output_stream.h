@@ -5,8 +5,10 @@
 // files are filled with bytes 26 to a whole 128-byte record when closed.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 enum class StreamKind { console, disk_file, printer };
 
@@ -18,12 +20,13 @@ struct OutputStream {
     long long width = 254; // last column; a character beyond it starts a new line
     long long column = 1;  // kept only where there is a width (not 0)
     long long bytes_written = 0;
-    int line_count = 1;     // printer: line of the page, 1 after a form feed
-    int page_number = 0;    // printer: number of the last page header
-    std::string page_title; // printer: the source name in the page header
-    std::string name;       // for messages
-    std::string pending;    // bytes not yet sent
-    int error = 0;          // errno of the first failed write, 0 while none
+    int line_count = 1;       // printer: line of the page, 1 after a form feed
+    int page_number = 0;      // printer: number of the last page header
+    std::string page_title;   // printer: the source name in the page header
+    std::string name;         // for messages
+    std::vector<char> buffer; // bytes not yet sent: the first `buffered` of it
+    std::size_t buffered = 0;
+    int error = 0; // errno of the first failed write, 0 while none
 };
 
 // Prepares a stream of `kind` writing to `fd`: 80 columns on the console,
@@ -55,13 +58,23 @@ void line_ends(OutputStream& stream, int count);
 // A line end unless the stream already stands in column 1.
 void start_new_line(OutputStream& stream);
 
-// Writes `number` right-aligned in `width` columns (wider when it needs to).
+// Writes `number` (not negative) right-aligned in `width` columns (wider
+// when it needs to).
 void put_number(OutputStream& stream, long long number, int width);
 
 // Appends `count` blanks to `text`.
 void append_blanks(std::string& text, long long count);
 
-// Appends `number` right-aligned in `width` columns to `text`.
+// Room for a number right-aligned in its field: twenty digits and blanks
+// up to a width of 24.
+using NumberText = std::array<char, 24>;
+
+// `number` (not negative) right-aligned in `width` columns, in more when it
+// needs them, written into `field`.
+std::string_view format_number(NumberText& field, long long number, int width);
+
+// Appends `number` (not negative) right-aligned in `width` columns to
+// `text`, in more columns when it needs them.
 void append_number(std::string& text, long long number, int width);
 
 // Whether nothing has been written to the stream yet.
@@ -73,7 +86,7 @@ void put_page_header(OutputStream& stream);
 // Printer: the form feed that ejects the last page.
 void eject_page(OutputStream& stream);
 
-// Sends what is pending.
+// Sends what the buffer holds.
 void flush_stream(OutputStream& stream);
 
 // Disk file: fills to a whole 128-byte record with bytes 26; then flushes and

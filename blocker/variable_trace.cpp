@@ -4,10 +4,33 @@
 #include "blocker/keywords.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 namespace {
 
 constexpr std::size_t name_significance = 10;
+
+// The index's form of a name, cut to its significant characters.
+VariableName indexed_name(std::string_view name) {
+    name = name.substr(0, name_significance);
+    std::array<unsigned char, name_significance> bytes{};
+    std::memcpy(bytes.data(), name.data(), name.size());
+    VariableName key;
+    key.length = static_cast<std::uint8_t>(name.size());
+    for (std::size_t at = 0; at < 8; ++at)
+        key.head = key.head << 8 | bytes[at];
+    key.tail = static_cast<std::uint16_t>(bytes[8] << 8 | bytes[9]);
+    return key;
+}
+
+// Appends the name an index key holds.
+void append_name(std::string& text, const VariableName& key) {
+    for (std::size_t at = 0; at < key.length; ++at) {
+        std::uint64_t bytes = at < 8 ? key.head >> (56 - 8 * at) : key.tail >> (8 - 8 * (at - 8));
+        text.push_back(static_cast<char>(bytes & 0xFF));
+    }
+}
 
 // Whether every character of `word` is one of `members`.
 bool consists_of(std::string_view word, std::string_view members) {
@@ -132,7 +155,7 @@ char expression_type(const VariableIndex& index, std::string_view word, bool fou
         return 'C';
     if (char type = function_type(first))
         return type;
-    auto variable = index.variable_index.find(first.substr(0, name_significance));
+    auto variable = index.variable_index.find(indexed_name(first));
     if (variable != index.variable_index.end())
         return variable->second.last_type;
     return '?';
@@ -140,7 +163,7 @@ char expression_type(const VariableIndex& index, std::string_view word, bool fou
 
 // Adds one occurrence to the variable's node.
 void record_variable(VariableIndex& index, std::string_view name, long long statement_number) {
-    std::string_view key = name.substr(0, name_significance);
+    VariableName key = indexed_name(name);
     // One search finds the node or the place for a new one.
     auto found = index.variable_index.lower_bound(key);
     if (found == index.variable_index.end() || found->first != key)
@@ -223,24 +246,25 @@ void record_keyword_variables(VariableIndex& index, Statement& statement, int ke
     record_variable(index, statement.scan.current_word, statement.statement_number);
 }
 
-// Prints the trace of the procedure's variables, each variable's part of
-// it gathered as one piece of lines.
+// Prints the trace of the procedure's variables, gathered as one piece of
+// lines.
 void print_variable_trace(VariableIndex& index, OutputStream& out_put) {
-    std::string lines;
-    for (const auto& [var_name, node] : index.variable_index) {
-        lines.assign("\r\n\n\nVariable trace for: ").append(var_name);
+    std::string& lines = index.trace_lines;
+    lines.clear();
+    for (const auto& [name, node] : index.variable_index) {
+        lines.append("\r\n\n\nVariable trace for: ");
+        append_name(lines, name);
         lines.append("\r\n\n       line number   variable type");
         // Nine blanks, the number in seven columns, ten blanks, the type.
         for (std::size_t at = node.first; at != no_occurrence; at = index.occurrences[at].next) {
             const Occurrence& occurrence = index.occurrences[at];
-            lines.append("\r\n");
-            append_blanks(lines, 9);
+            lines.append("\r\n         ");
             append_number(lines, occurrence.statement_number, 7);
-            append_blanks(lines, 10);
+            lines.append("          ");
             lines.push_back(occurrence.type);
         }
-        put_lines(out_put, lines);
     }
+    put_lines(out_put, lines);
     index.variable_index.clear();
     index.occurrences.clear();
     index.arena.release();

@@ -6,7 +6,8 @@
 #include "blocker/output_stream.h"
 #include "blocker/statement.h"
 
-#include <functional>
+#include <compare>
+#include <cstdint>
 #include <map>
 #include <memory_resource>
 #include <string>
@@ -29,16 +30,28 @@ struct VariableNode {
     std::size_t last = no_occurrence;
 };
 
-// Names are compared byte by byte, a shorter name before a longer one that
-// begins with it; names are significant to their first 10 characters. The
-// index and its names take their memory from an arena that is given back
-// whole when the procedure's trace has been printed, and the occurrences of
-// all the procedure's variables share one list, so that recording a
-// variable allocates next to nothing.
+// A name as the index keeps it: names are significant to their first 10
+// characters, held in two numbers, the first eight bytes and the next two,
+// each filled with zero bytes and with its first byte highest. Comparing
+// the numbers and then the length orders names byte by byte, a shorter name
+// before a longer one that begins with it, at the cost of two integer
+// comparisons where a string would need a call to compare bytes.
+struct VariableName {
+    std::uint64_t head = 0;
+    std::uint16_t tail = 0;
+    std::uint8_t length = 0;
+    auto operator<=>(const VariableName&) const = default;
+};
+
+// The index takes its memory from an arena that is given back whole when
+// the procedure's trace has been printed, and the occurrences of all the
+// procedure's variables share one list, so that recording a variable
+// allocates next to nothing.
 struct VariableIndex {
     std::pmr::monotonic_buffer_resource arena;
-    std::pmr::map<std::pmr::string, VariableNode, std::less<>> variable_index{&arena};
+    std::pmr::map<VariableName, VariableNode> variable_index{&arena};
     std::vector<Occurrence> occurrences;
+    std::string trace_lines; // the printed trace, kept for its memory
     char current_type = '?';
 };
 

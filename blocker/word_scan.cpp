@@ -56,23 +56,26 @@ std::string_view trimmed(std::string_view text) {
 // Upper-cases the ASCII letters, eight at a time, since every statement is
 // upper-cased whole: in each byte of a word whose low seven bits lie in
 // 'a' to 'z' and whose high bit is clear, 32 is taken off. The tail shorter
-// than a word goes byte by byte.
+// than a word goes byte by byte. The text's start and length are read once:
+// the writes could otherwise be taken to change them.
 void to_upper_case(std::string& text) {
     constexpr std::uint64_t ones = 0x0101010101010101ULL;
     constexpr std::uint64_t low_seven = ones * 0x7F;
     constexpr std::uint64_t high_bits = ones * 0x80;
+    char* const bytes = text.data();
+    const std::size_t length = text.size();
     std::size_t at = 0;
-    for (; at + 8 <= text.size(); at += 8) {
+    for (; at + 8 <= length; at += 8) {
         std::uint64_t word;
-        std::memcpy(&word, text.data() + at, sizeof word);
+        std::memcpy(&word, bytes + at, sizeof word);
         std::uint64_t low = word & low_seven;
         std::uint64_t from_a = low + ones * (0x80 - 'a');
         std::uint64_t beyond_z = low + ones * (0x80 - 'z' - 1);
         std::uint64_t lower_case = from_a & ~beyond_z & ~word & high_bits;
         word -= lower_case >> 2;
-        std::memcpy(text.data() + at, &word, sizeof word);
+        std::memcpy(bytes + at, &word, sizeof word);
     }
-    for (; at < text.size(); ++at)
-        if (text[at] >= 'a' && text[at] <= 'z')
-            text[at] = static_cast<char>(text[at] - ('a' - 'A'));
+    for (; at < length; ++at)
+        if (bytes[at] >= 'a' && bytes[at] <= 'z')
+            bytes[at] = static_cast<char>(bytes[at] - ('a' - 'A'));
 }
