@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <endian.h>
 
 namespace {
 
@@ -18,18 +19,20 @@ VariableName indexed_name(std::string_view name) {
     std::memcpy(bytes.data(), name.data(), name.size());
     VariableName key;
     key.length = static_cast<std::uint8_t>(name.size());
-    for (std::size_t at = 0; at < 8; ++at)
-        key.head = key.head << 8 | bytes[at];
+    std::memcpy(&key.head, bytes.data(), sizeof key.head);
+    key.head = htobe64(key.head);
     key.tail = static_cast<std::uint16_t>(bytes[8] << 8 | bytes[9]);
     return key;
 }
 
 // Appends the name an index key holds.
 void append_name(std::string& text, const VariableName& key) {
-    for (std::size_t at = 0; at < key.length; ++at) {
-        std::uint64_t bytes = at < 8 ? key.head >> (56 - 8 * at) : key.tail >> (8 - 8 * (at - 8));
-        text.push_back(static_cast<char>(bytes & 0xFF));
-    }
+    std::array<char, name_significance> bytes;
+    std::uint64_t head = be64toh(key.head);
+    std::memcpy(bytes.data(), &head, sizeof head);
+    bytes[8] = static_cast<char>(key.tail >> 8);
+    bytes[9] = static_cast<char>(key.tail & 0xFF);
+    text.append(bytes.data(), key.length);
 }
 
 // Whether every character of `word` is one of `members`.
