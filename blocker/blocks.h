@@ -12,7 +12,10 @@
 #include <string_view>
 #include <vector>
 
-// The marks that draw the blocks, each three characters.
+// Every mark and level fill of the margin is this many characters.
+inline constexpr std::size_t mark_width = 3;
+
+// The marks that draw the blocks, each mark_width characters.
 struct BlockMarks {
     std::string_view open_mark = "/--";
     std::string_view middle_mark = "+--";

@@ -2,6 +2,7 @@
 #include "blocker/blocker_run.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -10,11 +11,25 @@ constexpr std::size_t screen_cut = 72;
 // Indentation is given up where it would make a copy line longer than this.
 constexpr long long copy_line_limit = static_cast<long long>(max_text_length);
 
-// Appends as much of `piece` as the room allows; returns the room left.
-std::size_t append_cut(std::string& line, std::string_view piece, std::size_t room) {
-    std::string_view shown = piece.substr(0, room);
-    line.append(shown);
-    return room - shown.size();
+// Lays out the listing line in `line`: the number in six columns (more
+// when it needs them), a blank, the fill of each level, the mark and the
+// text, all after the blank cut to `room` characters. The line is sized
+// once and filled in place, fill and mark being of one width, since most
+// of bw's work is writing these lines.
+void lay_out_listing_line(std::string& line, long long number, std::string_view fill,
+                          std::size_t depth, std::string_view mark, std::string_view text,
+                          std::size_t room) {
+    NumberText field;
+    std::string_view digits = format_number(field, number, 6);
+    std::size_t levels = std::min(depth, room / mark_width + 1);
+    line.resize(digits.size() + 1 + (levels + 1) * mark_width + text.size());
+    char* at = std::copy(digits.begin(), digits.end(), line.data());
+    *at++ = ' ';
+    for (std::size_t level = 0; level < levels; ++level, at += mark_width)
+        std::memcpy(at, fill.data(), mark_width);
+    std::memcpy(at, mark.data(), mark_width);
+    std::memcpy(at + mark_width, text.data(), text.size());
+    line.resize(std::min(line.size(), digits.size() + 1 + room));
 }
 
 // Appends one line of the copy, on a line of its own unless it is the
@@ -69,20 +84,14 @@ void write_copy_lines(Streams& streams, const Statement& statement, std::size_t 
 void write_listing_line(BlockerRun& run) {
     const Statement& statement = run.statement;
     BlockState& blocks = run.blocks;
-    std::string& line = run.streams.line;
-    line.clear();
-    append_number(line, statement.statement_number, 6);
-    line.push_back(' ');
-    std::size_t room = run.settings.printer_option ? max_text_length : screen_cut;
-    std::string_view fill = level_fill(blocks, statement.statement_error);
-    for (std::size_t level = 0; level < blocks.depth && room > 0; ++level)
-        room = append_cut(line, fill, room);
-    room = append_cut(line, line_mark_text(blocks), room);
     std::string_view text = statement.statement_text;
-    append_cut(line, text.empty() ? " " : text, room);
+    lay_out_listing_line(run.streams.line, statement.statement_number,
+                         level_fill(blocks, statement.statement_error), blocks.depth,
+                         line_mark_text(blocks), text.empty() ? " " : text,
+                         run.settings.printer_option ? max_text_length : screen_cut);
     OutputStream& out = OUT_PUT(run.streams);
     start_new_line(out);
-    put_text(out, line);
+    put_text(out, run.streams.line);
     if (run.settings.format_option)
         write_copy_lines(run.streams, statement, blocks.depth);
     after_listing_line(blocks);
