@@ -32,49 +32,43 @@ void lay_out_listing_line(std::string& line, long long number, std::string_view 
     line.resize(std::min(line.size(), digits.size() + 1 + room));
 }
 
-// Appends one line of the copy, on a line of its own unless it is the
-// copy's first: `indent` blanks, or fewer where indentation and line together
-// would pass 254 characters, then the line, whole.
-void append_copy_line(std::string& lines, bool first_of_copy, long long indent,
-                      std::string_view text) {
-    if (text.empty())
-        text = " ";
-    auto length = static_cast<long long>(text.size());
-    if (indent + length > copy_line_limit)
-        indent = std::max(0LL, copy_line_limit - 1 - length);
-    if (!first_of_copy)
-        lines.append("\r\n");
-    append_blanks(lines, indent);
-    lines.append(text);
+// Writes one line of the copy, on a line of its own unless it is the
+// copy's first: `indent` blanks, then the text. It is laid out in the
+// copy's buffer in place, since nearly every statement writes one.
+void put_copy_line(OutputStream& copy, std::size_t indent, std::string_view text) {
+    std::size_t line_end = stream_is_empty(copy) ? 0 : 2;
+    char* at = claim_bytes(copy, line_end + indent + text.size());
+    std::memcpy(at, "\r\n", line_end);
+    std::memset(at + line_end, ' ', indent);
+    std::memcpy(at + line_end + indent, text.data(), text.size());
 }
 
-// The statement's lines in the copy, gathered in `lines` and written as one
-// piece: the first indented by one blank and three per level, each further
-// line of a continued statement three blanks more; a text line exactly as
-// read.
+// The statement's lines in the copy: the first indented by one blank and
+// three per level, each further line of a continued statement three blanks
+// more, or fewer where indentation and line together would pass 254
+// characters; a text line exactly as read.
 void write_copy_lines(Streams& streams, const Statement& statement, std::size_t depth) {
     OutputStream& copy = streams.DISK_OUT;
-    std::string_view source_lines = statement.copy_lines;
-    streams.copy_ends_in_empty_line = statement.text_line && source_lines == "\n";
-    bool first_of_copy = stream_is_empty(copy);
-    std::string& lines = streams.line;
-    lines.clear();
+    std::string_view lines = statement.copy_lines;
+    streams.copy_ends_in_empty_line = statement.text_line && lines == "\n";
     if (statement.text_line) {
-        if (!first_of_copy)
-            lines.append("\r\n");
-        lines.append(source_lines.substr(0, source_lines.size() - 1));
-        put_text(copy, lines);
+        put_copy_line(copy, 0, lines.substr(0, lines.size() - 1));
         return;
     }
     long long indent = 1 + 3 * static_cast<long long>(depth);
-    for (std::size_t end = source_lines.find('\n'); end != std::string_view::npos;
-         end = source_lines.find('\n')) {
-        append_copy_line(lines, first_of_copy, indent, source_lines.substr(0, end));
-        source_lines.remove_prefix(end + 1);
-        first_of_copy = false;
+    for (std::size_t end = lines.find('\n'); end != std::string_view::npos;
+         end = lines.find('\n')) {
+        std::string_view text = lines.substr(0, end);
+        if (text.empty())
+            text = " ";
+        auto length = static_cast<long long>(text.size());
+        long long shown_indent = indent + length > copy_line_limit
+                                     ? std::max(0LL, copy_line_limit - 1 - length)
+                                     : indent;
+        put_copy_line(copy, static_cast<std::size_t>(shown_indent), text);
+        lines.remove_prefix(end + 1);
         indent += 3;
     }
-    put_text(copy, lines);
 }
 
 } // namespace

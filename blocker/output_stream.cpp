@@ -176,6 +176,19 @@ void put_lines(OutputStream& stream, std::string_view text) {
     }
 }
 
+// Takes room at the end of the buffer, sending what it holds first when
+// the bytes would not fit; the buffer grows for a piece larger than itself.
+char* claim_bytes(OutputStream& stream, std::size_t count) {
+    if (count > stream.buffer.size() - stream.buffered) {
+        flush_stream(stream);
+        if (count > stream.buffer.size())
+            stream.buffer.resize(count);
+    }
+    char* room = stream.buffer.data() + stream.buffered;
+    stream.buffered += count;
+    return room;
+}
+
 // Writes blanks; those that fit on the line go out as one piece.
 void put_blanks(OutputStream& stream, long long count) {
     if (count <= 0)

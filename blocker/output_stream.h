@@ -43,6 +43,12 @@ void put_text(OutputStream& stream, std::string_view text);
 // and the glyph console take it as one piece.
 void put_lines(OutputStream& stream, std::string_view text);
 
+// Room for `count` bytes at the end of the stream, which the caller fills
+// at once with text laid out in place. Only for a stream without a width
+// that shows bytes as they are (the formatted copy): no column is kept and
+// no character translated.
+char* claim_bytes(OutputStream& stream, std::size_t count);
+
 // Writes `count` blanks.
 void put_blanks(OutputStream& stream, long long count);
 
