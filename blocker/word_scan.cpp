@@ -55,17 +55,24 @@ std::string_view trimmed(std::string_view text) {
 
 // Upper-cases the ASCII letters, eight at a time, since every statement is
 // upper-cased whole: in each byte of a word whose low seven bits lie in
-// 'a' to 'z' and whose high bit is clear, 32 is taken off. The tail shorter
-// than a word goes byte by byte. The text's start and length are read once:
-// the writes could otherwise be taken to change them.
+// 'a' to 'z' and whose high bit is clear, 32 is taken off. The last word
+// overlaps the one before it, upper-casing some bytes twice, which changes
+// nothing; a text shorter than a word goes byte by byte. The text's start
+// and length are read once: the writes could otherwise be taken to change
+// them.
 void to_upper_case(std::string& text) {
-    constexpr std::uint64_t ones = 0x0101010101010101ULL;
-    constexpr std::uint64_t low_seven = ones * 0x7F;
-    constexpr std::uint64_t high_bits = ones * 0x80;
     char* const bytes = text.data();
     const std::size_t length = text.size();
-    std::size_t at = 0;
-    for (; at + 8 <= length; at += 8) {
+    if (length < 8) {
+        for (std::size_t at = 0; at < length; ++at)
+            if (bytes[at] >= 'a' && bytes[at] <= 'z')
+                bytes[at] = static_cast<char>(bytes[at] - ('a' - 'A'));
+        return;
+    }
+    auto upper_case_word = [bytes](std::size_t at) {
+        constexpr std::uint64_t ones = 0x0101010101010101ULL;
+        constexpr std::uint64_t low_seven = ones * 0x7F;
+        constexpr std::uint64_t high_bits = ones * 0x80;
         std::uint64_t word;
         std::memcpy(&word, bytes + at, sizeof word);
         std::uint64_t low = word & low_seven;
@@ -74,8 +81,8 @@ void to_upper_case(std::string& text) {
         std::uint64_t lower_case = from_a & ~beyond_z & ~word & high_bits;
         word -= lower_case >> 2;
         std::memcpy(bytes + at, &word, sizeof word);
-    }
-    for (; at < length; ++at)
-        if (bytes[at] >= 'a' && bytes[at] <= 'z')
-            bytes[at] = static_cast<char>(bytes[at] - ('a' - 'A'));
+    };
+    for (std::size_t at = 0; at + 8 < length; at += 8)
+        upper_case_word(at);
+    upper_case_word(length - 8);
 }
