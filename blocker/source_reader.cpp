@@ -12,16 +12,23 @@ namespace {
 constexpr std::size_t read_size = 1 << 20;
 constexpr char end_of_file_byte = 26;
 
-// Reads the next piece of the file into the buffer; false at its end.
+// Reads the next piece of the file into the buffer; false at its end. The
+// input ends at its first byte 26, so the piece ends there, and nothing is
+// read after it.
 bool refill(SourceReader& reader) {
     if (reader.finished)
         return false;
     for (;;) {
         ssize_t n = read(reader.fd, reader.buffer.data(), reader.buffer.size());
         if (n > 0) {
+            const char* bytes = reader.buffer.data();
+            const void* end = std::memchr(bytes, end_of_file_byte, static_cast<std::size_t>(n));
             reader.position = 0;
-            reader.filled = static_cast<std::size_t>(n);
-            return true;
+            reader.filled = end == nullptr
+                                ? static_cast<std::size_t>(n)
+                                : static_cast<std::size_t>(static_cast<const char*>(end) - bytes);
+            reader.finished = end != nullptr;
+            return reader.filled > 0;
         }
         if (n < 0 && errno == EINTR)
             continue;
@@ -32,12 +39,12 @@ bool refill(SourceReader& reader) {
     }
 }
 
-// The first carriage return, line feed or byte 26 in [from, to), or `to`.
-// The library's memchr searches fast: the line feed is found first, then the
-// others before it.
+// The first carriage return or line feed in [from, to), or `to`. The
+// library's memchr searches fast: the line feed is found first, then a
+// carriage return before it.
 const char* find_line_stop(const char* from, const char* to) {
     const char* stop = to;
-    for (char byte : {'\n', '\r', end_of_file_byte}) {
+    for (char byte : {'\n', '\r'}) {
         const void* found = std::memchr(from, byte, static_cast<std::size_t>(stop - from));
         if (found != nullptr)
             stop = static_cast<const char*>(found);
@@ -100,16 +107,9 @@ bool read_line(SourceReader& reader) {
         }
         reader.line = spans ? std::string_view(reader.gathered) : piece;
         ++reader.position;
-        if (*stop == end_of_file_byte) {
-            reader.finished = true;
-            reader.position = reader.filled;
-        } else {
-            reader.after_return = *stop == '\r';
-            started = true;
-        }
-        if (started)
-            ++reader.line_number;
-        return started;
+        reader.after_return = *stop == '\r';
+        ++reader.line_number;
+        return true;
     }
     reader.line = reader.gathered;
     if (started)
