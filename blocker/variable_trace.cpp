@@ -249,12 +249,18 @@ void record_keyword_variables(VariableIndex& index, Statement& statement, int ke
     record_variable(index, statement.scan.current_word, statement.statement_number);
 }
 
-// Prints the trace of the procedure's variables, gathered as one piece of
-// lines.
+// Prints the trace of the procedure's variables, gathered in pieces of
+// lines of some 64 KiB, so that a procedure of many variables needs no
+// more memory for it.
 void print_variable_trace(VariableIndex& index, OutputStream& out_put) {
+    constexpr std::size_t piece_size = 1 << 16;
     std::string& lines = index.trace_lines;
     lines.clear();
     for (const auto& [name, node] : index.variable_index) {
+        if (lines.size() >= piece_size) {
+            put_lines(out_put, lines);
+            lines.clear();
+        }
         lines.append("\r\n\n\nVariable trace for: ");
         append_name(lines, name);
         lines.append("\r\n\n       line number   variable type");
