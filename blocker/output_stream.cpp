@@ -247,12 +247,6 @@ void put_number(OutputStream& stream, long long number, int width) {
     put_text(stream, format_number(field, number, width));
 }
 
-// Appends the blanks.
-void append_blanks(std::string& text, long long count) {
-    if (count > 0)
-        text.append(static_cast<std::size_t>(count), ' ');
-}
-
 // Writes the digits from the right end of the field, taking them off the
 // number one at a time, then blanks to the field's width. The profile shows
 // std::to_chars and a copy of its digits costing three times as much on

@@ -68,9 +68,6 @@ void start_new_line(OutputStream& stream);
 // when it needs to).
 void put_number(OutputStream& stream, long long number, int width);
 
-// Appends `count` blanks to `text`.
-void append_blanks(std::string& text, long long count);
-
 // Room for a number right-aligned in its field: twenty digits and blanks
 // up to a width of 24.
 using NumberText = std::array<char, 24>;
