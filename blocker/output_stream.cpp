@@ -75,30 +75,14 @@ void send_bytes(OutputStream& stream, std::string_view bytes) {
     stream.bytes_written += static_cast<long long>(bytes.size());
 }
 
-// Appends bytes as they are to the buffer, which is sent when they would
-// not fit; a piece larger than the whole buffer is sent at once.
+// Appends bytes as they are.
 void put_bytes(OutputStream& stream, std::string_view bytes) {
-    if (bytes.size() > stream.buffer.size() - stream.buffered) {
-        flush_stream(stream);
-        if (bytes.size() > stream.buffer.size()) {
-            send_bytes(stream, bytes);
-            return;
-        }
-    }
-    std::memcpy(stream.buffer.data() + stream.buffered, bytes.data(), bytes.size());
-    stream.buffered += bytes.size();
+    std::memcpy(claim_bytes(stream, bytes.size()), bytes.data(), bytes.size());
 }
 
 // Appends `count` copies of a byte.
 void put_repeated(OutputStream& stream, std::size_t count, char byte) {
-    while (count > 0) {
-        if (stream.buffered == stream.buffer.size())
-            flush_stream(stream);
-        std::size_t piece = std::min(count, stream.buffer.size() - stream.buffered);
-        std::memset(stream.buffer.data() + stream.buffered, byte, piece);
-        stream.buffered += piece;
-        count -= piece;
-    }
+    std::memset(claim_bytes(stream, count), byte, count);
 }
 
 // Appends characters as the stream shows them. A form feed on the printer
@@ -216,13 +200,9 @@ void put_control(OutputStream& stream, char control) {
 void line_ends(OutputStream& stream, int count) {
     stream.column = 1;
     if (stream.kind != StreamKind::printer) {
-        constexpr std::string_view line_end_bytes = "\r\n\n\n\n";
-        if (count < static_cast<int>(line_end_bytes.size())) {
-            put_bytes(stream, line_end_bytes.substr(0, static_cast<std::size_t>(count) + 1));
-        } else {
-            put_bytes(stream, line_end_bytes.substr(0, 1));
-            put_repeated(stream, static_cast<std::size_t>(count), line_feed);
-        }
+        char* line_end = claim_bytes(stream, 1 + static_cast<std::size_t>(count));
+        line_end[0] = carriage_return;
+        std::memset(line_end + 1, line_feed, static_cast<std::size_t>(count));
         return;
     }
     put_control(stream, carriage_return);
