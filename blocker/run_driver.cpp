@@ -88,13 +88,18 @@ void console_message(OutputStream& console, std::string_view message) {
     put_text(console, message);
 }
 
-// One line of the option report: the name in column 10, ON or OFF in 40.
-void report_option(OutputStream& console, std::string_view name, bool on) {
+// One line of the option report: the name in column 10, its value in 40.
+void report_option(OutputStream& console, std::string_view name, std::string_view value) {
     line_ends(console, 1);
     pad_to_column(console, 10);
     put_text(console, name);
     pad_to_column(console, 40);
-    put_text(console, on ? "ON" : "OFF");
+    put_text(console, value);
+}
+
+// The value of an option that is set or not.
+std::string_view on_or_off(bool on) {
+    return on ? "ON" : "OFF";
 }
 
 // The option report and the notice.
@@ -103,16 +108,12 @@ void console_report(BlockerRun& run) {
     const RunSettings& settings = run.settings;
     line_ends(console, 2);
     put_text(console, "OPTIONS IN EFFECT:");
-    report_option(console, "PRINTER", settings.printer_option);
-    report_option(console, "GRAPHIC OUTPUT", settings.graphic_option);
-    report_option(console, "FORMAT FILE", settings.format_option);
-    if (settings.dialect != Dialect::dbase3) {
-        line_ends(console, 1);
-        pad_to_column(console, 10);
-        put_text(console, "DIALECT");
-        pad_to_column(console, 40);
-        put_text(console, settings.dialect == Dialect::clipper ? "CLIPPER 5" : "FOXPRO 2");
-    }
+    report_option(console, "PRINTER", on_or_off(settings.printer_option));
+    report_option(console, "GRAPHIC OUTPUT", on_or_off(settings.graphic_option));
+    report_option(console, "FORMAT FILE", on_or_off(settings.format_option));
+    if (settings.dialect != Dialect::dbase3)
+        report_option(console, "DIALECT",
+                      settings.dialect == Dialect::clipper ? "CLIPPER 5" : "FOXPRO 2");
     line_ends(console, 2);
     put_text(console, "OUTPUT NAME = ");
     put_text(console, settings.output_name);
