@@ -10,6 +10,16 @@ namespace {
 constexpr std::string_view not_open = "a block was closed off when there was not a block open";
 constexpr std::string_view no_match = "Keyword does not match open block keyword";
 constexpr std::string_view error_fill = "???";
+constexpr std::string_view not_all_closed = "NOT ALL BLOCKS CLOSED OFF PROPERLY";
+
+// Counts a nesting error and keeps it as a finding on `line` when findings
+// are kept: the message, then what it is about in brackets.
+void keep_finding(BlockState& blocks, long long line, std::string_view message,
+                  std::string_view about) {
+    ++blocks.error_count;
+    if (blocks.keep_findings)
+        blocks.findings.push_back({line, std::string(message) + " (" + std::string(about) + ")"});
+}
 
 } // namespace
 
@@ -105,9 +115,7 @@ void report_block_error(BlockState& blocks, OutputStream& out_put, long long lin
     put_control(out_put, 7);
     line_ends(out_put, 1);
     put_text(out_put, message);
-    ++blocks.error_count;
-    if (blocks.keep_findings)
-        blocks.findings.push_back({line, std::string(message) + " (" + std::string(about) + ")"});
+    keep_finding(blocks, line, message, about);
 }
 
 // The fill of every level of the current line.
@@ -160,7 +168,7 @@ void procedure_summary(BlockState& blocks, VariableIndex& variables, OutputStrea
         put_control(out_put, 7);
         put_control(out_put, 7);
         line_ends(out_put, 2);
-        put_text(out_put, "NOT ALL BLOCKS CLOSED OFF PROPERLY");
+        put_text(out_put, not_all_closed);
         line_ends(out_put, 1);
         put_text(out_put, "FOLLOWING KEYWORDS HAVE NOT BEEN MATCHED");
         while (!blocks.block_stack.empty()) {
@@ -169,11 +177,8 @@ void procedure_summary(BlockState& blocks, VariableIndex& variables, OutputStrea
             line_ends(out_put, 2);
             put_text(out_put, "====> ");
             put_text(out_put, opener);
-            ++blocks.error_count;
-            if (blocks.keep_findings)
-                blocks.findings.push_back(
-                    {block.line, "NOT ALL BLOCKS CLOSED OFF PROPERLY (" + std::string(opener) +
-                                     " not closed before " + std::string(ending) + ")"});
+            keep_finding(blocks, block.line, not_all_closed,
+                         std::string(opener) + " not closed before " + std::string(ending));
             blocks.block_stack.pop_back();
         }
         blocks.open_loops = 0;
