@@ -56,18 +56,22 @@ void skip_memory_prefix(WordScan& scan, Dialect dialect) {
         scan = ahead;
 }
 
+// Records the variable the current word names (FoxPro: m.name as name).
+void record_named_variable(VariableIndex& index, Statement& statement, Dialect dialect) {
+    skip_memory_prefix(statement.scan, dialect);
+    record_variable(index, statement.scan.current_word, statement.statement_number);
+}
+
 // Records the list of names that starts with the current word: names
 // separated by commas, up to the first word that is not a comma.
 void record_name_list(VariableIndex& index, Statement& statement, Dialect dialect) {
     WordScan& scan = statement.scan;
-    skip_memory_prefix(scan, dialect);
-    record_variable(index, scan.current_word, statement.statement_number);
+    record_named_variable(index, statement, dialect);
     bool found = next_word(scan, name_chars());
     while (found && scan.current_word == ",") {
         found = next_word(scan, name_chars());
         if (found && scan.current_word != ",") {
-            skip_memory_prefix(scan, dialect);
-            record_variable(index, scan.current_word, statement.statement_number);
+            record_named_variable(index, statement, dialect);
             found = next_word(scan, name_chars());
         }
     }
@@ -245,8 +249,7 @@ void record_keyword_variables(VariableIndex& index, Statement& statement, int ke
         index.current_type = 'N';
         break;
     }
-    skip_memory_prefix(statement.scan, dialect);
-    record_variable(index, statement.scan.current_word, statement.statement_number);
+    record_named_variable(index, statement, dialect);
 }
 
 // Prints the trace of the procedure's variables, gathered in pieces of
