@@ -17,7 +17,7 @@ struct Streams {
     OutputStream DISK_OUT; // the formatted copy
     bool listing_on_console = true;
     bool copy_ends_in_empty_line = false; // the copy's last line so far is an empty text line
-    std::string line;                     // the listing or copy line being built
+    std::string line;                     // the listing line being built
 };
 
 struct BlockerRun {
