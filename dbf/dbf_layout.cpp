@@ -29,6 +29,12 @@ int dbase3_header_length(std::size_t field_count) {
     return static_cast<int>(dbase3_descriptors_offset + dbase3_descriptor_size * field_count + 2);
 }
 
+// HL is 32n+34, or 32n+33 without the 0 after the 13.
+int dbase3_terminator_offset(int header_length) {
+    const auto size = static_cast<int>(dbase3_descriptor_size);
+    return size * ((header_length - 1) / size);
+}
+
 // One leading byte per record plus the field widths.
 int dbase_record_length(const std::vector<DbfField>& fields) {
     int length = 1;

@@ -10,6 +10,7 @@
 //   dbase2_file_bytes(fields)          a whole empty dBASE II file (1024 bytes;
 //                                      only the first 32 fields are described)
 //   dbase3_header_length(n)            HL = 32 * n + 34
+//   dbase3_terminator_offset(HL)       where the 13 after the descriptors lies
 //   dbase_record_length(fields)        RL = 1 + the sum of the widths
 //   little_endian_bytes(value, width)  an unsigned integer, low byte first
 //   header_record_* slices             the 12-byte header record that headmend
@@ -107,6 +108,10 @@ std::string little_endian_bytes(std::uint32_t value, std::size_t width);
 
 // HL of a dBASE III file with `field_count` fields.
 int dbase3_header_length(std::size_t field_count);
+
+// The offset of the 13 that ends the descriptors of a dBASE III header of
+// length HL: after the 32-byte header and every whole descriptor before HL.
+int dbase3_terminator_offset(int header_length);
 
 // RL: one deletion-flag byte plus the widths of the fields.
 int dbase_record_length(const std::vector<DbfField>& fields);

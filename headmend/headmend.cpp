@@ -232,11 +232,7 @@ void show_found_records(Console& console, HeadmendRun& run, const DataFile& dama
     run.record_count = estimated_count(run);
     run.found.reset();
     if (run.old_header_length > 0 && run.data_record_length > 0) {
-        const off_t terminator =
-            static_cast<off_t>(dbase3_descriptor_size) *
-            ((run.old_header_length - 1) / static_cast<off_t>(dbase3_descriptor_size));
-        run.found =
-            find_records(damaged, run.old_header_length, run.data_record_length, terminator);
+        run.found = find_records(damaged, run.old_header_length, run.data_record_length);
     }
     if (!run.found) {
         print_line(console, "The start of the records was not found");

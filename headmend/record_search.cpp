@@ -71,9 +71,10 @@ std::optional<FoundRecords> records_from(const DataFile& file, off_t start, int 
     return FoundRecords{start, (end - start) / length, (end - start) % length};
 }
 
-std::optional<FoundRecords> find_records(const DataFile& file, int header_length, int record_length,
-                                         off_t terminator_offset) {
-    const off_t lowest = std::max(lowest_start, terminator_offset + 1);
+std::optional<FoundRecords> find_records(const DataFile& file, int header_length,
+                                         int record_length) {
+    const off_t lowest =
+        std::max(lowest_start, static_cast<off_t>(dbase3_terminator_offset(header_length)) + 1);
     // header_length, then one below and one above, two below ...
     for (int step = 0; step <= 2 * search_distance; ++step) {
         const int distance = (step + 1) / 2;

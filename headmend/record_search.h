@@ -22,9 +22,10 @@ struct FoundRecords {
 // bytes 0 and 26 (a file filled to whole blocks), ends the records.
 std::optional<FoundRecords> records_from(const DataFile& file, off_t start, int record_length);
 
-// The start S from header_length - 32 to header_length + 32 (never inside
-// the descriptors that end at terminator_offset, never below 33) at which
-// every record start holds a blank or "*"; the one nearest header_length
-// wins, the lower one on a tie. Nothing when no start lines the records up.
-std::optional<FoundRecords> find_records(const DataFile& file, int header_length, int record_length,
-                                         off_t terminator_offset);
+// The start S from header_length - 32 to header_length + 32 (past the
+// descriptors' terminator that header_length places, never below 33) at
+// which every record start holds a blank or "*"; the one nearest
+// header_length wins, the lower one on a tie. Nothing when no start lines
+// the records up.
+std::optional<FoundRecords> find_records(const DataFile& file, int header_length,
+                                         int record_length);

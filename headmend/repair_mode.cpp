@@ -29,12 +29,6 @@ std::optional<long long> whole_number(const std::string& text, long long largest
     return value;
 }
 
-// The offset of the descriptors' terminator 13 for a header length.
-off_t terminator_offset(long long header_length) {
-    const auto size = static_cast<long long>(dbase3_descriptor_size);
-    return static_cast<off_t>(size * ((header_length - 1) / size));
-}
-
 // Whether the sound file's header is a dBASE III header: format 3 in the
 // low bits of its first byte, at least one field descriptor ended by 13,
 // and records of at least the flag and one byte.
@@ -46,7 +40,7 @@ bool is_dbase3_header(const DataFile& sound, int header_length, int record_lengt
         header_length < minimum_length || record_length < 2) {
         return false;
     }
-    const off_t terminator = terminator_offset(header_length);
+    const off_t terminator = dbase3_terminator_offset(header_length);
     return sound.size > terminator &&
            read_bytes(sound, terminator, 1)[0] == static_cast<char>(descriptor_terminator);
 }
@@ -69,7 +63,7 @@ RepairOutcome repair_open_files(const RepairRequest& request, const DataFile& so
     }
     std::optional<FoundRecords> found;
     if (request.header_length) {
-        if (*request.header_length <= terminator_offset(header_length)) {
+        if (*request.header_length <= dbase3_terminator_offset(header_length)) {
             outcome.reason = "a header length of " + std::to_string(*request.header_length) +
                              " cuts off the field descriptors";
             return outcome;
@@ -81,8 +75,7 @@ RepairOutcome repair_open_files(const RepairRequest& request, const DataFile& so
             return outcome;
         }
     } else {
-        found =
-            find_records(damaged, header_length, record_length, terminator_offset(header_length));
+        found = find_records(damaged, header_length, record_length);
         if (!found) {
             outcome.reason = "no header length lines up the records of " + request.damaged;
             return outcome;

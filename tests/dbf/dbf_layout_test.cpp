@@ -104,6 +104,14 @@ TEST(Dbase3File, LengthsAndEndOfFileMark) {
     EXPECT_EQ(byte_at(big, 9), 16);
 }
 
+TEST(Dbase3File, TerminatorOffsetOfAHeaderLength) {
+    // A header of 32n+34 bytes, or 32n+33 without the 0 after the 13.
+    for (const auto& [header_length, offset] : std::vector<std::pair<int, int>>{
+             {65, 64}, {66, 64}, {97, 96}, {98, 96}, {4129, 4128}, {4130, 4128}}) {
+        EXPECT_EQ(dbase3_terminator_offset(header_length), offset) << header_length;
+    }
+}
+
 TEST(Dbase2File, OneFieldIsAlways1024Bytes) {
     const std::string bytes = dbase2_file_bytes({{"Custname", 10}});
     ASSERT_EQ(bytes.size(), 1024u);

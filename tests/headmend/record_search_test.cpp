@@ -43,7 +43,7 @@ TEST_F(HeadmendTest, RecordsStartWhereEveryFlagLinesUp) {
         write_file("DATA.DBF", c.bytes);
         const DataFile file = open_data_file("DATA.DBF", false);
         const std::optional<FoundRecords> found =
-            find_records(file, c.header_length, c.record_length, 64);
+            find_records(file, c.header_length, c.record_length);
         ASSERT_EQ(found.has_value(), c.found) << c.what;
         if (found) {
             EXPECT_EQ(found->start, c.start) << c.what;
