@@ -134,6 +134,20 @@ std::string write_backup(const DataFile& file, off_t length) {
     return name;
 }
 
+std::string patched_header(const DataFile& sound, int length, int sound_header_length,
+                           std::uint32_t record_count, int header_length) {
+    std::string header = read_bytes(sound, 0, static_cast<std::size_t>(length));
+    if (header.size() >= header_record_length) {
+        put_le32(header, header_record_count.offset, record_count);
+        put_le16(header, header_record_header_length.offset,
+                 static_cast<std::uint16_t>(header_length));
+    }
+    if (length < sound_header_length && !header.empty()) {
+        header.back() = static_cast<char>(descriptor_terminator);
+    }
+    return header;
+}
+
 void overwrite_start(DataFile& file, const std::string& bytes) {
     const off_t length = static_cast<off_t>(bytes.size());
     const std::string old_bytes =

@@ -1,6 +1,7 @@
 // headmend's data files: opened by name regardless of letter case without
 // blocking, regular files only, read byte by byte, and overwritten at their
-// start with a backup beside them and the old bytes put back on a failure.
+// start by a patched copy of the sound file's header, with a backup beside
+// them and the old bytes put back on a failure.
 #pragma once
 
 #include <cstdint>
@@ -44,6 +45,13 @@ std::string backup_name(const std::string& path);
 // backup file beside it, flushed to the disk. Returns the backup's name;
 // throws the numbered error when it cannot be written, leaving no backup.
 std::string write_backup(const DataFile& file, off_t length);
+
+// The first `length` bytes of the sound file's header as a repair writes
+// them: the record count and the header length put in, and a copy cut short
+// of the sound file's own header length ending with the descriptors'
+// terminator.
+std::string patched_header(const DataFile& sound, int length, int sound_header_length,
+                           std::uint32_t record_count, int header_length);
 
 // Writes `bytes` over the start of the file and flushes it. A file shorter
 // than the bytes is lengthened to whole 128-byte blocks, as record files

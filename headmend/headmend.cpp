@@ -317,23 +317,6 @@ void ask_header_length(Console& console, HeadmendRun& run, const DataFile& damag
     }
 }
 
-// Step 7: the sound file's header with the record count and the new header
-// length in it, built in memory; a header cut short at the records' start
-// ends with the descriptors' terminator.
-std::string patched_header(const HeadmendRun& run, const DataFile& sound) {
-    const int length = copy_length(run);
-    std::string header = read_bytes(sound, 0, static_cast<std::size_t>(length));
-    if (header.size() >= header_record_length) {
-        put_le32(header, header_record_count.offset, static_cast<std::uint32_t>(run.record_count));
-        put_le16(header, header_record_header_length.offset,
-                 static_cast<std::uint16_t>(run.new_header_length));
-    }
-    if (length < run.old_header_length && !header.empty()) {
-        header.back() = static_cast<char>(descriptor_terminator);
-    }
-    return header;
-}
-
 // Step 9: how to read the dump; waits for any key.
 void show_explanation(Console& console, const HeadmendRun& run) {
     clear_screen(console);
@@ -395,7 +378,10 @@ bool repair(Console& console, HeadmendRun& run) {
     }
     show_found_records(console, run, damaged);
     ask_header_length(console, run, damaged);
-    const std::string header = patched_header(run, sound);
+    // Step 7: the header to copy, built in memory.
+    const std::string header =
+        patched_header(sound, copy_length(run), run.old_header_length,
+                       static_cast<std::uint32_t>(run.record_count), run.new_header_length);
     std::string backup;
     if (!header.empty()) {
         run.step = FileStep::saving_backup;

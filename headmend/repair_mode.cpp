@@ -89,13 +89,9 @@ RepairOutcome repair_open_files(const RepairRequest& request, const DataFile& so
     }
 
     const off_t start = found->start;
-    std::string header =
-        read_bytes(sound, 0, static_cast<std::size_t>(std::min<off_t>(start, header_length)));
-    put_le32(header, header_record_count.offset, static_cast<std::uint32_t>(count));
-    put_le16(header, header_record_header_length.offset, static_cast<std::uint16_t>(start));
-    if (start < header_length) {
-        header.back() = static_cast<char>(descriptor_terminator);
-    }
+    const std::string header =
+        patched_header(sound, static_cast<int>(std::min<off_t>(start, header_length)),
+                       header_length, static_cast<std::uint32_t>(count), static_cast<int>(start));
     const std::string old_bytes = read_bytes(damaged, 0, header.size());
     std::string backup;
     try {
