@@ -62,6 +62,8 @@ inline constexpr int header_record_length = 12;
 inline constexpr ByteSlice header_record_count{4, 4};
 inline constexpr ByteSlice header_record_header_length{8, 2};
 inline constexpr ByteSlice header_record_data_length{10, 2};
+// The largest record count that the four bytes of a dBASE III header hold.
+inline constexpr long long largest_record_count = 4294967295LL;
 
 // The 32-byte header at the start of a dBASE III file.
 struct Dbase3Header {

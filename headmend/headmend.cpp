@@ -17,9 +17,6 @@
 
 namespace {
 
-// The largest record count that four bytes hold.
-constexpr long long largest_record_count = 4294967295LL;
-
 // What the run was doing when a file operation failed: it decides how the
 // failure is reported.
 enum class FileStep { reading, opening_to_write, saving_backup, writing };

@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr long long largest_record_count = 4294967295LL;
 constexpr long long largest_header_length = 65535;
 
 // A whole number from 0 to `largest`, written in decimal digits only.
