@@ -28,7 +28,6 @@ struct HeadmendRun {
     std::string current_name; // the file that a failure report names
     FileStep step = FileStep::reading;
     float record_estimate = 0;
-    std::string header_record;
     int old_header_length = 0;
     int data_record_length = 0;
     int new_header_length = 0;
@@ -207,9 +206,9 @@ void ask_file_names(Console& console, HeadmendRun& run) {
 
 // Step 6: reads the sound file's header record and shows its lengths.
 void read_sound_header(Console& console, HeadmendRun& run, const DataFile& sound) {
-    run.header_record = read_bytes(sound, 0, header_record_length);
-    run.old_header_length = get_le16(run.header_record, header_record_header_length.offset);
-    run.data_record_length = get_le16(run.header_record, header_record_data_length.offset);
+    const std::string header_record = read_bytes(sound, 0, header_record_length);
+    run.old_header_length = get_le16(header_record, header_record_header_length.offset);
+    run.data_record_length = get_le16(header_record, header_record_data_length.offset);
     run.new_header_length = run.old_header_length;
     print_text(console, "Length of header record is ");
     print_line(console, number_field(console, run.old_header_length));
