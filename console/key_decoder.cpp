@@ -154,19 +154,13 @@ DecodedKey modified_key(const KeyCodes& codes, int modifier, std::size_t length)
 }
 
 // A mouse report: a left button pressed in a cell of the 80 x 25 grid is
-// the click key, with its cell in two more bytes (read_key takes them off);
-// releases, other buttons, the wheel, motion and cells outside the grid
-// are no key.
+// the click key with its cell; releases, other buttons, the wheel, motion
+// and cells outside the grid are no key.
 DecodedKey mouse_report(int button, int col, int row, bool pressed, std::size_t length) {
     const bool left_press =
         pressed && (button & (3 | 32 | 64 | 128)) == 0; // Shift, Alt, Ctrl may be held
-    if (!left_press || row < 1 || row > screen_rows || col < 1 || col > screen_cols) {
-        return not_mine(length);
-    }
-    std::string key = extended_key(scan::mouse_click);
-    key += static_cast<char>(row);
-    key += static_cast<char>(col);
-    return key_of(std::move(key), length);
+    std::string key = left_press ? click_key(row, col) : "";
+    return key.empty() ? not_mine(length) : key_of(std::move(key), length);
 }
 
 // A mouse report of the old form: ESC [ M and three bytes, each 32 more than

@@ -88,14 +88,21 @@ std::string click_key_for_name(const std::string& cell) {
     int col = 0;
     char comma = 0;
     std::istringstream in(cell);
-    if (!(in >> row >> comma >> col) || comma != ',' || !in.eof() || row < 1 || row > screen_rows ||
-        col < 1 || col > screen_cols) {
+    if (!(in >> row >> comma >> col) || comma != ',' || !in.eof()) {
+        return "";
+    }
+    return click_key(row, col);
+}
+
+} // namespace
+
+// The click key and the cell's row and column as two bytes.
+std::string click_key(int row, int col) {
+    if (row < 1 || row > screen_rows || col < 1 || col > screen_cols) {
         return "";
     }
     return extended_key(scan::mouse_click) + static_cast<char>(row) + static_cast<char>(col);
 }
-
-} // namespace
 
 // The key string of a name, or "".
 std::string key_for_name(const std::string& name) {

@@ -10,6 +10,11 @@
 // a left click in row 5, column 10), or "" when the name is unknown.
 std::string key_for_name(const std::string& name);
 
+// The key a left click in a cell of the grid is read as: the click key
+// with the cell's row and column in two more bytes, which read_key takes
+// off; "" for a cell outside the grid.
+std::string click_key(int row, int col);
+
 // The scan code of a letter key (Alt-letter gives it), 0 for other characters.
 int letter_scan_code(char letter);
 
