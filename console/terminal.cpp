@@ -19,7 +19,6 @@
 #include <sys/ioctl.h>
 #include <tuple>
 #include <unistd.h>
-#include <utility>
 
 namespace {
 
@@ -297,13 +296,16 @@ Look look_of(std::uint8_t attr, int style) {
     return look;
 }
 
-// The SGR parameters of a look's attributes, each after a ';'.
-std::string flag_parameters(const Look& look) {
+// The SGR parameters, each after a ';', that turn one look's attributes
+// into another's; from a look without any, those that set them.
+std::string flag_changes(const Look& from, const Look& to) {
     std::string parameters;
-    for (const auto& [on, code] : {std::pair{look.reverse, ";7"}, std::pair{look.underline, ";4"},
-                                   std::pair{look.bold, ";1"}, std::pair{look.blink, ";5"}}) {
-        if (on) {
-            parameters += code;
+    for (const auto& [was, is, on, off] : {std::tuple{from.reverse, to.reverse, ";7", ";27"},
+                                           std::tuple{from.underline, to.underline, ";4", ";24"},
+                                           std::tuple{from.bold, to.bold, ";1", ";22"},
+                                           std::tuple{from.blink, to.blink, ";5", ";25"}}) {
+        if (was != is) {
+            parameters += is ? on : off;
         }
     }
     return parameters;
@@ -314,7 +316,7 @@ std::string flag_parameters(const Look& look) {
 std::string sgr_change(int from_attr, std::uint8_t attr, int style) {
     const Look to = look_of(attr, style);
     const std::string reset =
-        "\x1b[0" + (to.colours.empty() ? "" : ";" + to.colours) + flag_parameters(to) + "m";
+        "\x1b[0" + (to.colours.empty() ? "" : ";" + to.colours) + flag_changes(Look{}, to) + "m";
     if (from_attr < 0) {
         return reset;
     }
@@ -323,14 +325,7 @@ std::string sgr_change(int from_attr, std::uint8_t attr, int style) {
     if (from.colours != to.colours) {
         parameters += ";" + to.colours;
     }
-    for (const auto& [was, is, on, off] : {std::tuple{from.reverse, to.reverse, ";7", ";27"},
-                                           std::tuple{from.underline, to.underline, ";4", ";24"},
-                                           std::tuple{from.bold, to.bold, ";1", ";22"},
-                                           std::tuple{from.blink, to.blink, ";5", ";25"}}) {
-        if (was != is) {
-            parameters += is ? on : off;
-        }
-    }
+    parameters += flag_changes(from, to);
     if (parameters.empty()) {
         return ""; // the two look the same
     }
