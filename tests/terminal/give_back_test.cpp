@@ -28,19 +28,7 @@ std::vector<std::unique_ptr<ProgramRun>> start_runs(const std::string& name,
 
 TEST_P(GiveBack, PanelixLeavesItsLastScreenOnce) {
     const auto runs = start_runs("panelix", PANELIX_PATH, alternate_screen());
-    for (const auto& run : runs) {
-        run->answer("WHICH DISPLAY DO YOU WISH TO USE?", "C");
-    }
-    for (const auto& run : runs) {
-        run->answer("previously stored menu?", "N");
-    }
-    for (const auto& run : runs) {
-        run->answer("F1-INSTRUCTIONS", "Down Down Down Down Down");
-        run->session.send_keys("-l 'Keep me'");
-    }
-    for (const auto& run : runs) {
-        ASSERT_TRUE(run->session.wait_for("Keep me"));
-    }
+    paint_keep_me(runs);
     runs[0]->session.send_keys("F10");
     runs[0]->answer("your newly created menu?", "N");
     runs[0]->answer("another new menu?", "N");

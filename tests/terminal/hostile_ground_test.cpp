@@ -39,25 +39,6 @@ TEST(UnfitTerminal, IsRefusedInOneLineAndLeftAlone) {
     }
 }
 
-// Starts panelix in colour and paints "Keep me" on row 6 in every run, each
-// step in all of them before the next, so that their start banners show at
-// the same time.
-void paint_keep_me(const std::vector<const ProgramRun*>& runs) {
-    for (const ProgramRun* run : runs) {
-        run->answer("WHICH DISPLAY DO YOU WISH TO USE?", "C");
-    }
-    for (const ProgramRun* run : runs) {
-        run->answer("previously stored menu?", "N");
-    }
-    for (const ProgramRun* run : runs) {
-        run->answer("F1-INSTRUCTIONS", "Down Down Down Down Down");
-        run->session.send_keys("-l 'Keep me'");
-    }
-    for (const ProgramRun* run : runs) {
-        ASSERT_TRUE(run->session.wait_for("Keep me"));
-    }
-}
-
 // Keys typed while the enlarge request hides the screen are dropped (with a
 // beep); the screen comes back as it was and takes keys again.
 TEST(SmallWindow, KeysAreDroppedWhileTheRequestShows) {
@@ -96,11 +77,7 @@ TEST(EndingSignals, PanelixRescuesAndGivesTheTerminalBack) {
         runs.push_back(
             std::make_unique<ProgramRun>(std::string("panelix-") + signal.name, PANELIX_PATH));
     }
-    std::vector<const ProgramRun*> painting;
-    for (const auto& run : runs) {
-        painting.push_back(run.get());
-    }
-    paint_keep_me(painting);
+    paint_keep_me(runs);
     for (std::size_t n = 0; n < runs.size(); ++n) {
         runs[n]->send_signal(ending_signals[n].name);
     }

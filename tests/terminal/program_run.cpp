@@ -72,3 +72,28 @@ std::string pane(const std::vector<std::string>& lines) {
     }
     return picture;
 }
+
+void paint_keep_me(const std::vector<const ProgramRun*>& runs) {
+    for (const ProgramRun* run : runs) {
+        run->answer("WHICH DISPLAY DO YOU WISH TO USE?", "C");
+    }
+    for (const ProgramRun* run : runs) {
+        run->answer("previously stored menu?", "N");
+    }
+    for (const ProgramRun* run : runs) {
+        run->answer("F1-INSTRUCTIONS", "Down Down Down Down Down");
+        run->session.send_keys("-l 'Keep me'");
+    }
+    for (const ProgramRun* run : runs) {
+        ASSERT_TRUE(run->session.wait_for("Keep me"));
+    }
+}
+
+// The owned runs painted through the list of them.
+void paint_keep_me(const ProgramRuns& runs) {
+    std::vector<const ProgramRun*> painting;
+    for (const auto& run : runs) {
+        painting.push_back(run.get());
+    }
+    paint_keep_me(painting);
+}

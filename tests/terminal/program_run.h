@@ -5,6 +5,7 @@
 
 #include "test_support.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,5 +29,14 @@ struct ProgramRun {
     std::string final_screen() const;
 };
 
+// Runs side by side, each in a pane of its own.
+using ProgramRuns = std::vector<std::unique_ptr<ProgramRun>>;
+
 // The picture of a 25-row pane holding these lines from its top.
 std::string pane(const std::vector<std::string>& lines);
+
+// Starts panelix in colour and paints "Keep me" on row 6 in every run, each
+// step in all of them before the next, so that their start banners show at
+// the same time.
+void paint_keep_me(const std::vector<const ProgramRun*>& runs);
+void paint_keep_me(const ProgramRuns& runs);
