@@ -15,15 +15,46 @@ class GiveBack : public testing::TestWithParam<bool> {
     bool alternate_screen() const { return GetParam(); }
 };
 
-// Three runs side by side, one for each ending.
-std::vector<std::unique_ptr<ProgramRun>> start_runs(const std::string& name,
-                                                    const std::string& program, bool alternate) {
-    std::vector<std::unique_ptr<ProgramRun>> runs;
-    for (const char* ending : {"own", "TERM", "HUP"}) {
-        runs.push_back(std::make_unique<ProgramRun>(
-            name + "-" + ending + (alternate ? "-alt" : "-noalt"), program, alternate));
+// The signals that end the second and the third run, as kill names them,
+// as the shell reports them, and the exit statuses they give.
+struct SignalEnding {
+    const char* signal;
+    const char* shown;
+    int status;
+};
+const SignalEnding signal_endings[] = {{"TERM", "Terminated", 143}, {"HUP", "Hangup", 129}};
+
+// Three runs side by side: the first for the program's own ending, then
+// one for each signal.
+ProgramRuns start_runs(const std::string& name, const std::string& program, bool alternate) {
+    const std::string screens = alternate ? "-alt" : "-noalt";
+    ProgramRuns runs;
+    runs.push_back(std::make_unique<ProgramRun>(name + "-own" + screens, program, alternate));
+    for (const SignalEnding& ending : signal_endings) {
+        runs.push_back(
+            std::make_unique<ProgramRun>(name + "-" + ending.signal + screens, program, alternate));
     }
     return runs;
+}
+
+// Sends each run after the first its signal.
+void send_signals(const ProgramRuns& runs) {
+    for (std::size_t n = 0; n < std::size(signal_endings); ++n) {
+        runs[n + 1]->send_signal(signal_endings[n].signal);
+    }
+}
+
+// Each signalled run ends with its signal's status, its pane showing these
+// lines with the shell's report of the signal and the status below them.
+void expect_signal_endings(const ProgramRuns& runs, const std::vector<std::string>& last_lines) {
+    for (std::size_t n = 0; n < std::size(signal_endings); ++n) {
+        const SignalEnding& ending = signal_endings[n];
+        ASSERT_TRUE(runs[n + 1]->ended_with(ending.status));
+        std::vector<std::string> lines = last_lines;
+        lines.push_back(ending.shown);
+        lines.push_back("status " + std::to_string(ending.status));
+        EXPECT_EQ(runs[n + 1]->final_screen(), pane(lines)) << ending.shown;
+    }
 }
 
 TEST_P(GiveBack, PanelixLeavesItsLastScreenOnce) {
@@ -32,8 +63,7 @@ TEST_P(GiveBack, PanelixLeavesItsLastScreenOnce) {
     runs[0]->session.send_keys("F10");
     runs[0]->answer("your newly created menu?", "N");
     runs[0]->answer("another new menu?", "N");
-    runs[1]->send_signal("TERM");
-    runs[2]->send_signal("HUP");
+    send_signals(runs);
 
     ASSERT_TRUE(runs[0]->ended_with(0));
     EXPECT_EQ(runs[0]->final_screen(), pane({
@@ -67,14 +97,7 @@ TEST_P(GiveBack, PanelixLeavesItsLastScreenOnce) {
         "                     F1-INSTRUCTIONS   **********   F10-END",
         "panelix: the painted screen was stored as RESCUE01.TXT (menu RESCUE01)",
     };
-    for (const auto& [run, signal, status] :
-         {std::tuple{runs[1].get(), "Terminated", 143}, std::tuple{runs[2].get(), "Hangup", 129}}) {
-        ASSERT_TRUE(run->ended_with(status));
-        std::vector<std::string> lines = painted;
-        lines.push_back(signal);
-        lines.push_back("status " + std::to_string(status));
-        EXPECT_EQ(run->final_screen(), pane(lines)) << signal;
-    }
+    expect_signal_endings(runs, painted);
 }
 
 TEST_P(GiveBack, HeadmendLeavesItsLastScreenOnce) {
@@ -85,8 +108,7 @@ TEST_P(GiveBack, HeadmendLeavesItsLastScreenOnce) {
         runs[n]->answer("Do you need instructions (Y/N) ?", "n Enter");
         ASSERT_TRUE(runs[n]->session.wait_for("Approx how many records in damaged DBF file ?"));
     }
-    runs[1]->send_signal("TERM");
-    runs[2]->send_signal("HUP");
+    send_signals(runs);
 
     ASSERT_TRUE(runs[0]->ended_with(0));
     EXPECT_EQ(runs[0]->final_screen(), pane({
@@ -102,17 +124,7 @@ TEST_P(GiveBack, HeadmendLeavesItsLastScreenOnce) {
                                            "              HEADMEND is done. Have a good day ...",
                                            "status 0",
                                        }));
-    for (const auto& [run, signal, status] :
-         {std::tuple{runs[1].get(), "Terminated", 143}, std::tuple{runs[2].get(), "Hangup", 129}}) {
-        ASSERT_TRUE(run->ended_with(status));
-        EXPECT_EQ(run->final_screen(), pane({
-                                           "",
-                                           "Approx how many records in damaged DBF file ?",
-                                           signal,
-                                           "status " + std::to_string(status),
-                                       }))
-            << signal;
-    }
+    expect_signal_endings(runs, {"", "Approx how many records in damaged DBF file ?"});
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, GiveBack, testing::Bool(),
