@@ -112,6 +112,13 @@ void write_all(const Console& console, int fd, const char* bytes, std::size_t le
     }
 }
 
+// A record length a record file can have: 1 to 32767, else error 5.
+void check_record_length(const Console& console, int record_length) {
+    if (record_length < 1 || record_length > 32767) {
+        fail(console, 5);
+    }
+}
+
 // The byte offset of a record; record 0, and records no file can reach,
 // are error 63.
 off_t record_start(const Console& console, const OpenFile& records, long record_number) {
@@ -368,9 +375,7 @@ std::string read_line(Console& console, int file, std::size_t keep) {
 // unless it must exist.
 int open_record_file(Console& console, const std::string& name, int record_length,
                      bool must_exist) {
-    if (record_length < 1 || record_length > 32767) {
-        fail(console, 5);
-    }
+    check_record_length(console, record_length);
     check_name(console, name);
     const int create = must_exist ? 0 : O_CREAT;
     const std::string path = find_file(name);
@@ -394,9 +399,7 @@ int open_record_file(Console& console, const std::string& name, int record_lengt
 // Creates a record file of fixed-length records that replaces the file of
 // its name, found regardless of case, when it is closed.
 int open_new_record_file(Console& console, const std::string& name, int record_length) {
-    if (record_length < 1 || record_length > 32767) {
-        fail(console, 5);
-    }
+    check_record_length(console, record_length);
     auto file = std::make_shared<OpenFile>();
     file->mode = FileMode::record;
     file->record_length = static_cast<std::size_t>(record_length);
