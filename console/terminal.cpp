@@ -449,6 +449,23 @@ void wait_reading_keys(TerminalEnd& terminal, std::int64_t milliseconds) {
     }
 }
 
+// Whether a terminal of this TERM can place the cursor. Known without a
+// terminal database: an unset or empty TERM, dumb, and the printing
+// terminals' names cannot; every other name is taken to speak ECMA-48.
+bool terminal_places_cursor(const char* term) {
+    if (term == nullptr) {
+        return false;
+    }
+    const std::string_view name = term;
+    for (const std::string_view cannot :
+         {"", "dumb", "unknown", "lpr", "printer", "glasstty", "tty33", "tty37", "tty43"}) {
+        if (name == cannot) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 // Whether a terminal can show colours, from its TERM and COLORTERM.
@@ -470,23 +487,6 @@ bool terminal_has_colour(const char* term, const char* colorterm) {
         }
     }
     return false;
-}
-
-// Whether a terminal of this TERM can place the cursor. Known without a
-// terminal database: an unset or empty TERM, dumb, and the printing
-// terminals' names cannot; every other name is taken to speak ECMA-48.
-bool terminal_places_cursor(const char* term) {
-    if (term == nullptr) {
-        return false;
-    }
-    const std::string_view name = term;
-    for (const std::string_view cannot :
-         {"", "dumb", "unknown", "lpr", "printer", "glasstty", "tty33", "tty37", "tty43"}) {
-        if (name == cannot) {
-            return false;
-        }
-    }
-    return true;
 }
 
 // Whether a terminal reports the mouse, from its TERM: the xterm family
