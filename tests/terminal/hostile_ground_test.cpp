@@ -69,18 +69,28 @@ const std::vector<EndingSignal> ending_signals = {
     {"VTALRM", SIGVTALRM}, {"PROF", SIGPROF}, {"PIPE", SIGPIPE},
 };
 
-// Every signal whose default ends the process: panelix stores the painted
-// screen, gives the terminal back and ends with the signal's status.
-TEST(EndingSignals, PanelixRescuesAndGivesTheTerminalBack) {
-    std::vector<std::unique_ptr<ProgramRun>> runs;
+// One run of the program for each ending signal, side by side.
+ProgramRuns start_signal_runs(const std::string& name, const std::string& program) {
+    ProgramRuns runs;
     for (const EndingSignal& signal : ending_signals) {
-        runs.push_back(
-            std::make_unique<ProgramRun>(std::string("panelix-") + signal.name, PANELIX_PATH));
+        runs.push_back(std::make_unique<ProgramRun>(name + "-" + signal.name, program));
     }
-    paint_keep_me(runs);
+    return runs;
+}
+
+// Sends each run its signal.
+void send_ending_signals(const ProgramRuns& runs) {
     for (std::size_t n = 0; n < runs.size(); ++n) {
         runs[n]->send_signal(ending_signals[n].name);
     }
+}
+
+// Every signal whose default ends the process: panelix stores the painted
+// screen, gives the terminal back and ends with the signal's status.
+TEST(EndingSignals, PanelixRescuesAndGivesTheTerminalBack) {
+    const ProgramRuns runs = start_signal_runs("panelix", PANELIX_PATH);
+    paint_keep_me(runs);
+    send_ending_signals(runs);
     std::vector<std::string> rows(23, std::string(80, ' '));
     rows[5].replace(0, 7, "Keep me");
     for (std::size_t n = 0; n < runs.size(); ++n) {
@@ -96,18 +106,12 @@ TEST(EndingSignals, PanelixRescuesAndGivesTheTerminalBack) {
 }
 
 TEST(EndingSignals, HeadmendGivesTheTerminalBack) {
-    std::vector<std::unique_ptr<ProgramRun>> runs;
-    for (const EndingSignal& signal : ending_signals) {
-        runs.push_back(
-            std::make_unique<ProgramRun>(std::string("headmend-") + signal.name, HEADMEND_PATH));
-    }
+    const ProgramRuns runs = start_signal_runs("headmend", HEADMEND_PATH);
     for (const auto& run : runs) {
         run->answer("Do you need instructions (Y/N) ?", "n Enter");
         ASSERT_TRUE(run->session.wait_for("Approx how many records in damaged DBF file ?"));
     }
-    for (std::size_t n = 0; n < runs.size(); ++n) {
-        runs[n]->send_signal(ending_signals[n].name);
-    }
+    send_ending_signals(runs);
     for (std::size_t n = 0; n < runs.size(); ++n) {
         EXPECT_TRUE(runs[n]->ended_with(128 + ending_signals[n].number)) << ending_signals[n].name;
     }
