@@ -31,8 +31,7 @@ constexpr KeyCodes home{scan::home, scan::home, scan::ctrl_home, scan::alt_home}
 // Function key n (1-12).
 constexpr KeyCodes function_key(int n) {
     if (n <= 10) {
-        return {scan::f1 + n - 1, scan::shift_f1 + n - 1, scan::ctrl_f1 + n - 1,
-                scan::alt_f1 + n - 1};
+        return {scan::f(n), scan::shift_f(n), scan::ctrl_f(n), scan::alt_f(n)};
     }
     return n == 11 ? KeyCodes{scan::f11, scan::shift_f11, scan::ctrl_f11, scan::alt_f11}
                    : KeyCodes{scan::f12, scan::shift_f12, scan::ctrl_f12, scan::alt_f12};
