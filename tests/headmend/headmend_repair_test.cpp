@@ -6,6 +6,16 @@
 
 namespace {
 
+// What the independent reader prints for the customer file: the record
+// count, then every record's fields joined by |.
+std::string customer_file_as_read() {
+    std::string expected = std::to_string(customer_records.size()) + "\n";
+    for (const auto& record : customer_records) {
+        expected += record[0] + "|" + record[1] + "|" + record[2] + "\n";
+    }
+    return expected;
+}
+
 TEST_F(HeadmendTest, RepairedFileReadsBackWithEveryRecord) {
     const std::string sound = dbase3_file_bytes(customer_fields);
     write_file("EMPTY.DBF", sound);
@@ -13,16 +23,10 @@ TEST_F(HeadmendTest, RepairedFileReadsBackWithEveryRecord) {
 
     const ScriptedRun run =
         run_keys(typed({"n", "5", "y", "customer", "empty", "n"}) + Keys{"x"} + typed({"S"}));
-    EXPECT_EQ(run.exit_code, 0);
-    EXPECT_EQ(run.console.script.next_key, run.console.script.keys.size());
+    expect_completed(run);
     EXPECT_EQ(file_bytes("EMPTY.DBF"), sound);
     EXPECT_EQ(file_bytes("CUSTOMER.DBF"), customer_file());
-
-    std::string expected = std::to_string(customer_records.size()) + "\n";
-    for (const auto& record : customer_records) {
-        expected += record[0] + "|" + record[1] + "|" + record[2] + "\n";
-    }
-    EXPECT_EQ(python_reader_output(READ_RECORDS_SCRIPT, {"CUSTOMER.DBF"}), expected);
+    EXPECT_EQ(python_reader_output(READ_RECORDS_SCRIPT, {"CUSTOMER.DBF"}), customer_file_as_read());
 }
 
 // The dialogue up to the header length question, with the estimate given.
@@ -52,8 +56,7 @@ TEST_F(HeadmendTest, FoundStartAndCountAreOfferedAndEnterTakesThem) {
 
     const ScriptedRun run =
         run_keys(answers_to_header_length("7") + typed({"", "", ""}) + Keys{"x"} + typed({"S"}));
-    EXPECT_EQ(run.exit_code, 0);
-    EXPECT_EQ(run.console.script.next_key, run.console.script.keys.size());
+    expect_completed(run);
     EXPECT_EQ(file_bytes("CUSTOMER.DBF"), customer_file());
 }
 
@@ -71,15 +74,10 @@ TEST_F(HeadmendTest, FoundStartBelowTheSoundHeaderLengthIsTakenWithoutTouchingAR
     write_file("CUSTOMER.DBF", garbled);
     const ScriptedRun run =
         run_keys(answers_to_header_length("5") + typed({"", ""}) + Keys{"x"} + typed({"S"}));
-    EXPECT_EQ(run.exit_code, 0);
-    EXPECT_EQ(run.console.script.next_key, run.console.script.keys.size());
+    expect_completed(run);
     EXPECT_EQ(file_bytes("CUSTOMER.DBF"), original);
     EXPECT_EQ(file_bytes("CUSTOMER.HBK"), garbled.substr(0, 129));
-    std::string expected = std::to_string(customer_records.size()) + "\n";
-    for (const auto& record : customer_records) {
-        expected += record[0] + "|" + record[1] + "|" + record[2] + "\n";
-    }
-    EXPECT_EQ(python_reader_output(READ_RECORDS_SCRIPT, {"CUSTOMER.DBF"}), expected);
+    EXPECT_EQ(python_reader_output(READ_RECORDS_SCRIPT, {"CUSTOMER.DBF"}), customer_file_as_read());
 }
 
 TEST_F(HeadmendTest, EstimateIsKeptWhenChosen) {

@@ -117,13 +117,6 @@ class HeadmendRun : public HeadmendTest {
     }
 };
 
-// Checks that a run used every key and ended normally.
-void expect_completed(const ScriptedRun& run) {
-    EXPECT_FALSE(run.keys_ran_out);
-    EXPECT_EQ(run.exit_code, 0);
-    EXPECT_EQ(run.console.script.next_key, run.console.script.keys.size());
-}
-
 TEST_F(HeadmendRun, OpeningScreenAsksAboutInstructionsOnRow23) {
     const ScriptedRun run = run_keys({});
     ASSERT_TRUE(run.keys_ran_out);

@@ -86,6 +86,13 @@ inline ScriptedRun run_keys(const Keys& keys) {
     return run;
 }
 
+// Checks that a run used every key and ended normally.
+inline void expect_completed(const ScriptedRun& run) {
+    EXPECT_FALSE(run.keys_ran_out);
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.console.script.next_key, run.console.script.keys.size());
+}
+
 // A small customer file: three character fields and five records.
 inline const std::vector<DbfField> customer_fields = {{"name", 12}, {"city", 9}, {"code", 3}};
 inline const std::vector<std::vector<std::string>> customer_records = {
