@@ -10,7 +10,6 @@ import dbfread
 path = sys.argv[1]
 
 table = dbfread.DBF(path, encoding="cp437", char_decode_errors="strict", ignore_missing_memofile=True)
-records = list(table.records) + list(table.deleted)
 print(f"dbfread {len(table.records) + len(table.deleted)}")
 for record in table.records:
     print("|".join(str(value).rstrip() for value in record.values()))
