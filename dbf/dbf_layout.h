@@ -55,9 +55,9 @@ inline constexpr std::uint8_t fixed_year = 84;
 inline constexpr std::uint8_t fixed_month = 11;
 inline constexpr std::uint8_t fixed_day = 11;
 
-// The first 12 bytes of a dBASE III file, read and written by headmend as
-// record 1 of a record file with record length 12: the format byte and the
-// date (bytes 0-3), then these.
+// The first 12 bytes of a dBASE III file, the header record that headmend
+// reads from the sound file and patches: the format byte and the date
+// (bytes 0-3), then these.
 inline constexpr int header_record_length = 12;
 inline constexpr ByteSlice header_record_count{4, 4};
 inline constexpr ByteSlice header_record_header_length{8, 2};

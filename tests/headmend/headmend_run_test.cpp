@@ -379,7 +379,7 @@ TEST_F(HeadmendRun, FailureLeadsToANewAttempt) {
 
 TEST_F(HeadmendRun, EmptySoundFileFailsAtByteZeroAndStaysEmpty) {
     // Header length 0: nothing is copied and the dump's first read, of byte
-    // 0, fails; the patch grew the sound file, which ends empty again.
+    // 0, fails; the sound file, only read, stays empty.
     write_file("SOUND.DBF", "");
     const ScriptedRun stopped = run_keys(answers_to_explanation("3") + Keys{"x"});
     ASSERT_TRUE(stopped.keys_ran_out);
