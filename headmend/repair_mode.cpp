@@ -131,13 +131,11 @@ std::optional<RepairRequest> parse_repair_request(const std::vector<std::string>
         const std::string& word = words[at];
         if (word == "--records" || word == "--header-length") {
             const bool records = word == "--records";
+            const long long largest = records ? largest_record_count : largest_header_length;
             const std::optional<long long> value =
-                at + 1 < words.size() ? whole_number(words[at + 1], records ? largest_record_count
-                                                                            : largest_header_length)
-                                      : std::nullopt;
+                at + 1 < words.size() ? whole_number(words[at + 1], largest) : std::nullopt;
             if (!value) {
-                reason = word + " needs a number from 0 to " +
-                         std::to_string(records ? largest_record_count : largest_header_length);
+                reason = word + " needs a number from 0 to " + std::to_string(largest);
                 return std::nullopt;
             }
             (records ? request.records : request.header_length) = value;
