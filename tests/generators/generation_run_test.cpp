@@ -9,24 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "console/console.h"
-#include "painter/panelix.h"
-#include "test_support.h"
+#include "generator_runs.h"
 #include "worked_example_files.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-using Keys = std::vector<std::string>;
-
 const std::string marker(1, '\x02');
-
-// The keys of both lists, in order.
-Keys operator+(Keys first, const Keys& second) {
-    first.insert(first.end(), second.begin(), second.end());
-    return first;
-}
 
 // The keys count times over.
 Keys repeated(int count, const Keys& keys) {
@@ -55,24 +45,6 @@ Keys store_as(const std::string& name) {
 
 // "No" to another menu: the program ends.
 const Keys leave = {"N"};
-
-// The two SAY lines of a row.
-std::vector<std::string> say_lines(int row, const std::string& text) {
-    const std::string line = text + std::string(80 - text.size(), ' ');
-    return {"@  " + std::to_string(row) + " ,0 SAY \"" + line.substr(0, 40) + "\";",
-            "+ \"" + line.substr(40) + "\""};
-}
-
-// The parts joined into one list of lines.
-std::vector<std::string> lines_of(std::vector<std::vector<std::string>> parts) {
-    std::vector<std::string> all;
-    for (const auto& part : parts)
-        all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
-
-const std::vector<std::string> set_lines = {"SET TALK OFF", "SET FORMAT TO SCREEN", "ERASE",
-                                            "SET BELL OFF", "SET COLON OFF"};
 
 // CUST.PRG of the worked example, for a GET or a SAY field.
 std::string customer_command_file(const std::string& name, bool display_only) {
@@ -121,29 +93,13 @@ class GenerationRun : public testing::Test {
     // A folder left read-only can be removed all the same.
     void TearDown() override { chmod(folder.c_str(), 0700); }
 
-    // A whole run to the exit message.
-    Console run(const Keys& keys, bool colour_adapter = true) {
-        Console console = scripted_console(keys, colour_adapter);
-        EXPECT_EQ(run_panelix(console), 0);
-        EXPECT_EQ(row_text(console, 1).substr(0, 44),
-                  "Panelix program (Version 3.3) terminated at ");
-        return console;
-    }
-
-    // A run that stops where its keys run out, to look at that screen.
-    Console run_until_keys_end(const Keys& keys) {
-        Console console = scripted_console(keys);
-        EXPECT_THROW(run_panelix(console), ScriptExhausted);
-        return console;
-    }
-
     WorkingFolder working{"panelix-gen"};
     const fs::path folder = working.folder.path;
 };
 
 TEST_F(GenerationRun, WorkedExampleAsDbase2) {
-    run(start("C") + paint_customer_screen() + store_as("CUST") +
-        Keys{"CUSTNAME", "{Enter}", "N", "Y"} + Keys{"Y", "2"} + leave);
+    run_to_exit(start("C") + paint_customer_screen() + store_as("CUST") +
+                Keys{"CUSTNAME", "{Enter}", "N", "Y"} + Keys{"Y", "2"} + leave);
     EXPECT_EQ(file_bytes("CUST.PRG"), customer_command_file("CUST", false));
     EXPECT_EQ(file_bytes("CUST.FMT"), customer_format_file("CUST", false));
     EXPECT_EQ(file_bytes("CUST.TXT"), customer_stored_screen());
@@ -157,8 +113,8 @@ TEST_F(GenerationRun, WorkedExampleAsDbase2) {
 // question.
 TEST_F(GenerationRun, WorkedExampleAsDbase3) {
     write_file("CUST.FMT", "old format file");
-    run(start("M") + paint_customer_screen() + store_as("CUST") +
-        Keys{"CUSTNAME", "{Enter}", "N", "{Enter}"} + Keys{"y", "x", "3"} + leave);
+    run_to_exit(start("M") + paint_customer_screen() + store_as("CUST") +
+                Keys{"CUSTNAME", "{Enter}", "N", "{Enter}"} + Keys{"y", "x", "3"} + leave);
     EXPECT_EQ(file_names(folder), (std::vector<std::string>{"CUST.DBF", "CUST.FMT", "CUST.TXT"}));
     EXPECT_EQ(file_bytes("CUST.FMT"), customer_format_file("CUST", false));
     EXPECT_EQ(file_bytes("CUST.TXT"), customer_stored_screen());
@@ -168,8 +124,8 @@ TEST_F(GenerationRun, WorkedExampleAsDbase3) {
 
 // A name with a comma is asked again ("?Redo from start").
 TEST_F(GenerationRun, DisplayOnlyField) {
-    run(start("B") + paint_customer_screen() + store_as("CUST") +
-        Keys{"CUST,NAME", "{Enter}", "CUSTNAME", "{Enter}", "y", "Y"} + Keys{"N"} + leave);
+    run_to_exit(start("B") + paint_customer_screen() + store_as("CUST") +
+                Keys{"CUST,NAME", "{Enter}", "CUSTNAME", "{Enter}", "y", "Y"} + Keys{"N"} + leave);
     EXPECT_EQ(file_bytes("CUST.PRG"), customer_command_file("CUST", true));
     EXPECT_EQ(file_bytes("CUST.FMT"), customer_format_file("CUST", true));
     EXPECT_FALSE(fs::exists("CUST.DBF"));
@@ -178,7 +134,7 @@ TEST_F(GenerationRun, DisplayOnlyField) {
 // No field: the Choice lines, a format file of its header alone, and no
 // data file question (the next key answers "another new menu?").
 TEST_F(GenerationRun, ScreenWithoutFields) {
-    run(start("C") + Keys{"{F10}"} + store_as("BLANK") + leave);
+    run_to_exit(start("C") + Keys{"{F10}"} + store_as("BLANK") + leave);
     EXPECT_EQ(
         file_bytes("BLANK.PRG"),
         console_text_file(lines_of(
@@ -209,10 +165,10 @@ class ColourRows : public GenerationRun, public testing::WithParamInterface<Colo
 // which takes the codes just typed as its defaults.
 TEST_P(ColourRows, SetColorLines) {
     const ColourCase& c = GetParam();
-    run(start(c.display) + repeated(4, {"{Down}"}) +
-        Keys{"~Total: ", "{Esc}", "999", "{Enter}", "{Enter}", "~", "{F10}"} + store_as("COL") +
-        Keys{"{Enter}", "N", "N"} + Keys{c.full_screen} + Keys{"2", "3"} +
-        Keys{"{Enter}", "{Enter}"} + Keys{"N"} + leave);
+    run_to_exit(start(c.display) + repeated(4, {"{Down}"}) +
+                Keys{"~Total: ", "{Esc}", "999", "{Enter}", "{Enter}", "~", "{F10}"} +
+                store_as("COL") + Keys{"{Enter}", "N", "N"} + Keys{c.full_screen} + Keys{"2", "3"} +
+                Keys{"{Enter}", "{Enter}"} + Keys{"N"} + leave);
     const bool full = c.full_screen == "Y";
     std::vector<std::vector<std::string>> rows;
     for (int row = 1; row <= 23; ++row) {
@@ -255,8 +211,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(GenerationRun, DataFileQuestionKeepsOldFile) {
     const std::string old_file = "old data file";
     write_file("CUST.DBF", old_file);
-    run(start("C") + paint_customer_screen() + store_as("CUST") +
-        Keys{"CUSTNAME", "{Enter}", "N", "Y"} + Keys{"Y", "3", "{F1}"} + leave);
+    run_to_exit(start("C") + paint_customer_screen() + store_as("CUST") +
+                Keys{"CUSTNAME", "{Enter}", "N", "Y"} + Keys{"Y", "3", "{F1}"} + leave);
     EXPECT_EQ(file_bytes("CUST.DBF"), old_file);
     EXPECT_FALSE(fs::exists("CUST.PRG"));
     EXPECT_TRUE(fs::exists("CUST.FMT"));
@@ -265,8 +221,8 @@ TEST_F(GenerationRun, DataFileQuestionKeepsOldFile) {
 // Enter replaces the old file, found whatever the case of its name.
 TEST_F(GenerationRun, DataFileQuestionReplacesOnEnter) {
     write_file("cust.dbf", std::string(3000, 'x'));
-    run(start("C") + paint_customer_screen() + store_as("CUST") +
-        Keys{"CUSTNAME", "{Enter}", "N", "Y"} + Keys{"Y", "2", "{Enter}"} + leave);
+    run_to_exit(start("C") + paint_customer_screen() + store_as("CUST") +
+                Keys{"CUSTNAME", "{Enter}", "N", "Y"} + Keys{"Y", "2", "{Enter}"} + leave);
     EXPECT_EQ(file_names(folder),
               (std::vector<std::string>{"CUST.FMT", "CUST.PRG", "CUST.TXT", "cust.dbf"}));
     EXPECT_EQ(file_bytes("cust.dbf"), customer_dbase2_file());
@@ -276,8 +232,8 @@ TEST_F(GenerationRun, DataFileQuestionReplacesOnEnter) {
 // Esc goes back to the store question and no file is touched.
 TEST_F(GenerationRun, FileNameQuestionEscTouchesNothing) {
     write_file("CUST.TXT", "old stored screen");
-    run(start("C") + paint_customer_screen() + store_as("CUST") +
-        Keys{"A", "{F1}", "{Backspace}", "{Esc}"} + Keys{"N"} + leave);
+    run_to_exit(start("C") + paint_customer_screen() + store_as("CUST") +
+                Keys{"A", "{F1}", "{Backspace}", "{Esc}"} + Keys{"N"} + leave);
     EXPECT_EQ(file_names(folder), std::vector<std::string>{"CUST.TXT"});
     EXPECT_EQ(file_bytes("CUST.TXT"), "old stored screen");
 }
@@ -285,8 +241,8 @@ TEST_F(GenerationRun, FileNameQuestionEscTouchesNothing) {
 // Enter at the FILE NAME question replaces both old files.
 TEST_F(GenerationRun, FileNameQuestionEnterReplaces) {
     write_file("CUST.PRG", "old program");
-    run(start("C") + paint_customer_screen() + store_as("CUST") + Keys{"{Enter}"} +
-        Keys{"CUSTNAME", "{Enter}", "N", "Y"} + Keys{"N"} + leave);
+    run_to_exit(start("C") + paint_customer_screen() + store_as("CUST") + Keys{"{Enter}"} +
+                Keys{"CUSTNAME", "{Enter}", "N", "Y"} + Keys{"N"} + leave);
     EXPECT_EQ(file_bytes("CUST.PRG"), customer_command_file("CUST", false));
     EXPECT_EQ(file_bytes("CUST.TXT"), customer_stored_screen());
 }
@@ -373,7 +329,7 @@ std::string default_names(int count, const std::string& suffix) {
 }
 
 TEST_F(GenerationRun, FortyFieldsAsDbase2DescribeThirtyTwo) {
-    run(start("C") + many_fields(40) + Keys{"Y", "2"} + leave);
+    run_to_exit(start("C") + many_fields(40) + Keys{"Y", "2"} + leave);
     const std::string data = file_bytes("MANY.DBF");
     ASSERT_EQ(data.size(), 1024u);
     EXPECT_EQ(data.substr(8 + 16 * 31, 3), "V32");
@@ -404,7 +360,7 @@ class ManyFieldsAsDbase3 : public GenerationRun, public testing::WithParamInterf
 
 TEST_P(ManyFieldsAsDbase3, ReadersAcceptAllFields) {
     const Dbase3Case& c = GetParam();
-    run(start("C") + many_fields(c.fields) + Keys{"Y", "3"} + leave);
+    run_to_exit(start("C") + many_fields(c.fields) + Keys{"Y", "3"} + leave);
     const std::string data = file_bytes("MANY.DBF");
     EXPECT_EQ(data.size(), c.length);
     const int header_length = 32 * c.fields + 34;
@@ -441,11 +397,7 @@ TEST_P(DialogueScreen, ShowsExactly) {
     if (!c.old_file.empty())
         write_file(c.old_file, "old");
     const Console console = run_until_keys_end(c.keys);
-    std::vector<std::string> expected(25, std::string(80, ' '));
-    for (const auto& [row, text] : c.rows)
-        expected[row - 1].replace(0, text.size(), text);
-    for (int row = 1; row <= 25; ++row)
-        EXPECT_EQ(row_text(console, row), expected[row - 1]) << "row " << row;
+    expect_screen(console, c.rows);
     EXPECT_EQ(cursor_row(console), c.cursor_row);
     EXPECT_EQ(cursor_col(console), c.cursor_col);
 }

@@ -7,50 +7,18 @@
 #include <string>
 #include <vector>
 
-#include "console/console.h"
-#include "painter/panelix.h"
-#include "test_support.h"
+#include "../painter/painter_runs.h"
+#include "generator_runs.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-using Keys = std::vector<std::string>;
-
 const std::string marker(1, '\x02');
-const std::string blank(80, ' ');
-
-// The keys of both lists, in order.
-Keys operator+(Keys first, const Keys& second) {
-    first.insert(first.end(), second.begin(), second.end());
-    return first;
-}
 
 // Row 4 "Name: ", a marker and ten X; row 6 "City: ", a marker and eight C.
 const Keys paint_two_fields = {"{Down}",  "{Down}",  "{Down}", "Name: ", "{Esc}",    "XXXXXXXXXX",
                                "{Enter}", "{Enter}", "City: ", "{Esc}",  "CCCCCCCC", "{F10}"};
-
-// Text padded with spaces to 40 characters.
-std::string half(const std::string& text) {
-    return text + std::string(40 - text.size(), ' ');
-}
-
-// The two SAY lines of a row whose text fits in its first half.
-std::vector<std::string> say_lines(int row, const std::string& text) {
-    return {"@  " + std::to_string(row) + " ,0 SAY \"" + half(text) + "\";",
-            "+ \"" + half("") + "\""};
-}
-
-// The parts joined into one list of lines.
-std::vector<std::string> lines_of(const std::vector<std::vector<std::string>>& parts) {
-    std::vector<std::string> all;
-    for (const auto& part : parts)
-        all.insert(all.end(), part.begin(), part.end());
-    return all;
-}
-
-const std::vector<std::string> set_lines = {"SET TALK OFF", "SET FORMAT TO SCREEN", "ERASE",
-                                            "SET BELL OFF", "SET COLON OFF"};
 
 // CUST.PRG and CUST.FMT of the two fields: CUSTNAME entered and
 // initialised, CITY display only; with_zip adds row 8's field V3.
@@ -83,30 +51,6 @@ std::string two_field_format_file(bool with_zip) {
 
 class Names : public testing::Test {
   protected:
-    // A whole run to the exit message.
-    static Console run(const Keys& keys) {
-        Console console = scripted_console(keys);
-        EXPECT_EQ(run_panelix(console), 0);
-        return console;
-    }
-
-    // A run that stops where its keys run out, to look at that screen.
-    static Console run_until_keys_end(const Keys& keys) {
-        Console console = scripted_console(keys);
-        EXPECT_THROW(run_panelix(console), ScriptExhausted);
-        return console;
-    }
-
-    // The screen's rows 1-25 against the listed rows; the others are blank.
-    static void expect_screen(const Console& console,
-                              const std::vector<std::pair<int, std::string>>& rows) {
-        std::vector<std::string> expected(25, blank);
-        for (const auto& [row, text] : rows)
-            expected[row - 1].replace(0, text.size(), text);
-        for (int row = 1; row <= 25; ++row)
-            EXPECT_EQ(row_text(console, row), expected[row - 1]) << "row " << row;
-    }
-
     WorkingFolder working{"panelix-names"};
 };
 
@@ -119,7 +63,7 @@ const Keys first_run = Keys{"B", "N"} + paint_two_fields +
 // headers; a stored screen of another case is found, loaded and replaced
 // under its own name, beside no second file.
 TEST_F(Names, MenuNamesAreUpperCased) {
-    run(first_run);
+    run_to_exit(first_run);
     EXPECT_EQ(file_names("."), (std::vector<std::string>{"CUST.FMT", "CUST.PRG", "CUST.TXT"}));
     EXPECT_EQ(file_bytes("CUST.PRG"), two_field_command_file(false));
     EXPECT_EQ(file_bytes("CUST.FMT"), two_field_format_file(false));
@@ -127,8 +71,8 @@ TEST_F(Names, MenuNamesAreUpperCased) {
     fs::rename("CUST.TXT", "cust.txt");
     fs::remove("CUST.PRG");
     fs::remove("CUST.FMT");
-    run(Keys{"B", "Y", "cust", "{Enter}", "{F10}", "Y", "Cust", "{Enter}", "{Enter}", "CUSTNAME",
-             "{Enter}", "N", "Y", "CITY", "{Enter}", "Y", "N", "N", "N"});
+    run_to_exit(Keys{"B", "Y", "cust", "{Enter}", "{F10}", "Y", "Cust", "{Enter}", "{Enter}",
+                     "CUSTNAME", "{Enter}", "N", "Y", "CITY", "{Enter}", "Y", "N", "N", "N"});
     EXPECT_EQ(file_names("."), (std::vector<std::string>{"CUST.FMT", "CUST.PRG", "cust.txt"}));
     EXPECT_EQ(file_bytes("CUST.PRG"), two_field_command_file(false));
     EXPECT_EQ(file_bytes("CUST.FMT"), two_field_format_file(false));
@@ -162,17 +106,14 @@ TEST_F(Names, FieldNamesMakeDbaseNames) {
                             {19, "Field name of CUST_NO9 has been entered for this field."},
                             {20, "Will this be a DISPLAY only field (Y/N)? No."},
                             {21, "Initialize this field to spaces (Y/N)? "}});
-    int beeps = 0;
-    for (const Tone& tone : console.script.tones)
-        beeps += tone.frequency == 800 && tone.ticks == 4 ? 1 : 0;
-    EXPECT_EQ(beeps, 6);
+    EXPECT_EQ(beep_count(console), 6);
 }
 
 // Loaded, given a third field and stored again: the two old fields offer
 // their earlier names, kinds and initialisation, which Enter takes; the new
 // field gets the usual defaults. The files come out as before, plus V3.
 TEST_F(Names, EarlierAnswersAreTheDefaults) {
-    run(first_run);
+    run_to_exit(first_run);
     const Keys to_dialogue = {"B",      "Y",      "CUST",   "{Enter}", "{Down}", "{Down}", "{Down}",
                               "{Down}", "{Down}", "{Down}", "{Down}",  "Zip: ",  "{Esc}",  "99999",
                               "{F10}",  "Y",      "CUST",   "{Enter}", "{Enter}"};
@@ -188,8 +129,8 @@ TEST_F(Names, EarlierAnswersAreTheDefaults) {
     EXPECT_EQ(cursor_row(first_field), 9);
     EXPECT_EQ(cursor_col(first_field), 51);
 
-    run(to_dialogue + Keys{"{Enter}", "{Enter}", "{Enter}", "{Enter}", "{Enter}", "{Enter}",
-                           "{Enter}", "N", "N", "N", "N"});
+    run_to_exit(to_dialogue + Keys{"{Enter}", "{Enter}", "{Enter}", "{Enter}", "{Enter}", "{Enter}",
+                                   "{Enter}", "N", "N", "N", "N"});
     EXPECT_EQ(file_bytes("CUST.PRG"), two_field_command_file(true));
     EXPECT_EQ(file_bytes("CUST.FMT"), two_field_format_file(true));
 }
@@ -198,7 +139,7 @@ TEST_F(Names, EarlierAnswersAreTheDefaults) {
 // kinds are still offered, the initialisation is asked as usual; a format
 // file that panelix did not write offers nothing.
 TEST_F(Names, EarlierAnswersFromTheFormatFileAlone) {
-    run(first_run);
+    run_to_exit(first_run);
     fs::remove("CUST.PRG");
     const Keys to_second_field = {"B",       "Y",       "CUST",    "{Enter}", "{F10}",
                                   "Y",       "CUST",    "{Enter}", "{Enter}", "{Enter}",
