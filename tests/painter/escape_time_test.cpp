@@ -3,32 +3,20 @@
 // a short escape-time, or no tmux, shows nothing of it.
 #include "console/tmux.h"
 #include "painter_runs.h"
+#include "screen_pictures.h"
 
 namespace {
-
-// The screen's rows as text without their trailing blanks, one line a row.
-std::string screen_picture(const Console& console) {
-    std::string picture;
-    for (int row = 1; row <= screen_rows; ++row) {
-        const std::string text = row_text(console, row);
-        picture += text.substr(0, text.find_last_not_of(' ') + 1) + "\n";
-    }
-    return picture;
-}
 
 // A run that plays to be inside a tmux with this escape-time.
 PanelixRun run_in_tmux(std::optional<int> escape_time_ms, const std::vector<std::string>& keys) {
     PanelixRun run{scripted_console(keys)};
     run.console.script.tmux_escape_time_ms = escape_time_ms;
-    try {
-        run.status = run_panelix(run.console);
-    } catch (const ScriptExhausted&) {
-        run.keys_ran_out = true;
-    }
+    play(run);
     return run;
 }
 
-const std::string display_question = R"(
+const std::string display_question = picture(R"(
+
 
 
 
@@ -43,22 +31,13 @@ const std::string display_question = R"(
                              M   Monochrome Display
 
                              My choice is
-
-
-
-
-
-
-
-
-
-
-)";
+)");
 
 TEST(TmuxEscapeTime, LongWaitIsExplainedBeforeTheDisplayQuestion) {
     const PanelixRun run = run_in_tmux(500, {});
     ASSERT_TRUE(run.keys_ran_out);
-    EXPECT_EQ(screen_picture(run.console), R"(
+    EXPECT_EQ(screen_picture(run.console), picture(R"(
+
 tmux holds the Esc key for 500 ms before it passes it on (its escape-time).
 
 Panelix places the field marker with Esc. An Esc followed within that time by
@@ -74,16 +53,7 @@ It takes effect when tmux starts again, or at once after
     tmux source-file ~/.tmux.conf
 
 Press any key to go on.
-
-
-
-
-
-
-
-
-
-)");
+)"));
     EXPECT_EQ(read_cell(run.console, 2, 1).attr, 15);
     EXPECT_EQ(read_cell(run.console, 4, 1).attr, 7);
     EXPECT_FALSE(run.console.cursor_visible);

@@ -19,13 +19,19 @@ struct PanelixRun {
     bool keys_ran_out = false;
 };
 
-inline PanelixRun run_keys(const std::vector<std::string>& key_names, bool colour_adapter = true) {
-    PanelixRun run{scripted_console(key_names, colour_adapter)};
+// Runs panelix on the run's console to its exit message or to where the
+// keys run out.
+inline void play(PanelixRun& run) {
     try {
         run.status = run_panelix(run.console);
     } catch (const ScriptExhausted&) {
         run.keys_ran_out = true;
     }
+}
+
+inline PanelixRun run_keys(const std::vector<std::string>& key_names, bool colour_adapter = true) {
+    PanelixRun run{scripted_console(key_names, colour_adapter)};
+    play(run);
     return run;
 }
 
