@@ -48,6 +48,16 @@ class TmuxRun : public testing::Test {
         session.send_keys(keys);
     }
 
+    // The process id of the shell that runs panelix in the window.
+    std::string shell_pid() const {
+        std::string pid = session.tmux("display -p '#{pane_pid}'");
+        pid.pop_back();
+        return pid;
+    }
+
+    // Sends SIGTERM to panelix.
+    void terminate_panelix() const { run_command("pkill -TERM -P " + shell_pid() + " -x panelix"); }
+
     // The terminal mode after panelix is the mode before it, on the main screen.
     void expect_terminal_restored() {
         ASSERT_TRUE(session.wait_for("panelix status"));
@@ -92,9 +102,7 @@ TEST_F(TmuxRun, SigtermRescuesThePaintedScreen) {
     answer("previously stored menu?", "N");
     answer("F1-INSTRUCTIONS", "-l 'Keep me'");
     ASSERT_TRUE(session.wait_for("Keep me"));
-    std::string shell_pid = session.tmux("display -p '#{pane_pid}'");
-    shell_pid.pop_back();
-    run_command("pkill -TERM -P " + shell_pid + " -x panelix");
+    terminate_panelix();
     expect_terminal_restored();
     const std::string shown = session.screen();
     EXPECT_NE(
@@ -113,9 +121,7 @@ TEST_F(TmuxRun, SigtermRescuesThePaintedScreen) {
 TEST_F(TmuxRun, SigtermDuringTheStartBannerEndsAtOnce) {
     answer("WHICH DISPLAY DO YOU WISH TO USE?", "C");
     ASSERT_TRUE(session.wait_for("Panelix screen painter (Version 3.3)"));
-    std::string shell_pid = session.tmux("display -p '#{pane_pid}'");
-    shell_pid.pop_back();
-    run_command("pkill -TERM -P " + shell_pid + " -x panelix");
+    terminate_panelix();
     expect_terminal_restored();
     const std::string shown = session.screen();
     EXPECT_NE(shown.find("Panelix screen painter (Version 3.3)"), std::string::npos) << shown;
@@ -163,9 +169,7 @@ TEST_F(TmuxRun, SigtermEndsTheReadOfAnEndlessStoredScreen) {
     answer("WHICH DISPLAY DO YOU WISH TO USE?", "B");
     answer("previously stored menu?", "Y");
     answer("Enter the menu name desired.", "HUGE Enter");
-    std::string shell_pid = session.tmux("display -p '#{pane_pid}'");
-    shell_pid.pop_back();
-    std::string pid = command_output("pgrep -P " + shell_pid + " -x panelix");
+    std::string pid = command_output("pgrep -P " + shell_pid() + " -x panelix");
     ASSERT_FALSE(pid.empty());
     pid.pop_back();
     const auto proc_value = [&](const std::string& file_name, const std::string& key) {
