@@ -4,6 +4,8 @@
 #include "generators/earlier_answers.h"
 
 #include <regex>
+#include <string>
+#include <vector>
 
 #include "generators/fields.h"
 #include "generators/generate.h"

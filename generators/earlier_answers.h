@@ -4,10 +4,6 @@
 // dialogue can offer them as its defaults.
 #pragma once
 
-#include <optional>
-#include <string>
-#include <vector>
-
 #include "console/console.h"
 #include "screens/panelix_state.h"
 
