@@ -500,29 +500,9 @@ TEST_F(WholeRun, FileNameQuestion) {
     keys.insert(keys.end(), {"Y", "OLD", "{Enter}", "{Enter}", "N"});
     PanelixRun replaced = run_keys(keys);
     EXPECT_EQ(replaced.status, 0);
-    EXPECT_EQ(file_bytes("old.txt"), console_text_file(std::vector<std::string>({row_with(1, "A"),
-                                                                                 blank,
-                                                                                 blank,
-                                                                                 blank,
-                                                                                 blank,
-                                                                                 blank,
-                                                                                 blank,
-                                                                                 blank,
-                                                                                 blank,
-                                                                                 blank,
-                                                                                 blank,
-                                                                                 blank,
-                                                                                 blank,
-                                                                                 blank,
-                                                                                 blank,
-                                                                                 blank,
-                                                                                 blank,
-                                                                                 blank,
-                                                                                 blank,
-                                                                                 blank,
-                                                                                 blank,
-                                                                                 blank,
-                                                                                 blank})));
+    std::vector<std::string> rows(23, blank);
+    rows[0] = row_with(1, "A");
+    EXPECT_EQ(file_bytes("old.txt"), console_text_file(rows));
     EXPECT_FALSE(std::filesystem::exists("OLD.TXT"));
 }
 
