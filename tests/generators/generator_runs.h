@@ -1,5 +1,5 @@
-// Helpers of the generators' tests: key lists, whole scripted runs of
-// panelix, the lines it writes for a painted row, and whole screens.
+// Helpers of the generators' tests, beside the painter's: whole scripted
+// runs of panelix, the lines it writes for a painted row, and whole screens.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,17 +8,10 @@
 #include <utility>
 #include <vector>
 
+#include "../painter/painter_runs.h"
 #include "console/console.h"
 #include "painter/panelix.h"
 #include "test_support.h"
-
-using Keys = std::vector<std::string>;
-
-// The keys of both lists, in order.
-inline Keys operator+(Keys first, const Keys& second) {
-    first.insert(first.end(), second.begin(), second.end());
-    return first;
-}
 
 // A whole run to the exit message.
 inline Console run_to_exit(const Keys& keys) {

@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "../painter/painter_runs.h"
 #include "generator_runs.h"
 
 namespace fs = std::filesystem;

@@ -1,5 +1,5 @@
-// Helpers of the painter's tests: whole scripted runs of panelix, expected
-// screen rows, and a temporary folder to run in.
+// Helpers of the painter's tests: key lists, whole scripted runs of panelix,
+// expected screen rows, and a temporary folder to run in.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,6 +10,14 @@
 #include "console/console.h"
 #include "painter/panelix.h"
 #include "test_support.h"
+
+using Keys = std::vector<std::string>;
+
+// The keys of both lists, in order.
+inline Keys operator+(Keys first, const Keys& second) {
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
 
 // A whole run of panelix from a key list; the run ends at its exit message
 // or where the keys run out.

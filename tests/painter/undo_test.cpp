@@ -8,14 +8,6 @@
 
 namespace {
 
-using Keys = std::vector<std::string>;
-
-// The keys of both lists, in order.
-Keys operator+(Keys first, const Keys& second) {
-    first.insert(first.end(), second.begin(), second.end());
-    return first;
-}
-
 // The keys count times over.
 Keys times(int count, const std::string& key) {
     return Keys(static_cast<std::size_t>(count), key);
