@@ -188,9 +188,7 @@ MenuStep run_menu_step(Console& console, PanelixState& state, MenuStep step) {
 std::string enter_menu_name(Console& console) {
     std::string name;
     for (;;) {
-        const std::string key = read_key(console);
-        if (key.empty())
-            continue;
+        const std::string key = wait_for_key(console);
         if (is_key(key, enter_key) && !name.empty())
             return name;
         if (is_key(key, backspace_key)) {

@@ -61,7 +61,7 @@ char ask_display(Console& console, bool mono_present) {
     locate(console, std::nullopt, 25);
     print_text(console, "     My choice is ");
     for (;;) {
-        const std::string key = read_key(console);
+        const std::string key = wait_for_key(console);
         if (key == "C" || key == "c") {
             print_line(console, "C");
             return 'C';
@@ -74,8 +74,7 @@ char ask_display(Console& console, bool mono_present) {
             print_line(console, "B");
             return 'B';
         }
-        if (!key.empty())
-            beep(console);
+        beep(console);
     }
 }
 
