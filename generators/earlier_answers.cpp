@@ -3,8 +3,11 @@
 // command file name the fields that were initialised.
 #include "generators/earlier_answers.h"
 
-#include <regex>
+#include <algorithm>
+#include <charconv>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "generators/fields.h"
@@ -15,10 +18,58 @@ namespace {
 // A line longer than this is no generated line of ours.
 constexpr std::size_t longest_line = 255;
 
-// "@  4 , 7  GET CUSTNAME PICTURE ...": row, column - 1, kind, name.
-const std::regex format_field_line(R"(@ +(\d+) , (\d+)  (SAY|GET) (\S+) PICTURE ".*)");
-// "STORE "          " TO CUSTNAME".
-const std::regex store_line(R"(STORE " +" TO (\S+))");
+// Takes text off the front of rest when rest starts with it.
+bool take(std::string_view& rest, std::string_view text) {
+    if (!rest.starts_with(text))
+        return false;
+    rest.remove_prefix(text.size());
+    return true;
+}
+
+// Takes the spaces off the front of rest; false when there are none.
+bool take_spaces(std::string_view& rest) {
+    const std::size_t count = std::min(rest.find_first_not_of(' '), rest.size());
+    rest.remove_prefix(count);
+    return count > 0;
+}
+
+// Takes the digits off the front of rest as a number; false when there are
+// none or the number is too large for an int.
+bool take_number(std::string_view& rest, int& number) {
+    const std::size_t count = std::min(rest.find_first_not_of("0123456789"), rest.size());
+    if (count == 0 || std::from_chars(rest.data(), rest.data() + count, number).ec != std::errc{})
+        return false;
+    rest.remove_prefix(count);
+    return true;
+}
+
+// The answer a field line of the format file gives, "@  4 , 7  GET CUSTNAME
+// PICTURE ..." being row, column - 1, kind and name; none for other lines.
+std::optional<EarlierAnswer> format_field_answer(std::string_view line) {
+    EarlierAnswer answer;
+    int column = 0;
+    if (!take(line, "@") || !take_spaces(line) || !take_number(line, answer.row) ||
+        !take(line, " , ") || !take_number(line, column) || !take(line, "  "))
+        return std::nullopt;
+    answer.column = column + 1;
+    answer.display_only = take(line, "SAY ");
+    if (!answer.display_only && !take(line, "GET "))
+        return std::nullopt;
+    answer.name = line.substr(0, line.find(' '));
+    line.remove_prefix(answer.name.size());
+    if (!is_field_name(answer.name) || !take(line, " PICTURE \"") ||
+        line.find_first_of("\r\n") != std::string_view::npos)
+        return std::nullopt;
+    return answer;
+}
+
+// The name a line "STORE "          " TO CUSTNAME" of the command file
+// initialises; "" for other lines. Whatever follows "TO" is the name.
+std::string_view stored_name(std::string_view line) {
+    if (!take(line, "STORE \"") || !take_spaces(line) || !take(line, "\" TO "))
+        return {};
+    return line;
+}
 
 // The lines of a file that panelix wrote (its first line is the header of
 // the file's own name); none when it is missing or is not ours.
@@ -57,16 +108,9 @@ const EarlierAnswer* earlier_answer_at(const GeneratorState& generator, int row,
 void read_earlier_answers(Console& console, PanelixState& state) {
     std::vector<EarlierAnswer>& answers = state.generator.earlier_answers;
     answers.clear();
-    std::smatch match;
     for (const std::string& line : generated_lines(console, state.menu_name + ".FMT")) {
-        if (!std::regex_match(line, match, format_field_line) || !is_field_name(match[4]))
-            continue;
-        EarlierAnswer answer;
-        answer.row = std::stoi(match[1]);
-        answer.column = std::stoi(match[2]) + 1;
-        answer.name = match[4];
-        answer.display_only = match[3] == "SAY";
-        answers.push_back(answer);
+        if (const std::optional<EarlierAnswer> answer = format_field_answer(line))
+            answers.push_back(*answer);
     }
     const std::vector<std::string> command_lines =
         generated_lines(console, state.menu_name + ".PRG");
@@ -75,10 +119,9 @@ void read_earlier_answers(Console& console, PanelixState& state) {
     for (EarlierAnswer& answer : answers)
         answer.initialised = false;
     for (const std::string& line : command_lines) {
-        if (!std::regex_match(line, match, store_line))
-            continue;
+        const std::string_view name = stored_name(line);
         for (EarlierAnswer& answer : answers) {
-            if (answer.name == match[1])
+            if (answer.name == name)
                 answer.initialised = true;
         }
     }
