@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <sys/socket.h>
+#include <system_error>
 #include <unistd.h>
 
 namespace {
@@ -54,25 +55,91 @@ long long count_printable(std::string_view text) {
     return static_cast<long long>(std::count_if(text.begin(), text.end(), is_printable));
 }
 
-// Writes bytes to the file; after a failure the stream only discards. The
-// printer's socket is written without SIGPIPE, so that a spooler that ends
-// early is reported; a console whose reader went away ends bw quietly by
-// that signal.
-void send_bytes(OutputStream& stream, std::string_view bytes) {
+// Writes bytes to the file; returns the errno of a failed write, else 0.
+// The printer's socket is written without SIGPIPE, so that a spooler that
+// ends early is reported; a console whose reader went away ends bw quietly
+// by that signal.
+int write_all(int fd, StreamKind kind, std::string_view bytes) {
     std::size_t sent = 0;
-    while (stream.error == 0 && sent < bytes.size()) {
+    while (sent < bytes.size()) {
         const char* from = bytes.data() + sent;
         std::size_t count = bytes.size() - sent;
-        ssize_t n = stream.kind == StreamKind::printer ? send(stream.fd, from, count, MSG_NOSIGNAL)
-                                                       : write(stream.fd, from, count);
-        if (n < 0) {
-            if (errno != EINTR)
-                stream.error = errno;
-        } else {
+        ssize_t n = kind == StreamKind::printer ? send(fd, from, count, MSG_NOSIGNAL)
+                                                : write(fd, from, count);
+        if (n >= 0)
             sent += static_cast<std::size_t>(n);
-        }
+        else if (errno != EINTR)
+            return errno;
     }
+    return 0;
+}
+
+// The writing thread: each buffer handed over is written, until the stream
+// closes; after a failure the buffers are only discarded.
+void write_handed_over(std::stop_token stop, WriteBehind& writer, int fd) {
+    std::unique_lock lock(writer.mutex);
+    while (writer.changed.wait(lock, stop, [&] { return writer.handed_over; })) {
+        lock.unlock();
+        int error = writer.error != 0
+                        ? writer.error
+                        : write_all(fd, StreamKind::disk_file,
+                                    std::string_view(writer.bytes.data(), writer.count));
+        lock.lock();
+        writer.error = error;
+        writer.handed_over = false;
+        writer.changed.notify_all();
+    }
+}
+
+// Waits until the writing thread has written what it was handed.
+void wait_for_writer(WriteBehind& writer, std::unique_lock<std::mutex>& lock) {
+    writer.changed.wait(lock, [&] { return !writer.handed_over; });
+}
+
+// Hands the full buffer to the writing thread and takes its empty one.
+void hand_over(OutputStream& stream) {
+    WriteBehind& writer = *stream.write_behind;
+    {
+        std::unique_lock lock(writer.mutex);
+        wait_for_writer(writer, lock);
+        std::swap(writer.bytes, stream.buffer);
+        writer.count = stream.buffered;
+        writer.handed_over = true;
+    }
+    writer.changed.notify_all();
+}
+
+// Starts a disk file's writing thread; without one (the system would not
+// start it) the stream writes its buffers itself.
+void start_write_behind(OutputStream& stream) {
+    stream.write_behind = std::make_unique<WriteBehind>();
+    WriteBehind& writer = *stream.write_behind;
+    writer.bytes.resize(buffer_size);
+    try {
+        writer.thread = std::jthread(write_handed_over, std::ref(writer), stream.fd);
+    } catch (const std::system_error&) {
+        stream.write_behind.reset();
+    }
+}
+
+// Sends bytes; after a failure the stream only discards.
+void send_bytes(OutputStream& stream, std::string_view bytes) {
+    if (stream.error == 0)
+        stream.error = write_all(stream.fd, stream.kind, bytes);
     stream.bytes_written += static_cast<long long>(bytes.size());
+}
+
+// Waits for the writing thread's last write and ends it; its failure is
+// the stream's.
+void end_write_behind(OutputStream& stream) {
+    WriteBehind& writer = *stream.write_behind;
+    {
+        std::unique_lock lock(writer.mutex);
+        wait_for_writer(writer, lock);
+        if (stream.error == 0)
+            stream.error = writer.error;
+    }
+    stream.write_behind.reset();
 }
 
 // Appends bytes as they are.
@@ -110,6 +177,8 @@ void attach_stream(OutputStream& stream, StreamKind kind, int fd, std::string_vi
     stream.name.assign(name);
     stream.buffer.resize(buffer_size);
     stream.buffered = 0;
+    if (kind == StreamKind::disk_file)
+        start_write_behind(stream);
 }
 
 // Writes characters; a text that fits on the line goes out as one piece.
@@ -278,7 +347,12 @@ void eject_page(OutputStream& stream) {
 
 // Sends the buffer.
 void flush_stream(OutputStream& stream) {
-    send_bytes(stream, std::string_view(stream.buffer.data(), stream.buffered));
+    if (stream.write_behind) {
+        stream.bytes_written += static_cast<long long>(stream.buffered);
+        hand_over(stream);
+    } else {
+        send_bytes(stream, std::string_view(stream.buffer.data(), stream.buffered));
+    }
     stream.buffered = 0;
 }
 
@@ -290,6 +364,8 @@ bool close_stream(OutputStream& stream) {
                      end_of_file_byte);
     }
     flush_stream(stream);
+    if (stream.write_behind)
+        end_write_behind(stream);
     if (stream.kind != StreamKind::console && stream.fd >= 0) {
         if (close(stream.fd) != 0 && stream.error == 0)
             stream.error = errno;

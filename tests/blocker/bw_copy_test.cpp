@@ -105,6 +105,21 @@ TEST_F(CopyTest, EmptyLastTextLineKeepsItsLineEnd) {
     EXPECT_EQ(read_file("TEST.TAB"), filled(copy_start + "\r\n TEXT\r\n\r\n"));
 }
 
+TEST_F(CopyTest, CopyLongerThanTheWriteBufferKeepsEveryLineInOrder) {
+    // Some 5 MB of copy: the file is written in several pieces while bw
+    // goes on with the next.
+    std::string source;
+    std::string expected = copy_start;
+    for (int i = 0; i < 200000; ++i) {
+        std::string line = "X" + std::to_string(i) + " = \"" + repeated("-", i % 13) + "\"";
+        source += line + "\r\n";
+        expected += "\r\n " + line;
+    }
+    write_file("TEST.PRG", source);
+    ASSERT_EQ(run_bw({"test", "out.lst", "/f"}).status, 0);
+    EXPECT_EQ(read_file("TEST.TAB"), filled(expected));
+}
+
 struct Program {
     std::string name;
     std::string source;
