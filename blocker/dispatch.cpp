@@ -49,9 +49,11 @@ void check_statement(BlockerRun& run) {
     if (run.settings.dialect != Dialect::clipper || text_body_line)
         return;
     std::string_view lines = run.statement.copy_lines;
-    for (std::size_t end = lines.find('\n'); end != std::string_view::npos;
-         end = lines.find('\n')) {
+    for (;;) {
+        std::size_t end = lines.find('\n');
         run.in_block_comment = comment_open_after(lines.substr(0, end), run.in_block_comment);
+        if (end == std::string_view::npos)
+            return;
         lines.remove_prefix(end + 1);
     }
 }

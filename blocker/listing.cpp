@@ -50,14 +50,14 @@ void put_copy_line(OutputStream& copy, std::size_t indent, std::string_view text
 void write_copy_lines(Streams& streams, const Statement& statement, std::size_t depth) {
     OutputStream& copy = streams.DISK_OUT;
     std::string_view lines = statement.copy_lines;
-    streams.copy_ends_in_empty_line = statement.text_line && lines == "\n";
+    streams.copy_ends_in_empty_line = statement.text_line && lines.empty();
     if (statement.text_line) {
-        put_copy_line(copy, 0, lines.substr(0, lines.size() - 1));
+        put_copy_line(copy, 0, lines);
         return;
     }
     long long indent = 1 + 3 * static_cast<long long>(depth);
-    for (std::size_t end = lines.find('\n'); end != std::string_view::npos;
-         end = lines.find('\n')) {
+    for (;;) {
+        std::size_t end = lines.find('\n');
         std::string_view text = lines.substr(0, end);
         if (text.empty())
             text = " ";
@@ -66,6 +66,8 @@ void write_copy_lines(Streams& streams, const Statement& statement, std::size_t 
                                      ? std::max(0LL, copy_line_limit - 1 - length)
                                      : indent;
         put_copy_line(copy, static_cast<std::size_t>(shown_indent), text);
+        if (end == std::string_view::npos)
+            return;
         lines.remove_prefix(end + 1);
         indent += 3;
     }

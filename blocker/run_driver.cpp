@@ -151,8 +151,8 @@ void open_listing_file(BlockerRun& run) {
 void listing_start(BlockerRun& run) {
     Statement& statement = run.statement;
     for (std::string_view line : banner_lines) {
-        statement.statement_text.assign(line);
-        statement.copy_lines.assign(line).push_back('\n');
+        statement.statement_text = line;
+        statement.copy_lines = line;
         write_listing_line(run);
     }
 }

@@ -63,6 +63,11 @@ bool ends_text_body(std::string_view line) {
     return next_word(scan, name_chars()) && abbreviates(scan.current_word, "ENDTEXT");
 }
 
+// Whether a trimmed line goes on in the next: it ends with ";".
+bool is_continued(std::string_view line) {
+    return !line.empty() && line.back() == ';';
+}
+
 // Appends a statement's line to its text, cut to 254 characters.
 void append_cut(std::string& statement_text, std::string_view line) {
     statement_text.append(line.substr(0, max_text_length - statement_text.size()));
@@ -117,29 +122,41 @@ bool read_line(SourceReader& reader) {
     return started;
 }
 
-// Reads a text line, or lines until one does not end with ";".
+// Reads a text line, or lines until one does not end with ";". A statement
+// of one line, as most are, is viewed in the reader's line; the lines of a
+// continued one are joined in the statement's strings, since reading a line
+// ends the view of the one before.
 bool read_statement(SourceReader& reader, Statement& statement, LineMode mode) {
-    statement.statement_text.clear();
-    statement.copy_lines.clear();
     statement.text_line = false;
     if (!read_line(reader))
         return false;
     statement.first_line = reader.line_number;
-    if (mode == LineMode::comment ||
-        (mode == LineMode::text_body && !ends_text_body(trimmed(reader.line)))) {
+    std::string_view line = trimmed(reader.line);
+    if (mode == LineMode::comment || (mode == LineMode::text_body && !ends_text_body(line))) {
         statement.text_line = true;
-        append_cut(statement.statement_text, trimmed(reader.line));
-        statement.copy_lines.append(reader.line).push_back('\n');
+        statement.statement_text = line.substr(0, max_text_length);
+        statement.copy_lines = reader.line;
         return true;
     }
+    if (!is_continued(line)) {
+        statement.statement_text = line.substr(0, max_text_length);
+        statement.copy_lines = line;
+        return true;
+    }
+    statement.joined_text.clear();
+    statement.joined_lines.clear();
     for (;;) {
-        std::string_view line = trimmed(reader.line);
-        statement.copy_lines.append(line).push_back('\n');
-        bool continued = !line.empty() && line.back() == ';';
+        statement.joined_lines.append(line);
+        bool continued = is_continued(line);
         if (continued)
             line.remove_suffix(1);
-        append_cut(statement.statement_text, line);
+        append_cut(statement.joined_text, line);
         if (!continued || !read_line(reader))
-            return true;
+            break;
+        statement.joined_lines.push_back('\n');
+        line = trimmed(reader.line);
     }
+    statement.statement_text = statement.joined_text;
+    statement.copy_lines = statement.joined_lines;
+    return true;
 }

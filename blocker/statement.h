@@ -8,16 +8,22 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 // Longest statement text kept for the listing and the checks; the rest is
 // cut off there (the formatted copy keeps every line whole).
 inline constexpr std::size_t max_text_length = 254;
 
+// A statement of one line is viewed where the reader holds that line, so
+// that nothing is copied for it; a continued statement's texts are joined
+// in the statement's own strings.
 struct Statement {
-    std::string statement_text; // trimmed, continuation lines joined, at most 254
-    // The physical lines as the copy keeps them, each followed by a line feed:
+    std::string_view statement_text; // trimmed, continuation lines joined, at most 254
+    // The physical lines as the copy keeps them, separated by line feeds:
     // trimmed, their ";" kept; a line of a TEXT body as read.
-    std::string copy_lines;
+    std::string_view copy_lines;
+    std::string joined_text;  // statement_text of a continued statement
+    std::string joined_lines; // copy_lines of a continued statement
     long long first_line = 0; // physical line of the source on which it starts
     bool text_line = false;   // a line of a TEXT body: listed and copied, never scanned
     long long statement_number = 0;

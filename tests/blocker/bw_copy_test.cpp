@@ -218,7 +218,7 @@ std::vector<ReadStatement> statements_of(const std::filesystem::path& path) {
     while (read_next_statement(run)) {
         check_statement(run);
         after_listing_line(run.blocks);
-        statements.push_back({run.statement.text_line, run.statement.statement_text});
+        statements.push_back({run.statement.text_line, std::string(run.statement.statement_text)});
     }
     close(source);
     close(nowhere);
