@@ -231,8 +231,10 @@ void put_lines(OutputStream& stream, std::string_view text) {
 
 // Takes room at the end of the buffer, sending what it holds first when
 // the bytes would not fit; the buffer grows for a piece larger than itself.
+// The profile shows this called several times a line: marked unlikely, the
+// sending and growing no longer make every call save registers first.
 char* claim_bytes(OutputStream& stream, std::size_t count) {
-    if (count > stream.buffer.size() - stream.buffered) {
+    if (count > stream.buffer.size() - stream.buffered) [[unlikely]] {
         flush_stream(stream);
         if (count > stream.buffer.size())
             stream.buffer.resize(count);
