@@ -256,6 +256,7 @@ void record_keyword_variables(VariableIndex& index, Statement& statement, int ke
 // lines of some 64 KiB, so that a procedure of many variables needs no
 // more memory for it.
 void print_variable_trace(VariableIndex& index, OutputStream& out_put) {
+    using namespace std::string_view_literals; // no strlen for each piece appended
     constexpr std::size_t piece_size = 1 << 16;
     std::string& lines = index.trace_lines;
     lines.clear();
@@ -264,15 +265,15 @@ void print_variable_trace(VariableIndex& index, OutputStream& out_put) {
             put_lines(out_put, lines);
             lines.clear();
         }
-        lines.append("\r\n\n\nVariable trace for: ");
+        lines.append("\r\n\n\nVariable trace for: "sv);
         append_name(lines, name);
-        lines.append("\r\n\n       line number   variable type");
+        lines.append("\r\n\n       line number   variable type"sv);
         // Nine blanks, the number in seven columns, ten blanks, the type.
         for (std::size_t at = node.first; at != no_occurrence; at = index.occurrences[at].next) {
             const Occurrence& occurrence = index.occurrences[at];
-            lines.append("\r\n         ");
+            lines.append("\r\n         "sv);
             append_number(lines, occurrence.statement_number, 7);
-            lines.append("          ");
+            lines.append("          "sv);
             lines.push_back(occurrence.type);
         }
     }
