@@ -62,8 +62,7 @@ void classify_statement(Statement& statement, Dialect dialect) {
     statement.has_word = false;
     if (statement.text_line)
         return;
-    statement.scan_text = statement.statement_text;
-    to_upper_case(statement.scan_text);
+    assign_upper_case(statement.scan_text, statement.statement_text);
     if (dialect != Dialect::dbase3)
         statement.scan_text.resize(end_of_words(statement.scan_text, dialect));
     WordScan& scan = statement.scan;

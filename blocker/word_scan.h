@@ -66,3 +66,6 @@ std::string_view trimmed(std::string_view text);
 
 // Changes a to z into A to Z; every other byte stays.
 void to_upper_case(std::string& text);
+
+// Makes `upper` a copy of `text` with a to z changed into A to Z.
+void assign_upper_case(std::string& upper, std::string_view text);
