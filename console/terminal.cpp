@@ -51,12 +51,17 @@ constexpr std::string_view mouse_on_sequence = "\x1b[?1000h"  // report button p
 // The screen is cleared in the default colours before the main screen comes
 // back, so that a terminal without an alternate screen keeps none of the
 // program's colours and shows its last screen only as printed afterwards.
+// It is cleared as rows 2 to 25 and then row 1, never as a whole screen,
+// which tmux (scroll-on-clear) and others would keep in their history
+// beside the printed copy.
 constexpr std::string_view give_back_sequence = "\x1b[?1006l"  // mouse reports off: SGR form
                                                 "\x1b[?1000l"  // and button presses
                                                 "\x1b[?2026l"  // end any synchronized update
                                                 "\x1b[0m"      // default colours
-                                                "\x1b[2J"      // clear
+                                                "\x1b[2;1H"    // row 2
+                                                "\x1b[J"       // clear to the end
                                                 "\x1b[H"       // cursor home
+                                                "\x1b[2K"      // clear row 1
                                                 "\x1b[?7h"     // autowrap on
                                                 "\x1b[?25h"    // cursor shown
                                                 "\x1b[?1049l"; // main screen back

@@ -147,6 +147,11 @@ std::string TmuxSession::coloured_screen() const {
     return tmux("capture-pane -p -e");
 }
 
+// Captures the pane's history from its first line and the pane.
+std::string TmuxSession::history_and_screen() const {
+    return tmux("capture-pane -p -S -");
+}
+
 // Polls the pane until the text shows or the deadline passes.
 testing::AssertionResult TmuxSession::wait_for(const std::string& text) const {
     const auto deadline = std::chrono::steady_clock::now() + tmux_deadline;

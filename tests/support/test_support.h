@@ -83,6 +83,8 @@ struct TmuxSession {
     std::string screen() const;
     // The pane as text with its colours and attributes as SGR sequences.
     std::string coloured_screen() const;
+    // The lines that scrolled off the pane, then the pane, as text.
+    std::string history_and_screen() const;
     // Waits until the pane shows the text, for at most 30 seconds; a failure
     // tells the text and the last screen.
     testing::AssertionResult wait_for(const std::string& text) const;

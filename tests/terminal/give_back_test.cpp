@@ -44,9 +44,22 @@ void send_signals(const ProgramRuns& runs) {
     }
 }
 
+// How often the pane and the lines that scrolled off it show the text: a
+// terminal that keeps a cleared screen in its history would show the last
+// screen there too.
+int times_shown(const ProgramRun& run, const std::string& text) {
+    const std::string shown = run.session.history_and_screen();
+    int times = 0;
+    for (std::size_t at = shown.find(text); at != std::string::npos; at = shown.find(text, at + 1))
+        ++times;
+    return times;
+}
+
 // Each signalled run ends with its signal's status, its pane showing these
-// lines with the shell's report of the signal and the status below them.
-void expect_signal_endings(const ProgramRuns& runs, const std::vector<std::string>& last_lines) {
+// lines with the shell's report of the signal and the status below them,
+// and `last_text` nowhere else.
+void expect_signal_endings(const ProgramRuns& runs, const std::vector<std::string>& last_lines,
+                           const std::string& last_text) {
     for (std::size_t n = 0; n < std::size(signal_endings); ++n) {
         const SignalEnding& ending = signal_endings[n];
         ASSERT_TRUE(runs[n + 1]->ended_with(ending.status));
@@ -54,6 +67,7 @@ void expect_signal_endings(const ProgramRuns& runs, const std::vector<std::strin
         lines.push_back(ending.shown);
         lines.push_back("status " + std::to_string(ending.status));
         EXPECT_EQ(runs[n + 1]->final_screen(), pane(lines)) << ending.shown;
+        EXPECT_EQ(times_shown(*runs[n + 1], last_text), 1) << ending.shown;
     }
 }
 
@@ -71,6 +85,7 @@ TEST_P(GiveBack, PanelixLeavesItsLastScreenOnce) {
                                            "Thank you for painting with Panelix.",
                                            "status 0",
                                        }));
+    EXPECT_EQ(times_shown(*runs[0], "Thank you for painting with Panelix."), 1);
     // 25 rows of the last screen and three lines below it: the first four
     // rows have scrolled away.
     const std::vector<std::string> painted = {
@@ -97,7 +112,7 @@ TEST_P(GiveBack, PanelixLeavesItsLastScreenOnce) {
         "                     F1-INSTRUCTIONS   **********   F10-END",
         "panelix: the painted screen was stored as RESCUE01.TXT (menu RESCUE01)",
     };
-    expect_signal_endings(runs, painted);
+    expect_signal_endings(runs, painted, "Keep me");
 }
 
 TEST_P(GiveBack, HeadmendLeavesItsLastScreenOnce) {
@@ -124,7 +139,9 @@ TEST_P(GiveBack, HeadmendLeavesItsLastScreenOnce) {
                                            "              HEADMEND is done. Have a good day ...",
                                            "status 0",
                                        }));
-    expect_signal_endings(runs, {"", "Approx how many records in damaged DBF file ?"});
+    EXPECT_EQ(times_shown(*runs[0], "HEADMEND is done."), 1);
+    expect_signal_endings(runs, {"", "Approx how many records in damaged DBF file ?"},
+                          "Approx how many records in damaged DBF file ?");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, GiveBack, testing::Bool(),
