@@ -19,6 +19,7 @@ constexpr int page_length = 60;
 constexpr char carriage_return = 13;
 constexpr char line_feed = 10;
 constexpr char form_feed = 12;
+constexpr char tab = 9;
 constexpr char end_of_file_byte = 26;
 
 // Whether a character moves the column.
@@ -153,7 +154,9 @@ void put_repeated(OutputStream& stream, std::size_t count, char byte) {
 }
 
 // Appends characters as the stream shows them. A form feed on the printer
-// starts a new page, so the line count starts again.
+// starts a new page, so the line count starts again. A glyph console shows
+// every character as its glyph but a tab, which moves to the next tab stop
+// as on the PC's console.
 void put_characters(OutputStream& stream, std::string_view characters) {
     if (stream.kind == StreamKind::printer && characters.find(form_feed) != std::string_view::npos)
         stream.line_count = 1;
@@ -161,8 +164,12 @@ void put_characters(OutputStream& stream, std::string_view characters) {
         put_bytes(stream, characters);
         return;
     }
-    for (char character : characters)
-        put_bytes(stream, glyph_utf8(static_cast<std::uint8_t>(character)));
+    for (char character : characters) {
+        if (character == tab)
+            put_bytes(stream, std::string_view(&character, 1));
+        else
+            put_bytes(stream, glyph_utf8(static_cast<std::uint8_t>(character)));
+    }
 }
 
 } // namespace
