@@ -103,21 +103,33 @@ struct FunctionEntry {
 };
 
 constexpr std::array<FunctionEntry, 68> function_table{{
-    {"&", 'M'},       {"ABS", 'N'},       {"AT", 'C'},        {"ASC", 'N'},      {"BOF", 'L'},
-    {"CDOW", 'C'},    {"CHR", 'C'},       {"CMONTH", 'C'},    {"COL", 'N'},      {"CTOD", 'D'},
-    {"DATE", 'D'},    {"DAY", 'N'},       {"DBF", 'C'},       {"DELETED", 'L'},  {"DISKSPACE", 'N'},
-    {"DOW", 'N'},     {"DTOC", 'C'},      {"EOF", 'L'},       {"EXP", 'N'},      {"FIELD", 'C'},
-    {"FILE", 'L'},    {"FKLABEL", 'C'},   {"FKMAX", 'N'},     {"FOUND", 'L'},    {"GETENV", 'C'},
-    {"IIF", '?'},     {"INKEY", 'N'},     {"INT", 'N'},       {"ISALPHA", 'L'},  {"ISCOLOR", 'L'},
-    {"ISLOWER", 'L'}, {"ISUPPER", 'L'},   {"LEFT", 'C'},      {"LEN", 'N'},      {"LOG", 'N'},
-    {"LOWER", 'C'},   {"LTRIM", 'C'},     {"LUPDATE", 'D'},   {"MAX", 'N'},      {"MIN", 'N'},
-    {"MOD", 'N'},     {"MONTH", 'N'},     {"YEAR", 'N'},      {"NDX", 'C'},      {"OS", 'C'},
-    {"PCOL", 'N'},    {"PROW", 'N'},      {"READKEY", 'N'},   {"RECCOUNT", 'N'}, {"RECNO", 'N'},
-    {"RECSIZE", 'N'}, {"REPLICATE", 'C'}, {"RIGHT", 'C'},     {"ROUND", 'N'},    {"ROW", 'N'},
-    {"RTRIM", 'C'},   {"SPACE", 'C'},     {"SQRT", 'N'},      {"STR", 'C'},      {"STUFF", 'C'},
-    {"SUBSTR", 'C'},  {"TIME", 'C'},      {"TRANSFORM", 'C'}, {"TRIM", 'C'},     {"TYPE", 'C'},
-    {"UPPER", 'C'},   {"VAL", 'N'},       {"VERSION", 'C'},
+    {"&", 'M'},         {"ABS", 'N'},       {"AT", 'C'},       {"ASC", 'N'},     {"BOF", 'L'},
+    {"CDOW", 'C'},      {"CHR", 'C'},       {"CMONTH", 'C'},   {"COL", 'N'},     {"CTOD", 'D'},
+    {"DATE", 'D'},      {"DAY", 'N'},       {"DBF", 'C'},      {"DELETED", 'L'}, {"DISKSPACE", 'N'},
+    {"DOW", 'N'},       {"DTOC", 'C'},      {"EOF", 'L'},      {"EXP", 'N'},     {"FIELD", 'C'},
+    {"FILE", 'L'},      {"FKLABEL", 'C'},   {"FKMAX", 'N'},    {"FOUND", 'L'},   {"GETENV", 'C'},
+    {"IIF", '?'},       {"INKEY", 'N'},     {"INT", 'N'},      {"ISALPHA", 'L'}, {"ISCOLOR", 'L'},
+    {"ISLOWER", 'L'},   {"ISUPPER", 'L'},   {"LEFT", 'C'},     {"LEN", 'N'},     {"LOG", 'N'},
+    {"LOWER", 'C'},     {"LTRIM", 'C'},     {"LUPDATE", 'D'},  {"MAX", 'N'},     {"MIN", 'N'},
+    {"MOD", 'N'},       {"MONTH", 'N'},     {"NDX", 'C'},      {"OS", 'C'},      {"PCOL", 'N'},
+    {"PROW", 'N'},      {"READKEY", 'N'},   {"RECCOUNT", 'N'}, {"RECNO", 'N'},   {"RECSIZE", 'N'},
+    {"REPLICATE", 'C'}, {"RIGHT", 'C'},     {"ROUND", 'N'},    {"ROW", 'N'},     {"RTRIM", 'C'},
+    {"SPACE", 'C'},     {"SQRT", 'N'},      {"STR", 'C'},      {"STUFF", 'C'},   {"SUBSTR", 'C'},
+    {"TIME", 'C'},      {"TRANSFORM", 'C'}, {"TRIM", 'C'},     {"TYPE", 'C'},    {"UPPER", 'C'},
+    {"VAL", 'N'},       {"VERSION", 'C'},   {"YEAR", 'N'},
 }};
+
+// Whether one function's name has its first letter before another's.
+constexpr bool letter_before(const FunctionEntry& entry, char letter) {
+    return entry.name[0] < letter;
+}
+
+// The table is in the order of first letters, so that a lookup finds the
+// functions of the word's letter by a binary search.
+static_assert(std::is_sorted(function_table.begin(), function_table.end(),
+                             [](const FunctionEntry& a, const FunctionEntry& b) {
+                                 return letter_before(a, b.name[0]);
+                             }));
 
 } // namespace
 
@@ -155,12 +167,16 @@ bool is_partner(int k, int partner) {
     return std::find(partners.begin(), partners.end(), partner) != partners.end();
 }
 
-// Finds a function in table order, comparing first letters first.
+// Finds a function in table order among those of the word's first letter,
+// found by a binary search: the profile showed the scan of the whole table
+// taking more than half of the time spent guessing an expression's type.
 char function_type(std::string_view word) {
     if (word.empty())
         return 0;
-    for (const FunctionEntry& entry : function_table)
-        if (entry.name[0] == word[0] && abbreviates(word, entry.name))
-            return entry.type;
+    auto entry =
+        std::lower_bound(function_table.begin(), function_table.end(), word[0], letter_before);
+    for (; entry != function_table.end() && entry->name[0] == word[0]; ++entry)
+        if (abbreviates(word, entry->name))
+            return entry->type;
     return 0;
 }
