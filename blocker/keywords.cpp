@@ -138,12 +138,15 @@ const KeywordEntry& keyword_entry(int k) {
     return keyword_table.at(static_cast<std::size_t>(k));
 }
 
-// Compares the word with the start of the name.
+// Compares the word with the start of the name, the name being as long as
+// the word at least. The profile shows starts_with, which is not inlined
+// here and compares the lengths again, costing nearly twice as much as
+// std::equal on these few bytes; every statement's first word comes here.
 bool abbreviates(std::string_view word, std::string_view name) {
     if (word.empty() || word.size() > name.size() ||
         (word.size() < 4 && word.size() != name.size()))
         return false;
-    return name.starts_with(word);
+    return std::equal(word.begin(), word.end(), name.begin());
 }
 
 // Finds a keyword of the dialect in table order among those of the word's
