@@ -1,7 +1,8 @@
 // headmend's data files: opened by name regardless of letter case without
-// blocking, regular files only, read byte by byte, and overwritten at their
-// start by a patched copy of the sound file's header, with a backup beside
-// them and the old bytes put back on a failure.
+// blocking, regular files only, read byte by byte, tested for a dBASE III
+// header, and overwritten at their start by a patched copy of the sound
+// file's header, with a backup beside them and the old bytes put back on a
+// failure.
 #pragma once
 
 #include <cstdint>
@@ -35,6 +36,12 @@ bool same_file(const DataFile& first, const DataFile& second);
 
 // `count` bytes from offset `offset`; bytes beyond the end read as 0.
 std::string read_bytes(const DataFile& file, off_t offset, std::size_t count);
+
+// Whether the file starts with a dBASE III header that a repair can copy:
+// format 3 in the low bits of its first byte, at least one field descriptor
+// ended by 13 where its header length places the terminator, and records of
+// at least the flag and one byte.
+bool is_dbase3_header(const DataFile& file);
 
 // The name of a new backup beside the file: its name with the extension
 // .HBK, or .HB1, .HB2 ... when that exists (in any letter case).

@@ -363,6 +363,11 @@ bool repair(Console& console, HeadmendRun& run) {
     run.step = FileStep::reading;
     run.current_name = run.good_name;
     const DataFile sound = open_data_file(run.good_name, false);
+    if (!is_dbase3_header(sound)) {
+        // Nothing of a file that is no dBASE III data file is copied: it is
+        // reported as a sound file that cannot be read is.
+        throw RunError(53, 0);
+    }
     read_sound_header(console, run, sound);
     run.current_name = run.damaged_name;
     run.step = FileStep::opening_to_write;

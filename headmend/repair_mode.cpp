@@ -28,22 +28,6 @@ std::optional<long long> whole_number(const std::string& text, long long largest
     return value;
 }
 
-// Whether the sound file's header is a dBASE III header: format 3 in the
-// low bits of its first byte, at least one field descriptor ended by 13,
-// and records of at least the flag and one byte.
-bool is_dbase3_header(const DataFile& sound, int header_length, int record_length) {
-    const std::string first = read_bytes(sound, 0, 1);
-    const auto minimum_length =
-        static_cast<int>(dbase3_descriptors_offset + dbase3_descriptor_size + 1);
-    if ((static_cast<unsigned char>(first[0]) & 7) != dbase3_format ||
-        header_length < minimum_length || record_length < 2) {
-        return false;
-    }
-    const off_t terminator = dbase3_terminator_offset(header_length);
-    return sound.size > terminator &&
-           read_bytes(sound, terminator, 1)[0] == static_cast<char>(descriptor_terminator);
-}
-
 // The failure of a file operation on a named file.
 std::string file_reason(const std::string& name, const RunError& error) {
     return name + ": " + error_message(error.number);
@@ -53,13 +37,13 @@ std::string file_reason(const std::string& name, const RunError& error) {
 RepairOutcome repair_open_files(const RepairRequest& request, const DataFile& sound,
                                 DataFile& damaged) {
     RepairOutcome outcome;
-    const std::string record = read_bytes(sound, 0, header_record_length);
-    const int header_length = get_le16(record, header_record_header_length.offset);
-    const int record_length = get_le16(record, header_record_data_length.offset);
-    if (!is_dbase3_header(sound, header_length, record_length)) {
+    if (!is_dbase3_header(sound)) {
         outcome.reason = request.sound + " is not a dBASE III data file";
         return outcome;
     }
+    const std::string record = read_bytes(sound, 0, header_record_length);
+    const int header_length = get_le16(record, header_record_header_length.offset);
+    const int record_length = get_le16(record, header_record_data_length.offset);
     std::optional<FoundRecords> found;
     if (request.header_length) {
         if (*request.header_length <= dbase3_terminator_offset(header_length)) {

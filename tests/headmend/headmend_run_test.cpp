@@ -377,21 +377,52 @@ TEST_F(HeadmendRun, FailureLeadsToANewAttempt) {
     expect_sound_file_as_found();
 }
 
-TEST_F(HeadmendRun, EmptySoundFileFailsAtByteZeroAndStaysEmpty) {
-    // Header length 0: nothing is copied and the dump's first read, of byte
-    // 0, fails; the sound file, only read, stays empty.
-    write_file("SOUND.DBF", "");
-    const ScriptedRun stopped = run_keys(answers_to_explanation("3") + Keys{"x"});
-    ASSERT_TRUE(stopped.keys_ran_out);
-    std::vector<std::string> expected = explanation_rows(0, 0);
-    expected.insert(expected.end(),
-                    {"File DAMAGED.DBF not found", "", "Do you want to continue (Y/N)?"});
-    EXPECT_EQ(shown_rows(stopped.console), trimmed(scrolled_rows(expected)));
+struct UnusableSoundCase {
+    std::string what;
+    std::string file;
+    std::string bytes;
+    std::string typed;
+    std::string shown;
+};
 
-    const ScriptedRun run = run_keys(answers_to_explanation("3") + Keys{"x"} + typed({"n"}));
-    expect_completed(run);
-    EXPECT_EQ(file_bytes("SOUND.DBF"), "");
-    EXPECT_EQ(file_bytes("DAMAGED.DBF"), damaged_file());
+TEST_F(HeadmendRun, SoundFileWithoutADbaseHeaderIsNotFoundAndNothingIsWritten) {
+    std::string text;
+    for (int line = 1; line <= 30; ++line) {
+        text += "Line " + std::to_string(line) + " of a plain text file\n";
+    }
+    std::string unended = sound_file();
+    unended[416] = ' '; // the 13 after the twelve descriptors
+    for (const UnusableSoundCase& c : std::vector<UnusableSoundCase>{
+             {"text", "plain.txt", text, "plain.txt", "PLAIN.TXT"},
+             {"empty file", "EMPTY.DBF", "", "empty", "EMPTY.DBF"},
+             {"dBASE II file", "OLD.DBF", dbase2_file_bytes({{"name", 10}}), "old", "OLD.DBF"},
+             {"header cut short", "CUT.DBF", sound_file().substr(0, 300), "cut", "CUT.DBF"},
+             {"no terminator", "UNENDED.DBF", unended, "unended", "UNENDED.DBF"},
+         }) {
+        write_file(c.file, c.bytes);
+        const Keys answers = typed({"n", "37", "y", "damaged", c.typed});
+        const ScriptedRun stopped = run_keys(answers);
+        ASSERT_TRUE(stopped.keys_ran_out);
+        EXPECT_EQ(shown_rows(stopped.console),
+                  trimmed(scrolled_rows({
+                      "Name of dBASE III DBF file to be repaired ? damaged",
+                      "Name of DBF file with correct data base structure ? " + c.typed,
+                      "File " + c.shown + " not found",
+                      "",
+                      "Do you want to continue (Y/N)?",
+                  })))
+            << c.what;
+
+        const ScriptedRun run = run_keys(answers + typed({"n"}));
+        expect_completed(run);
+        EXPECT_EQ(run.console.script.tones.size(), 1u) << c.what;
+        EXPECT_EQ(file_bytes("DAMAGED.DBF"), damaged_file()) << c.what;
+        EXPECT_EQ(file_bytes(c.file), c.bytes) << c.what;
+        std::filesystem::remove(c.file);
+        // No backup: nothing was written.
+        EXPECT_EQ(file_names(directory), (std::vector<std::string>{"DAMAGED.DBF", "SOUND.DBF"}))
+            << c.what;
+    }
 }
 
 struct SpecialFileCase {
@@ -446,29 +477,30 @@ struct SameFileCase {
 };
 
 TEST_F(HeadmendRun, OneFileCannotBeBothDamagedAndSound) {
-    std::filesystem::create_hard_link(directory / "DAMAGED.DBF", directory / "LINKED.DBF");
-    std::filesystem::create_symlink("DAMAGED.DBF", directory / "POINTER.DBF");
-    for (const SameFileCase& c : std::vector<SameFileCase>{{"name", "damaged", "DAMAGED.DBF"},
+    std::filesystem::create_hard_link(directory / "SOUND.DBF", directory / "LINKED.DBF");
+    std::filesystem::create_symlink("SOUND.DBF", directory / "POINTER.DBF");
+    for (const SameFileCase& c : std::vector<SameFileCase>{{"name", "sound", "SOUND.DBF"},
                                                            {"hard link", "linked", "LINKED.DBF"},
                                                            {"symlink", "pointer", "POINTER.DBF"}}) {
-        const ScriptedRun run = run_keys(typed({"n", "3", "y", "damaged", c.sound_typed, "n"}));
+        const ScriptedRun run = run_keys(typed({"n", "3", "y", c.sound_typed, "sound", "n"}));
         expect_completed(run);
         EXPECT_EQ(run.console.script.tones.size(), 1u) << c.what;
         EXPECT_EQ(screen_row(run.console, 10),
                   "              HEADMEND is done. Have a good day ...");
-        EXPECT_EQ(file_bytes("DAMAGED.DBF"), damaged_file()) << c.what;
-        const ScriptedRun stopped = run_keys(typed({"n", "3", "y", "damaged", c.sound_typed}));
+        const ScriptedRun stopped = run_keys(typed({"n", "3", "y", c.sound_typed, "sound"}));
         EXPECT_EQ(shown_rows(stopped.console),
                   trimmed(scrolled_rows({
-                      "Name of dBASE III DBF file to be repaired ? damaged",
-                      "Name of DBF file with correct data base structure ? " + c.sound_typed,
-                      "Length of header record is  27241",
-                      "Length of data file record is  27755",
-                      "DAMAGED.DBF and " + c.sound_name + " are one file",
+                      "Name of dBASE III DBF file to be repaired ? " + c.sound_typed,
+                      "Name of DBF file with correct data base structure ? sound",
+                      "Length of header record is  418",
+                      "Length of data file record is  61",
+                      c.sound_name + " and SOUND.DBF are one file",
                       "",
                       "Do you want to continue (Y/N)?",
                   })))
             << c.what;
+        EXPECT_EQ(file_bytes("SOUND.DBF"), sound_file());
+        EXPECT_EQ(std::filesystem::last_write_time("SOUND.DBF"), sound_time);
     }
     EXPECT_EQ(file_names(directory),
               (std::vector<std::string>{"DAMAGED.DBF", "LINKED.DBF", "POINTER.DBF", "SOUND.DBF"}));
