@@ -128,6 +128,7 @@ bool read_line(SourceReader& reader) {
 // ends the view of the one before.
 bool read_statement(SourceReader& reader, Statement& statement, LineMode mode) {
     statement.text_line = false;
+    statement.continued = false;
     if (!read_line(reader))
         return false;
     statement.first_line = reader.line_number;
@@ -143,6 +144,7 @@ bool read_statement(SourceReader& reader, Statement& statement, LineMode mode) {
         statement.copy_lines = line;
         return true;
     }
+    statement.continued = true;
     statement.joined_text.clear();
     statement.joined_lines.clear();
     for (;;) {

@@ -26,6 +26,7 @@ struct Statement {
     std::string joined_lines; // copy_lines of a continued statement
     long long first_line = 0; // physical line of the source on which it starts
     bool text_line = false;   // a line of a TEXT body: listed and copied, never scanned
+    bool continued = false;   // read from more than one line: copy_lines holds line feeds
     long long statement_number = 0;
     std::string scan_text; // statement_text in upper case
     WordScan scan;         // words of scan_text; its end_flag is end_of_statement
