@@ -305,20 +305,21 @@ void put_number(OutputStream& stream, long long number, int width) {
     put_text(stream, format_number(field, number, width));
 }
 
-// Writes the digits from the right end of the field, taking them off the
-// number one at a time, then blanks to the field's width. The profile shows
+// Blanks the field, then writes the digits from its right end, taking
+// them off the number one at a time; the field's last `width` characters
+// (more when the digits need them) are the answer. The profile shows
 // std::to_chars and a copy of its digits costing three times as much on
-// bw's short numbers.
+// bw's short numbers, and blanks written one by one after the digits
+// costing a call of memset for every number.
 std::string_view format_number(NumberText& field, long long number, int width) {
+    field.fill(' ');
     char* first = field.end();
     auto magnitude = static_cast<unsigned long long>(number);
     do {
         *--first = static_cast<char>('0' + magnitude % 10);
         magnitude /= 10;
     } while (magnitude != 0);
-    char* blanks_from = field.end() - std::clamp(width, 0, static_cast<int>(field.size()));
-    while (first > blanks_from)
-        *--first = ' ';
+    first = std::min(first, field.end() - std::clamp(width, 0, static_cast<int>(field.size())));
     return {first, static_cast<std::size_t>(field.end() - first)};
 }
 
