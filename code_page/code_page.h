@@ -1,10 +1,12 @@
 // Code page 437: the glyph of every character code as Unicode and as UTF-8,
-// and the code of a typed Unicode character. The console shows and reads
-// characters through it; bw shows listings on a terminal through it.
+// the code of a typed Unicode character, and text converted both ways. The
+// console shows and reads characters through it; bw shows listings on a
+// terminal through it; headmend names files with it.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 // The Unicode character of every code; 0 and 32 are spaces, 1-31 and 127
@@ -71,3 +73,12 @@ inline std::string_view glyph_utf8(std::uint8_t code) {
 
 // The code page 437 code of a Unicode character, or -1 when it has none.
 int code_for_unicode(char32_t character);
+
+// Text of code page 437 codes as UTF-8, as file names are written today:
+// codes 128-255 as their glyphs, codes below 128 as they are.
+std::string utf8_from_cp437(std::string_view text);
+
+// UTF-8 text, a file name found on the disk, as code page 437 codes for the
+// screen: bytes below 128 as they are, every other character as its code,
+// "?" for one without a code and for a byte that is not UTF-8.
+std::string cp437_from_utf8(std::string_view text);

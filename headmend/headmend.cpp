@@ -6,6 +6,7 @@
 // teletype.
 #include "headmend/headmend.h"
 
+#include "code_page/code_page.h"
 #include "console/console.h"
 #include "dbf/dbf_layout.h"
 #include "headmend/data_file.h"
@@ -33,8 +34,8 @@ struct HeadmendRun {
     int new_header_length = 0;
     std::optional<FoundRecords> found; // where the damaged file's records lie
     long long record_count = 0;
-    std::string backup;        // the backup of the last repair made, if any
-    std::string backup_target; // the file it belongs to
+    std::string backup;        // the backup of the last repair made, if any, as shown
+    std::string backup_target; // the file it belongs to, as shown
     bool backup_whole_file = false;
 };
 
@@ -357,12 +358,18 @@ void dump_bytes(Console& console, const HeadmendRun& run, const DataFile& damage
     }
 }
 
+// The file of a name typed in code page 437 characters, found under its
+// UTF-8 name.
+DataFile open_typed_name(const std::string& name, bool writable) {
+    return open_data_file(utf8_from_cp437(name), writable);
+}
+
 // Steps 6 to 10: one repair attempt, which throws RunError on any failure
 // of a file operation. Returns false when the two names are one file.
 bool repair(Console& console, HeadmendRun& run) {
     run.step = FileStep::reading;
     run.current_name = run.good_name;
-    const DataFile sound = open_data_file(run.good_name, false);
+    const DataFile sound = open_typed_name(run.good_name, false);
     if (!is_dbase3_header(sound)) {
         // Nothing of a file that is no dBASE III data file is copied: it is
         // reported as a sound file that cannot be read is.
@@ -371,7 +378,7 @@ bool repair(Console& console, HeadmendRun& run) {
     read_sound_header(console, run, sound);
     run.current_name = run.damaged_name;
     run.step = FileStep::opening_to_write;
-    DataFile damaged = open_data_file(run.damaged_name, true);
+    DataFile damaged = open_typed_name(run.damaged_name, true);
     run.step = FileStep::reading;
     if (same_file(sound, damaged)) {
         report_line(console, run.damaged_name + " and " + run.good_name + " are one file");
@@ -394,8 +401,8 @@ bool repair(Console& console, HeadmendRun& run) {
     run.step = FileStep::reading;
     if (!backup.empty()) {
         // The closing screen tells how to undo this repair.
-        run.backup = backup;
-        run.backup_target = damaged.path;
+        run.backup = cp437_from_utf8(backup);
+        run.backup_target = cp437_from_utf8(damaged.path);
         run.backup_whole_file = backup_whole_file;
     }
     show_explanation(console, run);
@@ -434,13 +441,12 @@ void show_closing(Console& console, const HeadmendRun& run) {
 
 } // namespace
 
-// Capitals by moving codes above 96 down by 32; ".DBF" when there is no ".".
+// a-z in capitals; ".DBF" when there is no ".".
 std::string complete_name(const std::string& typed) {
     std::string name = typed;
     for (char& ch : name) {
-        const unsigned char code = static_cast<unsigned char>(ch);
-        if (code > 96) {
-            ch = static_cast<char>(code - 32);
+        if (ch >= 'a' && ch <= 'z') {
+            ch = static_cast<char>(ch - 'a' + 'A');
         }
     }
     if (name.find('.') == std::string::npos) {

@@ -8,8 +8,8 @@
 struct Console;
 struct DataFile;
 
-// The typed file name in capitals (codes above 96 move down by 32), with
-// ".DBF" appended when it has no ".".
+// The typed file name with a-z in capitals (every other character as it
+// is), with ".DBF" appended when it has no ".".
 std::string complete_name(const std::string& typed);
 
 // Writes the patched header over the start of the damaged file, printing

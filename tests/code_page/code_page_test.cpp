@@ -2,6 +2,7 @@
 // typed characters.
 #include <array>
 #include <gtest/gtest.h>
+#include <string>
 #include <string_view>
 
 #include "code_page/code_page.h"
@@ -43,4 +44,21 @@ TEST(CodePage, TypedCharactersFindTheirCodes) {
     EXPECT_EQ(code_for_unicode(U'\u2126'), 234); // ohm sign for omega
     EXPECT_EQ(code_for_unicode(U'\u2211'), 228); // n-ary sum for sigma
     EXPECT_EQ(code_for_unicode(U'\u20ac'), -1);
+}
+
+TEST(CodePage, TextConvertsToUtf8AndBack) {
+    std::string codes;
+    std::string glyphs;
+    for (int code = 128; code < 256; ++code) {
+        codes += static_cast<char>(code);
+        glyphs += chart[static_cast<std::size_t>(code)];
+    }
+    EXPECT_EQ(utf8_from_cp437("caf\x82.DBF"), "caf\u00e9.DBF");
+    EXPECT_EQ(utf8_from_cp437(codes), glyphs);
+    EXPECT_EQ(utf8_from_cp437("\x01~\x7f"), "\x01~\x7f");
+    EXPECT_EQ(cp437_from_utf8("caf\u00e9.HBK"), "caf\x82.HBK");
+    EXPECT_EQ(cp437_from_utf8(glyphs), codes);
+    EXPECT_EQ(cp437_from_utf8("\u20ac1"), "?1");    // no code for the euro sign
+    EXPECT_EQ(cp437_from_utf8("\xe9t\xe9"), "?t?"); // Latin-1 bytes are not UTF-8
+    EXPECT_EQ(cp437_from_utf8("a\xc3"), "a?");      // cut short
 }

@@ -142,4 +142,25 @@ TEST_F(HeadmendTest, ShortFileIsBackedUpWholeAndUndoneByACopy) {
     EXPECT_EQ(file_bytes("SHORT.DBF"), "0123456789");
 }
 
+TEST_F(HeadmendTest, NameWithAccentsIsFoundUnderItsUtf8NameAndShownAsTyped) {
+    // The terminal gives a typed é as its code page 437 code 130.
+    write_file("EMPTY.DBF", dbase3_file_bytes(customer_fields));
+    write_file("caf\u00e9.dbf", garbled_customer_file());
+    const ScriptedRun missing = run_keys(typed({"n", "5", "y", "caf\x82s", "empty"}));
+    ASSERT_TRUE(missing.keys_ran_out);
+    EXPECT_EQ(screen_row(missing.console, 5), "File CAF\x82S.DBF not found");
+
+    const ScriptedRun run =
+        run_keys(typed({"n", "5", "y", "caf\x82", "empty", "n"}) + Keys{"x"} + typed({"S"}));
+    expect_completed(run);
+    EXPECT_EQ(screen_row(run.console, 12),
+              "The bytes that the repair overwrote are saved in caf\x82.HBK.");
+    EXPECT_EQ(screen_row(run.console, 14), "  dd if=caf\x82.HBK of=caf\x82.dbf conv=notrunc");
+    EXPECT_EQ(file_names(directory),
+              (std::vector<std::string>{"EMPTY.DBF", "caf\u00e9.HBK", "caf\u00e9.dbf"}));
+    EXPECT_EQ(file_bytes("caf\u00e9.dbf"), customer_file());
+    EXPECT_EQ(python_reader_output(READ_RECORDS_SCRIPT, {"caf\u00e9.dbf"}),
+              customer_file_as_read());
+}
+
 } // namespace

@@ -540,10 +540,14 @@ struct NameCase {
 TEST(CompleteName, CapitalsAndExtension) {
     for (const NameCase& c : std::vector<NameCase>{{"mydata", "MYDATA.DBF"},
                                                    {"mydata.old", "MYDATA.OLD"},
-                                                   {"a~b", "A^B.DBF"},
-                                                   {"{x}|", "[X]\\.DBF"},
+                                                   {"a~b", "A~B.DBF"},
+                                                   {"{x}|", "{X}|.DBF"},
                                                    {"", ".DBF"},
-                                                   {"\x82", "b.DBF"},
+                                                   {"caf\x82", "CAF\x82.DBF"},
+                                                   {"\x81"
+                                                    "ber\xe1",
+                                                    "\x81"
+                                                    "BER\xe1.DBF"},
                                                    {"Data.Dbf", "DATA.DBF"}}) {
         EXPECT_EQ(complete_name(c.typed), c.name) << c.typed;
     }
