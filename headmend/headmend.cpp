@@ -237,15 +237,17 @@ void show_found_records(Console& console, HeadmendRun& run, const DataFile& dama
     }
     const FoundRecords& found = *run.found;
     const auto start = static_cast<double>(found.start);
-    std::string line = "The records start at byte" + number_text(console, start + 1) +
-                       ": header length" + number_text(console, start) + "," +
-                       number_text(console, static_cast<double>(found.count)) + " records of" +
-                       number_text(console, run.data_record_length) + " bytes";
-    if (found.left_over != 0) {
-        line +=
-            "," + number_text(console, static_cast<double>(found.left_over)) + " bytes left over";
-    }
-    print_line(console, line);
+    // Printed as three items, so that one that does not fit on the row
+    // starts the next one, instead of a word being cut at column 80.
+    print_text(console, "The records start at byte" + number_text(console, start + 1) +
+                            ": header length" + number_text(console, start) + ",");
+    print_text(console, number_text(console, static_cast<double>(found.count)) + " records of" +
+                            number_text(console, run.data_record_length) + " bytes" +
+                            (found.left_over != 0 ? "," : ""));
+    print_line(console,
+               found.left_over != 0
+                   ? number_text(console, static_cast<double>(found.left_over)) + " bytes left over"
+                   : "");
     if (found.count == run.record_count) {
         return;
     }

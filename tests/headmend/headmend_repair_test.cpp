@@ -100,6 +100,37 @@ TEST_F(HeadmendTest, RecordsThatLineUpNowhereAreSaidSo) {
     EXPECT_EQ(screen_row(run.console, 9), "Enter new header record length ?");
 }
 
+TEST_F(HeadmendTest, BytesLeftOverAreToldOnARowOfTheirOwnWithNoWordCut) {
+    write_file("EMPTY.DBF", dbase3_file_bytes(customer_fields));
+    const auto left_over = [](std::string bytes) {
+        bytes.insert(bytes.size() - 1, " broken"); // a record cut short
+        return bytes;
+    };
+    write_file("CUSTOMER.DBF", left_over(garbled_customer_file()));
+    const ScriptedRun asked = run_keys(answers_to_header_length("5"));
+    ASSERT_TRUE(asked.keys_ran_out);
+    EXPECT_EQ(shown_rows(asked.console),
+              trimmed(scrolled_rows({
+                  "Name of dBASE III DBF file to be repaired ? customer",
+                  "Name of DBF file with correct data base structure ? empty",
+                  "Length of header record is  130",
+                  "Length of data file record is  25",
+                  "The records start at byte 131: header length 130, 5 records of 25 bytes,",
+                  " 7 bytes left over",
+                  "",
+                  "Do you want to change the length of header record (Y/N)?",
+              })));
+
+    const ScriptedRun run =
+        run_keys(answers_to_header_length("5") + typed({"n"}) + Keys{"x"} + typed({"S"}));
+    expect_completed(run);
+    EXPECT_EQ(file_bytes("CUSTOMER.DBF"), left_over(customer_file()));
+    // The reader takes the record cut short, up to the end mark, as a sixth.
+    EXPECT_EQ(python_reader_output(READ_RECORDS_SCRIPT, {"CUSTOMER.DBF"}),
+              "6\nAda|London|A1\nGrace|Arlington|G2\nLinus|Helsinki|L3\nBarbara|Boston|\n"
+              "Edsger|Nuenen|E5\nbroken\x1a||\n");
+}
+
 TEST_F(HeadmendTest, BackupKeepsTheOverwrittenBytesAndTheClosingScreenSaysHowToUndo) {
     const std::string sound = dbase3_file_bytes(customer_fields);
     write_file("EMPTY.DBF", sound);
