@@ -18,6 +18,7 @@ int code_for_unicode(char32_t character) {
     return found == codes.end() ? -1 : found->second;
 }
 
+// Codes 128-255 become their glyphs' UTF-8 bytes.
 std::string utf8_from_cp437(std::string_view text) {
     std::string converted;
     for (const char ch : text) {
@@ -31,26 +32,38 @@ std::string utf8_from_cp437(std::string_view text) {
     return converted;
 }
 
+// The lead byte tells the length; each byte after it gives six bits.
+Utf8Character read_utf8(std::string_view bytes) {
+    const auto lead = static_cast<unsigned char>(bytes[0]);
+    if (lead < 0x80)
+        return {lead, 1, true, false};
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    if (length == 0 || lead > 0xF4 || lead == 0xC0 || lead == 0xC1)
+        return {0, 1, false, false};
+    char32_t character = lead & (0x3F >> (length - 1));
+    for (std::size_t n = 1; n < length; ++n) {
+        if (n == bytes.size())
+            return {0, n, false, true};
+        const auto next = static_cast<unsigned char>(bytes[n]);
+        if ((next & 0xC0) != 0x80)
+            return {0, n, false, false};
+        character = character << 6 | (next & 0x3F);
+    }
+    return {character, length, true, false};
+}
+
+// Character by character, ASCII as it is.
 std::string cp437_from_utf8(std::string_view text) {
     std::string converted;
-    std::size_t at = 0;
-    while (at < text.size()) {
-        const auto lead = static_cast<unsigned char>(text[at]);
-        if (lead < 128) {
-            converted += text[at++];
-            continue;
+    while (!text.empty()) {
+        const Utf8Character read = read_utf8(text);
+        if (read.character < 0x80 && read.whole) {
+            converted += text[0];
+        } else {
+            const int code = read.whole ? code_for_unicode(read.character) : -1;
+            converted += code < 0 ? '?' : static_cast<char>(code);
         }
-        const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-        char32_t character = lead & (0x3F >> (length - 1));
-        std::size_t next = at + 1;
-        while (next < at + length && next < text.size() &&
-               (static_cast<unsigned char>(text[next]) & 0xC0) == 0x80) {
-            character = character << 6 | (static_cast<unsigned char>(text[next]) & 0x3F);
-            ++next;
-        }
-        const int code = length > 1 && next == at + length ? code_for_unicode(character) : -1;
-        converted += code < 0 ? '?' : static_cast<char>(code);
-        at = next;
+        text.remove_prefix(read.length);
     }
     return converted;
 }

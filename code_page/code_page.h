@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -73,6 +74,18 @@ inline std::string_view glyph_utf8(std::uint8_t code) {
 
 // The code page 437 code of a Unicode character, or -1 when it has none.
 int code_for_unicode(char32_t character);
+
+// The UTF-8 character at the start of some bytes.
+struct Utf8Character {
+    char32_t character = 0; // when `whole`
+    std::size_t length = 0; // bytes of the character, or up to the first that is not of it
+    bool whole = false;     // a well-formed character
+    bool cut_short = false; // the bytes end inside the character
+};
+
+// Reads the UTF-8 character that `bytes` (not empty) start with. A byte
+// that cannot start one, or one that does not go on with it, is not whole.
+Utf8Character read_utf8(std::string_view bytes);
 
 // Text of code page 437 codes as UTF-8, as file names are written today:
 // codes 128-255 as their glyphs, codes below 128 as they are.

@@ -351,27 +351,15 @@ DecodedKey decode_escape(std::string_view bytes, bool timed_out) {
 
 // A UTF-8 character, as its code page 437 code.
 DecodedKey decode_utf8(std::string_view bytes, bool timed_out) {
-    const auto lead = static_cast<unsigned char>(bytes[0]);
-    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-    if (length == 0 || lead > 0xF4 || lead == 0xC0 || lead == 0xC1) {
-        return {DecodeStatus::no_glyph, "", 1};
+    const Utf8Character read = read_utf8(bytes);
+    if (read.cut_short && !timed_out) {
+        return need_more();
     }
-    char32_t character = lead & (0x3F >> (length - 1));
-    for (std::size_t n = 1; n < length; ++n) {
-        if (n == bytes.size()) {
-            return timed_out ? DecodedKey{DecodeStatus::no_glyph, "", n} : need_more();
-        }
-        const auto next = static_cast<unsigned char>(bytes[n]);
-        if ((next & 0xC0) != 0x80) {
-            return {DecodeStatus::no_glyph, "", n};
-        }
-        character = character << 6 | (next & 0x3F);
-    }
-    const int code = code_for_unicode(character);
+    const int code = read.whole ? code_for_unicode(read.character) : -1;
     if (code < 0) {
-        return {DecodeStatus::no_glyph, "", length};
+        return {DecodeStatus::no_glyph, "", read.length};
     }
-    return key_of(std::string(1, static_cast<char>(code)), length);
+    return key_of(std::string(1, static_cast<char>(code)), read.length);
 }
 
 } // namespace
