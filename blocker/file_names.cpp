@@ -70,21 +70,31 @@ int open_source_file(const std::string& name) {
     return fd;
 }
 
-// Creates an output file unless it is one of the protected ones.
+// Opens or creates an output file, then refuses it when it is one of the
+// protected ones: the file open is the one compared, so no other file can
+// take its name in between, and nothing of it has been cut yet.
 int create_output_file(const std::string& name, std::initializer_list<int> protected_fds) {
     std::string path = find_existing_file(name);
     if (path.empty())
         path = name;
-    struct stat existing {};
-    if (stat(path.c_str(), &existing) == 0) {
-        for (int fd : protected_fds) {
-            struct stat guarded {};
-            if (fd >= 0 && fstat(fd, &guarded) == 0 && existing.st_dev == guarded.st_dev &&
-                existing.st_ino == guarded.st_ino) {
-                errno = EEXIST;
-                return -1;
-            }
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return -1;
+    struct stat opened {};
+    if (fstat(fd, &opened) != 0) {
+        int error = errno;
+        close(fd);
+        errno = error;
+        return -1;
+    }
+    for (int guarded_fd : protected_fds) {
+        struct stat guarded {};
+        if (guarded_fd >= 0 && fstat(guarded_fd, &guarded) == 0 &&
+            opened.st_dev == guarded.st_dev && opened.st_ino == guarded.st_ino) {
+            close(fd);
+            errno = EEXIST;
+            return -1;
         }
     }
-    return open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    return fd;
 }

@@ -270,7 +270,7 @@ TEST_P(CommandLineTest, ConsoleAndFiles) {
     if (command.setup == Setup::folder_named_out_lst)
         std::filesystem::create_directory(work / "OUT.LST");
     if (command.setup == Setup::lower_case_names)
-        write_file("out.lst", "an older listing");
+        write_file("out.lst", std::string(100000, '-')); // an older, longer listing
 
     BwRun run = run_bw(command.arguments);
     EXPECT_EQ(run.status, command.status);
