@@ -95,10 +95,9 @@ void write_handed_over(std::stop_token stop, WriteBehind& writer, int fd) {
     writer.error = error;
     while (writer.changed.wait(lock, stop, [&] { return writer.handed_over; })) {
         lock.unlock();
-        int error = writer.error != 0
-                        ? writer.error
-                        : write_all(fd, StreamKind::disk_file,
-                                    std::string_view(writer.bytes.data(), writer.count));
+        if (error == 0)
+            error = write_all(fd, StreamKind::disk_file,
+                              std::string_view(writer.bytes.data(), writer.count));
         lock.lock();
         writer.error = error;
         writer.handed_over = false;
