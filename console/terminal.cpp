@@ -8,6 +8,8 @@
 #include "console/console.h"
 #include "console/key_decoder.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -48,23 +50,33 @@ constexpr std::string_view take_over_sequence = "\x1b[?1049h" // alternate scree
                                                 "\x1b[2J";    // clear
 constexpr std::string_view mouse_on_sequence = "\x1b[?1000h"  // report button presses
                                                "\x1b[?1006h"; // in the SGR form
+// Clears the screen as rows 2 to 25 and then row 1, leaving the cursor at
+// home: never as a whole screen, which tmux (scroll-on-clear) and others
+// would keep in the history of a terminal without an alternate screen.
+constexpr std::string_view clear_keeping_no_history = "\x1b[2;1H" // row 2
+                                                      "\x1b[J"    // clear to the end
+                                                      "\x1b[H"    // cursor home
+                                                      "\x1b[2K";  // clear row 1
 // The screen is cleared in the default colours before the main screen comes
 // back, so that a terminal without an alternate screen keeps none of the
 // program's colours and shows its last screen only as printed afterwards.
-// It is cleared as rows 2 to 25 and then row 1, never as a whole screen,
-// which tmux (scroll-on-clear) and others would keep in their history
-// beside the printed copy.
-constexpr std::string_view give_back_sequence = "\x1b[?1006l"  // mouse reports off: SGR form
-                                                "\x1b[?1000l"  // and button presses
-                                                "\x1b[?2026l"  // end any synchronized update
-                                                "\x1b[0m"      // default colours
-                                                "\x1b[2;1H"    // row 2
-                                                "\x1b[J"       // clear to the end
-                                                "\x1b[H"       // cursor home
-                                                "\x1b[2K"      // clear row 1
-                                                "\x1b[?7h"     // autowrap on
-                                                "\x1b[?25h"    // cursor shown
-                                                "\x1b[?1049l"; // main screen back
+constexpr std::string_view give_back_start = "\x1b[?1006l" // mouse reports off: SGR form
+                                             "\x1b[?1000l" // and button presses
+                                             "\x1b[?2026l" // end any synchronized update
+                                             "\x1b[0m";    // default colours
+constexpr std::string_view give_back_end = "\x1b[?7h"      // autowrap on
+                                           "\x1b[?25h"     // cursor shown
+                                           "\x1b[?1049l";  // main screen back
+constexpr auto give_back_bytes = [] {
+    std::array<char,
+               give_back_start.size() + clear_keeping_no_history.size() + give_back_end.size()>
+        bytes{};
+    auto at = std::copy(give_back_start.begin(), give_back_start.end(), bytes.begin());
+    at = std::copy(clear_keeping_no_history.begin(), clear_keeping_no_history.end(), at);
+    std::copy(give_back_end.begin(), give_back_end.end(), at);
+    return bytes;
+}();
+constexpr std::string_view give_back_sequence(give_back_bytes.data(), give_back_bytes.size());
 static_assert(give_back_sequence.size() <= sizeof PreparedRestore::text);
 
 // Milliseconds on the steady clock.
@@ -389,7 +401,8 @@ void draw_enlarge_request(TerminalEnd& terminal) {
                           std::to_string(terminal.width) + " x " + std::to_string(terminal.height) +
                           ")";
     request.resize(std::min<std::size_t>(request.size(), static_cast<std::size_t>(terminal.width)));
-    send(terminal.output_fd, "\x1b[0m\x1b[2J\x1b[1;1H" + request); // clear, home, the request
+    // Default colours, a clear that ends at home, the request.
+    send(terminal.output_fd, "\x1b[0m" + std::string(clear_keeping_no_history) + request);
     invalidate(terminal);
 }
 
@@ -606,7 +619,8 @@ void draw_changes(Console& console) {
     const int style = style_of(console);
     if (terminal.too_small || terminal.shown_cells.empty() || style != terminal.shown_style) {
         invalidate(terminal);
-        cells += "\x1b[0m\x1b[2J"; // default colours, clear
+        cells += "\x1b[0m"; // default colours
+        cells += clear_keeping_no_history;
         terminal.shown_cells.assign(screen_rows * screen_cols, 0xFFFF);
         terminal.shown_style = style;
         terminal.too_small = false;

@@ -58,6 +58,20 @@ TEST(SmallWindow, KeysAreDroppedWhileTheRequestShows) {
     EXPECT_EQ(run.session.screen().find('Z'), std::string::npos) << run.session.screen();
 }
 
+// Without an alternate screen, the request and the screen drawn again
+// after it each clear the screen without pushing it into the history.
+TEST(SmallWindow, TheRequestLeavesNoCopiesInTheHistory) {
+    const ProgramRun run("small-window-noalt", PANELIX_PATH, false);
+    paint_keep_me({&run});
+    run.session.tmux("resize-window -x 70 -y 20");
+    ASSERT_TRUE(run.session.wait_for("Please enlarge the terminal to 80 x 25 (it is 70 x 20)"));
+    run.session.tmux("resize-window -x 80 -y 25");
+    ASSERT_TRUE(run.session.wait_for("F1-INSTRUCTIONS"));
+    const std::string history = run.session.history_and_screen();
+    EXPECT_EQ(history.find("Please enlarge"), std::string::npos) << history;
+    EXPECT_EQ(history.find("Keep me"), history.rfind("Keep me")) << history;
+}
+
 struct EndingSignal {
     const char* name;
     int number;
