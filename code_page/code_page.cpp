@@ -57,10 +57,12 @@ std::string cp437_from_utf8(std::string_view text) {
     std::string converted;
     while (!text.empty()) {
         const Utf8Character read = read_utf8(text);
-        if (read.character < 0x80 && read.whole) {
+        if (read.whole && read.length == 1) {
             converted += text[0];
         } else {
-            const int code = read.whole ? code_for_unicode(read.character) : -1;
+            // An overlong form of an ASCII character is not UTF-8 either.
+            const int code =
+                read.whole && read.character >= 0x80 ? code_for_unicode(read.character) : -1;
             converted += code < 0 ? '?' : static_cast<char>(code);
         }
         text.remove_prefix(read.length);

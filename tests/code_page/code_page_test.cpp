@@ -61,4 +61,6 @@ TEST(CodePage, TextConvertsToUtf8AndBack) {
     EXPECT_EQ(cp437_from_utf8("\u20ac1"), "?1");    // no code for the euro sign
     EXPECT_EQ(cp437_from_utf8("\xe9t\xe9"), "?t?"); // Latin-1 bytes are not UTF-8
     EXPECT_EQ(cp437_from_utf8("a\xc3"), "a?");      // cut short
+    // Overlong forms of "A" and of the byte 0.
+    EXPECT_EQ(cp437_from_utf8("\xe0\x81\x81\xf0\x80\x80\x80"), "??");
 }
