@@ -116,6 +116,13 @@ const DecodeCase decode_cases[] = {
     {"euro has no glyph", "\xe2\x82\xac", 0, DecodeStatus::no_glyph, "", 3},
     {"stray continuation byte", "\x80", 0, DecodeStatus::no_glyph, "", 1},
     {"half a character", "\xc3", 0, DecodeStatus::need_more, "", 0},
+    {"overlong C0 form", "\xc0\xaf", 0, DecodeStatus::no_glyph, "", 1},
+    {"overlong C1 form", "\xc1\x81", 0, DecodeStatus::no_glyph, "", 1},
+    {"lead byte above F4", "\xf5\x80\x80\x80", 0, DecodeStatus::no_glyph, "", 1},
+    {"character cut off by a letter", "\xe2\x94\x61", 0, DecodeStatus::no_glyph, "", 2},
+    {"half a character after the wait", "\xe2\x94", 30, DecodeStatus::no_glyph, "", 2},
+    {"three bytes of four", "\xf0\x9f\x98", 0, DecodeStatus::need_more, "", 0},
+    {"four-byte character has no glyph", "\xf0\x9f\x98\x80", 0, DecodeStatus::no_glyph, "", 4},
     // Esc and partial sequences
     {"lone Esc too soon", "\x1b", 10, DecodeStatus::need_more, "", 0},
     {"lone Esc after the wait", "\x1b", 25, DecodeStatus::key, "\x1b", 1},

@@ -425,6 +425,44 @@ TEST_F(HeadmendRun, SoundFileWithoutADbaseHeaderIsNotFoundAndNothingIsWritten) {
     }
 }
 
+struct SoundShapeCase {
+    std::string what;
+    std::string bytes;
+    std::string header_length; // as shown
+    std::string record_length;
+};
+
+TEST_F(HeadmendRun, SoundFileOfAnyDbaseHeaderShapeIsRead) {
+    const std::string one_field = dbase3_file_bytes({{"name", 10}}); // header length 66
+    std::string odd_length = one_field;
+    odd_length[8] = 65; // the 13 at 64 and nothing after it
+    // 2046 descriptors and the 13 at 65504: the largest length two bytes hold.
+    std::string largest = one_field.substr(0, 32);
+    largest.replace(8, 2, little_endian_bytes(65535, 2));
+    for (int n = 0; n < 2046; ++n) {
+        largest += one_field.substr(32, 32);
+    }
+    largest += '\r';
+    largest.resize(65535, '\0');
+    for (const SoundShapeCase& c : std::vector<SoundShapeCase>{
+             {"one field", one_field, "66", "11"},
+             {"odd header length", odd_length, "65", "11"},
+             {"header up to its 13 only", one_field.substr(0, 65), "66", "11"},
+             {"largest header", largest, "65535", "11"},
+         }) {
+        write_file("SOUND.DBF", c.bytes);
+        const ScriptedRun stopped = run_keys(typed({"n", "37", "y", "damaged", "sound"}));
+        ASSERT_TRUE(stopped.keys_ran_out) << c.what;
+        EXPECT_EQ(screen_row(stopped.console, 3), "Length of header record is  " + c.header_length)
+            << c.what;
+        EXPECT_EQ(screen_row(stopped.console, 4),
+                  "Length of data file record is  " + c.record_length)
+            << c.what;
+        EXPECT_EQ(stopped.console.script.tones.size(), 0u) << c.what;
+        EXPECT_EQ(file_bytes("SOUND.DBF"), c.bytes) << c.what;
+    }
+}
+
 struct SpecialFileCase {
     std::string what;
     std::string damaged;
