@@ -70,16 +70,38 @@ int open_source_file(const std::string& name) {
     return fd;
 }
 
+namespace {
+
+// Whether the file described by `status` is one of those open as `fds`.
+bool is_open_as(const struct stat& status, std::initializer_list<int> fds) {
+    for (int fd : fds) {
+        struct stat open_file {};
+        if (fd >= 0 && fstat(fd, &open_file) == 0 && status.st_dev == open_file.st_dev &&
+            status.st_ino == open_file.st_ino)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 // Opens or creates an output file, then refuses it when it is one of the
 // protected ones: the file open is the one compared, so no other file can
-// take its name in between, and nothing of it has been cut yet.
+// take its name in between, and nothing of it has been cut yet. A protected
+// file that cannot be opened for writing (read-only) is refused as
+// protected all the same.
 int create_output_file(const std::string& name, std::initializer_list<int> protected_fds) {
     std::string path = find_existing_file(name);
     if (path.empty())
         path = name;
     int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-    if (fd < 0)
+    if (fd < 0) {
+        int error = errno;
+        struct stat existing {};
+        errno = stat(path.c_str(), &existing) == 0 && is_open_as(existing, protected_fds) ? EEXIST
+                                                                                          : error;
         return -1;
+    }
     struct stat opened {};
     if (fstat(fd, &opened) != 0) {
         int error = errno;
@@ -87,14 +109,10 @@ int create_output_file(const std::string& name, std::initializer_list<int> prote
         errno = error;
         return -1;
     }
-    for (int guarded_fd : protected_fds) {
-        struct stat guarded {};
-        if (guarded_fd >= 0 && fstat(guarded_fd, &guarded) == 0 &&
-            opened.st_dev == guarded.st_dev && opened.st_ino == guarded.st_ino) {
-            close(fd);
-            errno = EEXIST;
-            return -1;
-        }
+    if (is_open_as(opened, protected_fds)) {
+        close(fd);
+        errno = EEXIST;
+        return -1;
     }
     return fd;
 }

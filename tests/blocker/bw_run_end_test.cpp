@@ -1,6 +1,7 @@
 // How a run of bw ends on hostile ground: --help and --version, a source
-// that is no regular file, a file size limit, a console whose reader went
-// away and a print spooler that stops reading.
+// that is no regular file, a copy that would replace a read-only source, a
+// file size limit, a console whose reader went away and a print spooler
+// that stops reading.
 #include "bw_test_support.h"
 
 #include <csignal>
@@ -72,6 +73,21 @@ TEST_F(RunEndTest, WritePastTheFileSizeLimitIsReported) {
                                "\nOUT_PUT: writing OUT.LST failed: File too large"
                                "\nEnd of Execution"));
     EXPECT_EQ(std::filesystem::file_size(work / "OUT.LST"), 4096U);
+}
+
+TEST_F(RunEndTest, CopyThatIsTheSourceOnAReadOnlyDiskIsRefusedAsTheSource) {
+    // The working folder on a file system of its own, read-only once the
+    // source is written, so that the copy cannot be opened for writing.
+    if (run_command("mount -t tmpfs -o size=64k tmpfs '" + work.string() + "' 2>&1").status != 0)
+        GTEST_SKIP() << "cannot mount a small file system here";
+    write_file("TEST.TAB", "X = 1\r\n");
+    bool read_only = run_command("mount -o remount,ro '" + work.string() + "'").status == 0;
+    BwRun run = read_only ? run_bw({"test.tab", "/f"}) : BwRun{};
+    run_command("umount '" + work.string() + "'");
+    ASSERT_TRUE(read_only);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.console, dos("\nDISK_OUT: the formatted copy TEST.TAB cannot be created: it is "
+                               "the source file\nEnd of Execution"));
 }
 
 TEST_F(RunEndTest, ConsoleWhoseReaderWentAwayEndsQuietly) {
