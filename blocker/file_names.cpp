@@ -86,10 +86,12 @@ bool is_open_as(const struct stat& status, std::initializer_list<int> fds) {
 } // namespace
 
 // Opens or creates an output file, then refuses it when it is one of the
-// protected ones: the file open is the one compared, so no other file can
-// take its name in between, and nothing of it has been cut yet. A protected
+// protected ones, else cuts its old contents off: the file open is the one
+// compared, so no other file can take its name in between. A protected
 // file that cannot be opened for writing (read-only) is refused as
-// protected all the same.
+// protected all the same. A device or a FIFO has nothing to cut. The file
+// is cut before bw goes on, so that a run cut short (by a console whose
+// reader went away) never leaves an older listing or copy whole.
 int create_output_file(const std::string& name, std::initializer_list<int> protected_fds) {
     std::string path = find_existing_file(name);
     if (path.empty())
@@ -112,6 +114,12 @@ int create_output_file(const std::string& name, std::initializer_list<int> prote
     if (is_open_as(opened, protected_fds)) {
         close(fd);
         errno = EEXIST;
+        return -1;
+    }
+    if (S_ISREG(opened.st_mode) && ftruncate(fd, 0) != 0) {
+        int error = errno;
+        close(fd);
+        errno = error;
         return -1;
     }
     return fd;

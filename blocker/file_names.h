@@ -19,9 +19,7 @@ int open_named_file(const std::string& path);
 // readable or not a regular file (a folder, a FIFO, a device).
 int open_source_file(const std::string& name);
 
-// Opens a file for writing, creating it when there is none; its old
-// contents are still there, for the disk stream that writes it cuts them
-// off. An existing file under another letter case is the one opened. Fails
-// with EEXIST, without touching the file, when it is one of the files open
-// as `protected_fds` (-1 for none).
+// Creates or empties a file for writing. An existing file under another
+// letter case is the one replaced. Fails with EEXIST, without touching the
+// file, when it is one of the files open as `protected_fds` (-1 for none).
 int create_output_file(const std::string& name, std::initializer_list<int> protected_fds);

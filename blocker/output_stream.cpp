@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <cstring>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <system_error>
 #include <unistd.h>
 
@@ -76,23 +75,11 @@ int write_all(int fd, StreamKind kind, std::string_view bytes) {
     return 0;
 }
 
-// Cuts a regular file's old contents off; returns the errno of a failure,
-// else 0. A device or a FIFO has nothing to cut.
-int empty_file(int fd) {
-    struct stat status {};
-    if (fstat(fd, &status) != 0)
-        return errno;
-    return S_ISREG(status.st_mode) && ftruncate(fd, 0) != 0 ? errno : 0;
-}
-
-// The writing thread: it first cuts the file's old contents off, which for
-// a large old listing keeps the kernel busy a while; then each buffer
-// handed over is written, until the stream closes. After a failure the
-// buffers are only discarded.
+// The writing thread: each buffer handed over is written, until the
+// stream closes. After a failure the buffers are only discarded.
 void write_handed_over(std::stop_token stop, WriteBehind& writer, int fd) {
-    int error = empty_file(fd);
+    int error = 0;
     std::unique_lock lock(writer.mutex);
-    writer.error = error;
     while (writer.changed.wait(lock, stop, [&] { return writer.handed_over; })) {
         lock.unlock();
         if (error == 0)
@@ -124,7 +111,7 @@ void hand_over(OutputStream& stream) {
 }
 
 // Starts a disk file's writing thread; without one (the system would not
-// start it) the stream cuts the file and writes its buffers itself.
+// start it) the stream writes its buffers itself.
 void start_write_behind(OutputStream& stream) {
     stream.write_behind = std::make_unique<WriteBehind>();
     WriteBehind& writer = *stream.write_behind;
@@ -133,7 +120,6 @@ void start_write_behind(OutputStream& stream) {
         writer.thread = std::jthread(write_handed_over, std::ref(writer), stream.fd);
     } catch (const std::system_error&) {
         stream.write_behind.reset();
-        stream.error = empty_file(stream.fd);
     }
 }
 

@@ -48,8 +48,7 @@ struct OutputStream {
 };
 
 // Prepares a stream of `kind` writing to `fd`: 80 columns on the console,
-// 254 on the printer and in a listing file. A disk file's old contents are
-// cut off.
+// 254 on the printer and in a listing file.
 void attach_stream(OutputStream& stream, StreamKind kind, int fd, std::string_view name);
 
 // Writes characters; each of code 32 or more moves the column, and one that

@@ -1,7 +1,7 @@
 // How a run of bw ends on hostile ground: --help and --version, a source
 // that is no regular file, a copy that would replace a read-only source, a
-// file size limit, a console whose reader went away and a print spooler
-// that stops reading.
+// file size limit, a console whose reader went away (before the run too)
+// and a print spooler that stops reading.
 #include "bw_test_support.h"
 
 #include <csignal>
@@ -113,6 +113,31 @@ TEST_F(RunEndTest, ConsoleWhoseReaderWentAwayEndsQuietly) {
     waitpid(child, &status, 0);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE) << status;
     EXPECT_EQ(file_bytes(errors), "");
+}
+
+TEST_F(RunEndTest, RunEndedByItsConsoleLeavesNoOldListingOrCopy) {
+    // The console's reader is gone before bw starts, so the option report,
+    // written once the listing file and the copy are open, ends the run.
+    write_file("TEST.PRG", long_program());
+    write_file("OUT.LST", std::string(5000000, 'o'));
+    write_file("TEST.TAB", std::string(5000000, 'o'));
+    int output[2];
+    ASSERT_EQ(pipe(output), 0);
+    close(output[0]);
+    pid_t child = fork();
+    if (child == 0) {
+        if (dup2(output[1], 1) < 0 || chdir(work.c_str()) != 0)
+            _exit(127);
+        signal(SIGPIPE, SIG_DFL);
+        execl(BW_PATH, "bw", "test", "out.lst", "/f", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(output[1]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGPIPE) << status;
+    EXPECT_EQ(std::filesystem::file_size(work / "OUT.LST"), 0U);
+    EXPECT_EQ(std::filesystem::file_size(work / "TEST.TAB"), 0U);
 }
 
 TEST_F(RunEndTest, SpoolerThatStopsReadingIsReported) {
