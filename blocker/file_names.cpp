@@ -83,6 +83,13 @@ bool is_open_as(const struct stat& status, std::initializer_list<int> fds) {
     return false;
 }
 
+// Closes `fd` and fails with `error`.
+int fail_closing(int fd, int error) {
+    close(fd);
+    errno = error;
+    return -1;
+}
+
 } // namespace
 
 // Opens or creates an output file, then refuses it when it is one of the
@@ -105,22 +112,11 @@ int create_output_file(const std::string& name, std::initializer_list<int> prote
         return -1;
     }
     struct stat opened {};
-    if (fstat(fd, &opened) != 0) {
-        int error = errno;
-        close(fd);
-        errno = error;
-        return -1;
-    }
-    if (is_open_as(opened, protected_fds)) {
-        close(fd);
-        errno = EEXIST;
-        return -1;
-    }
-    if (S_ISREG(opened.st_mode) && ftruncate(fd, 0) != 0) {
-        int error = errno;
-        close(fd);
-        errno = error;
-        return -1;
-    }
+    if (fstat(fd, &opened) != 0)
+        return fail_closing(fd, errno);
+    if (is_open_as(opened, protected_fds))
+        return fail_closing(fd, EEXIST);
+    if (S_ISREG(opened.st_mode) && ftruncate(fd, 0) != 0)
+        return fail_closing(fd, errno);
     return fd;
 }

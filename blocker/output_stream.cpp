@@ -123,13 +123,6 @@ void start_write_behind(OutputStream& stream) {
     }
 }
 
-// Sends bytes; after a failure the stream only discards.
-void send_bytes(OutputStream& stream, std::string_view bytes) {
-    if (stream.error == 0)
-        stream.error = write_all(stream.fd, stream.kind, bytes);
-    stream.bytes_written += static_cast<long long>(bytes.size());
-}
-
 // Waits for the writing thread's last write and ends it; its failure is
 // the stream's.
 void end_write_behind(OutputStream& stream) {
@@ -355,14 +348,15 @@ void eject_page(OutputStream& stream) {
     stream.line_count = 1;
 }
 
-// Sends the buffer.
+// Sends the buffer, to the writing thread where there is one; after a
+// failure the stream only discards.
 void flush_stream(OutputStream& stream) {
-    if (stream.write_behind) {
-        stream.bytes_written += static_cast<long long>(stream.buffered);
+    stream.bytes_written += static_cast<long long>(stream.buffered);
+    if (stream.write_behind)
         hand_over(stream);
-    } else {
-        send_bytes(stream, std::string_view(stream.buffer.data(), stream.buffered));
-    }
+    else if (stream.error == 0)
+        stream.error = write_all(stream.fd, stream.kind,
+                                 std::string_view(stream.buffer.data(), stream.buffered));
     stream.buffered = 0;
 }
 
