@@ -4,6 +4,7 @@
 #include "blocker/keywords.h"
 
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -17,8 +18,12 @@ constexpr std::string_view not_all_closed = "NOT ALL BLOCKS CLOSED OFF PROPERLY"
 void keep_finding(BlockState& blocks, long long line, std::string_view message,
                   std::string_view about) {
     ++blocks.error_count;
-    if (blocks.keep_findings)
-        blocks.findings.push_back({line, std::string(message) + " (" + std::string(about) + ")"});
+    if (blocks.keep_findings) {
+        Finding finding;
+        finding.line = line;
+        finding.message = std::string(message) + " (" + std::string(about) + ")";
+        blocks.findings.push_back(std::move(finding));
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // listing's margin, the block error messages and the end of a procedure.
 #pragma once
 
+#include "blocker/finding.h"
 #include "blocker/output_stream.h"
 #include "blocker/statement.h"
 #include "blocker/variable_trace.h"
@@ -31,13 +32,6 @@ enum class LineMark { blank, open, middle, close, loop, exit };
 struct OpenBlock {
     int keyword;
     long long line;
-};
-
-// A nesting error as the check mode reports it: the physical line of the
-// statement it is about, bw's message and what it is about.
-struct Finding {
-    long long line;
-    std::string message;
 };
 
 struct BlockState {
