@@ -1,6 +1,7 @@
 // bw, the source blocking utility: checks the block structure of a dBASE
 // command file and lists it with the blocks drawn in the margin.
 #include "blocker/check_mode.h"
+#include "blocker/file_names.h"
 #include "blocker/run_driver.h"
 
 #include <clocale>
@@ -46,6 +47,7 @@ bool locale_is_utf8() {
 // Answers --help and --version, runs the check mode for --check; otherwise
 // joins the arguments into the command tail and runs.
 int main(int argc, char** argv) {
+    hold_closed_standard_input();
     if (argc == 2 && std::string_view(argv[1]) == "--help") {
         std::fwrite(help_text.data(), 1, help_text.size(), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;

@@ -1,23 +1,42 @@
-// The check mode: each file read, checked and reported, in the order given.
+// The check mode: the files named and those of the folders named, each
+// read and checked on a worker, their findings written in path order as
+// soon as the files before them are done.
 #include "blocker/check_mode.h"
 
 #include "blocker/blocker_run.h"
 #include "blocker/file_names.h"
+#include "blocker/json_report.h"
+#include "blocker/ordered_runner.h"
+#include "blocker/sarif_report.h"
+#include "blocker/source_tree.h"
+#include "blocker/suppressions.h"
+#include "blocker/text_report.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sched.h>
 #include <string_view>
 #include <unistd.h>
 
 namespace {
 
-constexpr std::string_view usage = "usage: bw --check [--dialect=dbase3|clipper|foxpro] FILE...\n";
+constexpr std::string_view usage =
+    "usage: bw --check [--dialect=dbase3|clipper|foxpro] [--format=text|json|sarif]\n"
+    "                  [--jobs=N] [--exclude=GLOB]... [--sarif-root=DIR] [--no-ignore]\n"
+    "                  PATH...\n";
 
 struct CheckOptions {
     Dialect dialect = Dialect::dbase3;
-    std::vector<std::string> files;
+    ReportFormat format = ReportFormat::text;
+    unsigned jobs = 0; // 0: one per processor bw may run on
+    std::string sarif_root = ".";
+    bool no_ignore = false;
+    std::vector<std::string> excludes;
+    std::vector<std::string> paths;
 };
 
 // Writes a message to standard error.
@@ -25,99 +44,222 @@ void complain(const std::string& message) {
     std::fputs(("bw: " + message + "\n").c_str(), stderr);
 }
 
-// Reads the dialect option and the file names; false when they are wrong.
+// The value of "--name=value" when `word` is that option.
+bool option_value(std::string_view word, std::string_view name, std::string_view& value) {
+    if (!word.starts_with(name) || word.size() <= name.size() || word[name.size()] != '=')
+        return false;
+    value = word.substr(name.size() + 1);
+    return true;
+}
+
+// Reads the options and the paths; false when they are wrong.
 bool parse_check_arguments(const std::vector<std::string>& arguments, CheckOptions& options) {
-    constexpr std::string_view dialect_option = "--dialect=";
     for (const std::string& argument : arguments) {
         std::string_view word = argument;
-        if (word.starts_with(dialect_option)) {
-            std::string_view name = word.substr(dialect_option.size());
-            if (name == "dbase3") {
+        std::string_view value;
+        if (option_value(word, "--dialect", value)) {
+            if (value == "dbase3") {
                 options.dialect = Dialect::dbase3;
-            } else if (name == "clipper") {
+            } else if (value == "clipper") {
                 options.dialect = Dialect::clipper;
-            } else if (name == "foxpro") {
+            } else if (value == "foxpro") {
                 options.dialect = Dialect::foxpro;
             } else {
-                complain("unknown dialect '" + std::string(name) + "' (dbase3, clipper or foxpro)");
+                complain("unknown dialect '" + std::string(value) +
+                         "' (dbase3, clipper or foxpro)");
                 return false;
             }
+        } else if (option_value(word, "--format", value)) {
+            if (value == "text") {
+                options.format = ReportFormat::text;
+            } else if (value == "json") {
+                options.format = ReportFormat::json;
+            } else if (value == "sarif") {
+                options.format = ReportFormat::sarif;
+            } else {
+                complain("unknown format '" + std::string(value) + "' (text, json or sarif)");
+                return false;
+            }
+        } else if (option_value(word, "--jobs", value)) {
+            unsigned jobs = 0;
+            auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), jobs);
+            if (error != std::errc() || end != value.data() + value.size() || jobs < 1 ||
+                jobs > 1024) {
+                complain("--jobs takes a number of 1 to 1024, not '" + std::string(value) + "'");
+                return false;
+            }
+            options.jobs = jobs;
+        } else if (option_value(word, "--exclude", value)) {
+            options.excludes.emplace_back(value);
+        } else if (option_value(word, "--sarif-root", value)) {
+            options.sarif_root = value;
+        } else if (word == "--no-ignore") {
+            options.no_ignore = true;
         } else if (word.starts_with("--")) {
             complain("unknown option '" + argument + "'");
             return false;
         } else {
-            options.files.push_back(argument);
+            options.paths.push_back(argument);
         }
     }
-    return !options.files.empty();
+    return !options.paths.empty();
 }
 
-// The file a name stands for: NAME.PRG for a name without extension, as the
-// classic run finds it, else the name itself; letter case as found.
-std::string checked_path(const std::string& name) {
-    std::size_t slash = name.rfind('/');
-    std::string_view last =
-        std::string_view(name).substr(slash == std::string::npos ? 0 : slash + 1);
-    if (last.find('.') == std::string_view::npos) {
-        std::string program = find_existing_file(name + ".PRG");
-        if (!program.empty())
-            return program;
+// The processors bw may run on.
+unsigned processor_count() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+        return static_cast<unsigned>(CPU_COUNT(&set));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+// The dialect's name in the JSON form.
+std::string_view dialect_name(Dialect dialect) {
+    switch (dialect) {
+    case Dialect::clipper:
+        return "clipper";
+    case Dialect::foxpro:
+        return "foxpro";
+    case Dialect::dbase3:
+        break;
     }
-    std::string found = find_existing_file(name);
-    return found.empty() ? name : found;
+    return "dbase3";
 }
 
-// Checks one open file; its findings are added to `report`. False when it
-// could not be read to its end.
-bool check_file(int fd, const std::string& path, Dialect dialect, int nowhere,
-                std::string& report) {
+// A file to check and, once checked, what was found.
+struct FileTask {
+    TreeEntry entry;
+    FileFindings report;
+    int error = 0; // errno when the file could not be opened or read to its end
+};
+
+// What the workers share, all of it only read.
+struct CheckSettings {
+    Dialect dialect = Dialect::dbase3;
+    bool no_ignore = false;
+    int nowhere = -1; // the console the checker's listing is sent to and lost
+};
+
+// Reads and checks one open file; its findings in line order, those that
+// a comment suppresses left out unless --no-ignore.
+void check_file(int fd, const CheckSettings& settings, FileTask& task) {
     BlockerRun run;
-    run.settings.dialect = dialect;
+    run.settings.dialect = settings.dialect;
     run.blocks.keep_findings = true;
-    attach_stream(run.streams.console, StreamKind::console, nowhere, "NUL");
+    attach_stream(run.streams.console, StreamKind::console, settings.nowhere, "NUL");
     attach_source(run.SOURCE, fd);
+    Suppressions suppressions;
+    bool slash_comments = settings.dialect == Dialect::clipper;
     while (read_next_statement(run)) {
         check_statement(run);
+        if (!run.statement.text_line && !settings.no_ignore)
+            note_suppressions(suppressions, run.statement.copy_lines, run.statement.first_line,
+                              slash_comments);
         after_listing_line(run.blocks);
     }
     procedure_summary(run.blocks, run.variables, run.streams.console, "the end of the file");
-    for (const Finding& finding : run.blocks.findings)
-        report += path + ":" + std::to_string(finding.line) + ": error: " + finding.message + "\n";
-    if (run.SOURCE.error != 0) {
-        complain(path + ": reading failed: " + std::strerror(run.SOURCE.error));
-        return false;
+    std::vector<Finding>& findings = task.report.findings;
+    findings = std::move(run.blocks.findings);
+    drop_suppressed(suppressions, findings);
+    std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) {
+        return a.line != b.line ? a.line < b.line : a.column < b.column;
+    });
+    task.error = run.SOURCE.error;
+}
+
+// Opens and checks the task's file; the worker's part.
+void check_task(const CheckSettings& settings, FileTask& task) {
+    task.report.path = task.entry.path;
+    task.report.dialect = dialect_name(settings.dialect);
+    if (task.entry.error != 0) {
+        task.error = task.entry.error;
+        return;
     }
-    return true;
+    int fd = open_named_file(task.entry.path);
+    if (fd < 0) {
+        task.error = errno;
+        return;
+    }
+    check_file(fd, settings, task);
+    close(fd);
+}
+
+// What the run has written and found so far.
+struct CheckOutput {
+    ReportFormat format = ReportFormat::text;
+    JsonReport json;
+    SarifReport sarif;
+    bool any_error = false; // a finding of severity error was reported
+    bool all_read = true;   // every file was read and every folder walked
+    bool written = true;    // every write to standard output went through
+};
+
+// Writes to standard output and sends it on at once.
+void emit(CheckOutput& output, const std::string& text) {
+    if (text.empty())
+        return;
+    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
+        output.written = false;
+}
+
+// Reports a checked file, or why it could not be read, on the calling thread.
+void give_task(CheckOutput& output, FileTask& task) {
+    if (task.error != 0) {
+        std::fputs(
+            (task.entry.path + ": error: cannot be read: " + std::strerror(task.error) + "\n")
+                .c_str(),
+            stderr);
+        output.all_read = false;
+        if (task.report.findings.empty())
+            return;
+    }
+    for (const Finding& finding : task.report.findings)
+        output.any_error = output.any_error || finding.severity == Severity::error;
+    switch (output.format) {
+    case ReportFormat::text:
+        emit(output, text_report(task.report));
+        break;
+    case ReportFormat::json:
+        emit(output, json_report_file(output.json, task.report));
+        break;
+    case ReportFormat::sarif:
+        emit(output, sarif_report_file(output.sarif, task.report));
+        break;
+    }
 }
 
 } // namespace
 
-// Checks the files one after the other.
+// Checks the files in order, on as many workers as asked.
 int run_check(const std::vector<std::string>& arguments) {
     CheckOptions options;
     if (!parse_check_arguments(arguments, options)) {
         std::fputs(usage.data(), stderr);
         return 1;
     }
-    int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
-    bool all_read = true;
-    bool any_finding = false;
-    for (const std::string& name : options.files) {
-        std::string path = checked_path(name);
-        int fd = open_named_file(path);
-        if (fd < 0) {
-            complain(name + ": cannot be read: " + std::strerror(errno));
-            all_read = false;
-            continue;
-        }
-        std::string report;
-        all_read = check_file(fd, path, options.dialect, nowhere, report) && all_read;
-        close(fd);
-        any_finding = any_finding || !report.empty();
-        std::fwrite(report.data(), 1, report.size(), stdout);
-    }
-    close(nowhere);
-    if (std::fflush(stdout) != 0)
+    CheckSettings settings{options.dialect, options.no_ignore,
+                           open("/dev/null", O_WRONLY | O_CLOEXEC)};
+    CheckOutput output;
+    output.format = options.format;
+    if (output.format == ReportFormat::json)
+        emit(output, json_report_start());
+    else if (output.format == ReportFormat::sarif)
+        emit(output, sarif_report_start(output.sarif, options.sarif_root, {}));
+    SourceTree tree;
+    tree.arguments = std::move(options.paths);
+    tree.excludes = std::move(options.excludes);
+    unsigned jobs = options.jobs > 0 ? options.jobs : processor_count();
+    run_in_order<FileTask>(
+        jobs, [&](FileTask& task) { return next_tree_entry(tree, task.entry); },
+        [&](FileTask& task) { check_task(settings, task); },
+        [&](FileTask& task) { give_task(output, task); });
+    if (output.format == ReportFormat::json)
+        emit(output, json_report_end(output.json));
+    else if (output.format == ReportFormat::sarif)
+        emit(output, sarif_report_end(output.sarif));
+    close(settings.nowhere);
+    if (!output.written)
         return 1;
-    return !all_read ? 1 : any_finding ? 2 : 0;
+    return !output.all_read ? 1 : output.any_error ? 2 : 0;
 }

@@ -1,0 +1,100 @@
+// Work done in parallel, results given out in order: tasks are taken one
+// by one from a source, done by a pool of worker threads, and handed to
+// the caller in the order they were taken, each as soon as every task
+// before it is done. At most a few tasks per worker are taken ahead of the
+// first one not yet given out, so memory does not grow with the number of
+// tasks, and a task that takes long holds up the output but not the work.
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+// Tasks taken ahead per worker: enough that a worker never waits for the
+// output of a slow task to free a place while there is work to do.
+inline constexpr std::size_t tasks_ahead_per_worker = 8;
+
+// Takes tasks with `next(task)` (false when there are no more), does each
+// with `work(task)` on one of `jobs` threads, and gives each out with
+// `give(task)` on the calling thread, in the order taken. With one job
+// every task is taken, done and given out in turn on the calling thread.
+// `next` and `give` run on the calling thread only; `work` must not throw.
+template <class Task, class Next, class Work, class Give>
+void run_in_order(unsigned jobs, Next&& next, Work&& work, Give&& give) {
+    if (jobs <= 1) {
+        for (Task task; next(task); task = Task()) {
+            work(task);
+            give(task);
+        }
+        return;
+    }
+    struct Slot {
+        Task task;
+        bool done = false;
+    };
+    std::mutex mutex;
+    std::condition_variable to_workers; // a task waits, or the end
+    std::condition_variable to_giver;   // a task is done
+    std::deque<Slot> slots;             // taken and not given out, in order
+    std::size_t first_waiting = 0;      // index in `slots` of the first task no worker took
+    bool ended = false;
+    auto worker = [&] {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            to_workers.wait(lock, [&] { return ended || first_waiting < slots.size(); });
+            if (first_waiting >= slots.size())
+                return;
+            // A deque keeps its elements in place while others are added at
+            // its end or taken from its front.
+            Slot& slot = slots[first_waiting++];
+            lock.unlock();
+            work(slot.task);
+            lock.lock();
+            slot.done = true;
+            to_giver.notify_one();
+        }
+    };
+    std::vector<std::jthread> workers;
+    // The workers end whether the giving ends normally or by an exception.
+    struct EndWorkers {
+        std::mutex& mutex;
+        std::condition_variable& to_workers;
+        bool& ended;
+        std::vector<std::jthread>& workers;
+        ~EndWorkers() {
+            {
+                std::lock_guard lock(mutex);
+                ended = true;
+            }
+            to_workers.notify_all();
+            workers.clear();
+        }
+    } end_workers{mutex, to_workers, ended, workers};
+    for (unsigned i = 0; i < jobs; ++i)
+        workers.emplace_back(worker);
+    const std::size_t ahead = jobs * tasks_ahead_per_worker;
+    bool more = true;
+    for (;;) {
+        while (more && slots.size() < ahead) {
+            Task task;
+            more = next(task);
+            if (!more)
+                break;
+            std::lock_guard lock(mutex);
+            slots.push_back({std::move(task), false});
+            to_workers.notify_one();
+        }
+        std::unique_lock lock(mutex);
+        if (slots.empty())
+            return;
+        to_giver.wait(lock, [&] { return slots.front().done; });
+        Task task = std::move(slots.front().task);
+        slots.pop_front();
+        --first_waiting;
+        lock.unlock();
+        give(task);
+    }
+}

@@ -1,0 +1,41 @@
+// The check mode's SARIF 2.1.0 form, for code-scanning services: one run
+// whose tool names bw and describes each finding code as a rule, and a
+// result per finding with its rule, level, message and place. Artifact
+// URIs are relative to a root folder (--sarif-root), given to the reader
+// as the base SRCROOT. Results are written file by file as they come.
+#pragma once
+
+#include "blocker/check_report.h"
+
+#include <span>
+#include <string>
+#include <string_view>
+
+// A finding code as SARIF describes it.
+struct SarifRule {
+    std::string_view code;              // "BW001"
+    std::string_view short_description; // "closer does not match"
+    std::string_view help;              // what it means and how to mend it
+};
+
+struct SarifReport {
+    std::string root; // the folder URIs are relative to, absolute and normal
+    std::span<const SarifRule> rules;
+    bool any_result = false; // a result was written: the next needs a comma
+};
+
+// Starts the log: the tool with its rules, the root as SRCROOT, and the
+// opening of the results. `root` is the folder as given (relative to the
+// working folder, or absolute).
+std::string sarif_report_start(SarifReport& report, const std::string& root,
+                               std::span<const SarifRule> rules);
+
+// One file's findings as results.
+std::string sarif_report_file(SarifReport& report, const FileFindings& file);
+
+// The end of the log.
+std::string sarif_report_end(const SarifReport& report);
+
+// A path relative to the root as a URI reference: "/" between its parts,
+// every byte other than letters, digits and "-._~" percent-encoded.
+std::string relative_uri(const SarifReport& report, const std::string& path);
