@@ -141,13 +141,22 @@ struct CheckSettings {
     int nowhere = -1; // the console the checker's listing is sent to and lost
 };
 
+// What a worker keeps from file to file: the buffers of the reader and of
+// the console, which a small file would otherwise pay for in full.
+struct WorkerState {
+    std::vector<char> read_buffer;
+    std::vector<char> console_buffer;
+};
+
 // Reads and checks one open file; its findings in line order, those that
 // a comment suppresses left out unless --no-ignore.
-void check_file(int fd, const CheckSettings& settings, FileTask& task) {
+void check_file(int fd, const CheckSettings& settings, WorkerState& state, FileTask& task) {
     BlockerRun run;
     run.settings.dialect = settings.dialect;
     run.blocks.keep_findings = true;
+    run.streams.console.buffer = std::move(state.console_buffer);
     attach_stream(run.streams.console, StreamKind::console, settings.nowhere, "NUL");
+    run.SOURCE.buffer = std::move(state.read_buffer);
     attach_source(run.SOURCE, fd);
     Suppressions suppressions;
     bool slash_comments = settings.dialect == Dialect::clipper;
@@ -166,10 +175,12 @@ void check_file(int fd, const CheckSettings& settings, FileTask& task) {
         return a.line != b.line ? a.line < b.line : a.column < b.column;
     });
     task.error = run.SOURCE.error;
+    state.read_buffer = std::move(run.SOURCE.buffer);
+    state.console_buffer = std::move(run.streams.console.buffer);
 }
 
 // Opens and checks the task's file; the worker's part.
-void check_task(const CheckSettings& settings, FileTask& task) {
+void check_task(const CheckSettings& settings, WorkerState& state, FileTask& task) {
     task.report.path = task.entry.path;
     task.report.dialect = dialect_name(settings.dialect);
     if (task.entry.error != 0) {
@@ -181,7 +192,7 @@ void check_task(const CheckSettings& settings, FileTask& task) {
         task.error = errno;
         return;
     }
-    check_file(fd, settings, task);
+    check_file(fd, settings, state, task);
     close(fd);
 }
 
@@ -250,9 +261,9 @@ int run_check(const std::vector<std::string>& arguments) {
     tree.arguments = std::move(options.paths);
     tree.excludes = std::move(options.excludes);
     unsigned jobs = options.jobs > 0 ? options.jobs : processor_count();
-    run_in_order<FileTask>(
+    run_in_order<FileTask, WorkerState>(
         jobs, [&](FileTask& task) { return next_tree_entry(tree, task.entry); },
-        [&](FileTask& task) { check_task(settings, task); },
+        [&](FileTask& task, WorkerState& state) { check_task(settings, state, task); },
         [&](FileTask& task) { give_task(output, task); });
     if (output.format == ReportFormat::json)
         emit(output, json_report_end(output.json));

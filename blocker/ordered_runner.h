@@ -18,15 +18,18 @@
 inline constexpr std::size_t tasks_ahead_per_worker = 8;
 
 // Takes tasks with `next(task)` (false when there are no more), does each
-// with `work(task)` on one of `jobs` threads, and gives each out with
-// `give(task)` on the calling thread, in the order taken. With one job
-// every task is taken, done and given out in turn on the calling thread.
-// `next` and `give` run on the calling thread only; `work` must not throw.
-template <class Task, class Next, class Work, class Give>
+// with `work(task, state)` on one of `jobs` threads, and gives each out
+// with `give(task)` on the calling thread, in the order taken. Each worker
+// has a `State` of its own that lives as long as it does, for what its
+// tasks can reuse (buffers). With one job every task is taken, done and
+// given out in turn on the calling thread. `next` and `give` run on the
+// calling thread only; `work` must not throw.
+template <class Task, class State, class Next, class Work, class Give>
 void run_in_order(unsigned jobs, Next&& next, Work&& work, Give&& give) {
     if (jobs <= 1) {
+        State state;
         for (Task task; next(task); task = Task()) {
-            work(task);
+            work(task, state);
             give(task);
         }
         return;
@@ -42,6 +45,7 @@ void run_in_order(unsigned jobs, Next&& next, Work&& work, Give&& give) {
     std::size_t first_waiting = 0;      // index in `slots` of the first task no worker took
     bool ended = false;
     auto worker = [&] {
+        State state;
         std::unique_lock lock(mutex);
         for (;;) {
             to_workers.wait(lock, [&] { return ended || first_waiting < slots.size(); });
@@ -51,10 +55,12 @@ void run_in_order(unsigned jobs, Next&& next, Work&& work, Give&& give) {
             // its end or taken from its front.
             Slot& slot = slots[first_waiting++];
             lock.unlock();
-            work(slot.task);
+            work(slot.task, state);
             lock.lock();
             slot.done = true;
-            to_giver.notify_one();
+            // The giver waits for the first task only.
+            if (&slot == &slots.front())
+                to_giver.notify_one();
         }
     };
     std::vector<std::jthread> workers;
@@ -77,6 +83,7 @@ void run_in_order(unsigned jobs, Next&& next, Work&& work, Give&& give) {
         workers.emplace_back(worker);
     const std::size_t ahead = jobs * tasks_ahead_per_worker;
     bool more = true;
+    std::vector<Task> ready; // done tasks at the front, given out together
     for (;;) {
         while (more && slots.size() < ahead) {
             Task task;
@@ -90,11 +97,17 @@ void run_in_order(unsigned jobs, Next&& next, Work&& work, Give&& give) {
         std::unique_lock lock(mutex);
         if (slots.empty())
             return;
+        // Every done task at the front is taken at once, so that the giver
+        // wakes once for many short tasks, not once for each.
         to_giver.wait(lock, [&] { return slots.front().done; });
-        Task task = std::move(slots.front().task);
-        slots.pop_front();
-        --first_waiting;
+        while (!slots.empty() && slots.front().done) {
+            ready.push_back(std::move(slots.front().task));
+            slots.pop_front();
+            --first_waiting;
+        }
         lock.unlock();
-        give(task);
+        for (Task& task : ready)
+            give(task);
+        ready.clear();
     }
 }

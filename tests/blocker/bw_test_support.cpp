@@ -149,9 +149,11 @@ std::string BwTest::printed() const {
     return file_bytes(root / "printed");
 }
 
-// Forks and runs bw with its output in root/console.
+// Forks and runs bw with its output in root/console, its errors in
+// root/errors.
 BwRun BwTest::run_bw(const std::vector<std::string>& arguments, const std::string& locale) const {
     std::filesystem::path console = root / "console";
+    std::filesystem::path errors = root / "errors";
     std::string bin = (root / "bin").string();
     std::vector<std::string> words{"bw"};
     words.insert(words.end(), arguments.begin(), arguments.end());
@@ -162,8 +164,13 @@ BwRun BwTest::run_bw(const std::vector<std::string>& arguments, const std::strin
     pid_t child = fork();
     if (child == 0) {
         int out = open(console.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (out < 0 || dup2(out, 1) < 0 || chdir(work.c_str()) != 0)
+        int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out < 0 || dup2(out, 1) < 0 || err < 0 || dup2(err, 2) < 0 || chdir(work.c_str()) != 0)
             _exit(127);
+        close(out);
+        close(err);
+        if (input_closed)
+            close(0);
         setenv("PATH", bin.c_str(), 1);
         setenv("LC_ALL", locale.c_str(), 1);
         if (file_size_limit >= 0) {
@@ -179,5 +186,6 @@ BwRun BwTest::run_bw(const std::vector<std::string>& arguments, const std::strin
     waitpid(child, &status, 0);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     run.console = file_bytes(console);
+    run.errors = file_bytes(errors);
     return run;
 }

@@ -36,6 +36,7 @@ std::string console_report(bool printer, bool graphic, bool format, std::string_
 
 struct BwRun {
     std::string console; // everything bw wrote to standard output
+    std::string errors;  // everything bw wrote to standard error
     int status = -1;     // exit status
 };
 
@@ -47,6 +48,7 @@ class BwTest : public ::testing::Test {
     std::filesystem::path root = folder.path;
     std::filesystem::path work = root / "work";
     long file_size_limit = -1; // bytes bw may write to a file (RLIMIT_FSIZE), -1 for no limit
+    bool input_closed = false; // bw starts with its standard input closed
 
     void SetUp() override;
 
