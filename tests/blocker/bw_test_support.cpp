@@ -171,6 +171,8 @@ BwRun BwTest::run_bw(const std::vector<std::string>& arguments, const std::strin
         close(err);
         if (input_closed)
             close(0);
+        if (time_limit > 0)
+            alarm(time_limit);
         setenv("PATH", bin.c_str(), 1);
         setenv("LC_ALL", locale.c_str(), 1);
         if (file_size_limit >= 0) {
