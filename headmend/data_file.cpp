@@ -57,7 +57,7 @@ DataFile::~DataFile() {
 // open(); whatever is not a regular file is refused as missing.
 DataFile open_data_file(const std::string& name, bool writable) {
     if (name.empty() || name.find('\0') != std::string::npos) {
-        throw RunError(64, 0);
+        throw RunError(RunErrorNumber::bad_file_name, 0);
     }
     DataFile file;
     file.path = find_file(name);
@@ -66,7 +66,7 @@ DataFile open_data_file(const std::string& name, bool writable) {
         fail_with(errno);
     }
     if (!S_ISREG(status.st_mode)) {
-        throw RunError(53, 0);
+        throw RunError(RunErrorNumber::file_not_found, 0);
     }
     const int access = writable ? O_RDWR : O_RDONLY;
     file.fd = ::open(file.path.c_str(), access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -78,7 +78,7 @@ DataFile open_data_file(const std::string& name, bool writable) {
         fail_with(errno);
     }
     if (!S_ISREG(status.st_mode)) {
-        throw RunError(53, 0);
+        throw RunError(RunErrorNumber::file_not_found, 0);
     }
     file.device = status.st_dev;
     file.inode = status.st_ino;

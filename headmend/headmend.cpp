@@ -138,7 +138,7 @@ void report_line(Console& console, const std::string& line) {
 void report_failure(Console& console, const HeadmendRun& run, const RunError& error) {
     const std::string reason = error_message(error.number);
     const std::string& name = run.current_name;
-    if (run.step == FileStep::opening_to_write && error.number == 70) {
+    if (run.step == FileStep::opening_to_write && error.is(RunErrorNumber::disk_write_protect)) {
         report_line(console, "File " + name + " cannot be written: " + reason);
     } else if (run.step == FileStep::saving_backup) {
         report_line(console, "No backup of " + name + " could be saved: " + reason);
@@ -332,7 +332,7 @@ void show_explanation(Console& console, const HeadmendRun& run) {
 // Byte number n of a file (byte 1 is at offset 0); there is no byte 0.
 std::string byte_number(const DataFile& file, long number) {
     if (number < 1) {
-        throw RunError(63, 0);
+        throw RunError(RunErrorNumber::bad_record_number, 0);
     }
     return read_bytes(file, number - 1, 1);
 }
@@ -375,7 +375,7 @@ bool repair(Console& console, HeadmendRun& run) {
     if (!is_dbase3_header(sound)) {
         // Nothing of a file that is no dBASE III data file is copied: it is
         // reported as a sound file that cannot be read is.
-        throw RunError(53, 0);
+        throw RunError(RunErrorNumber::file_not_found, 0);
     }
     read_sound_header(console, run, sound);
     run.current_name = run.damaged_name;

@@ -191,12 +191,12 @@ TEST(Messages, ErrorTable) {
     EXPECT_EQ(error_message(53), "File not found");
     EXPECT_EQ(error_message(62), "Input past end");
     EXPECT_EQ(error_message(1), "Unprintable error");
-    EXPECT_EQ(error_number_for_errno(ENOENT), 53);
-    EXPECT_EQ(error_number_for_errno(ENOSPC), 61);
-    EXPECT_EQ(error_number_for_errno(EACCES), 70);
-    EXPECT_EQ(error_number_for_errno(ENAMETOOLONG), 64);
-    EXPECT_EQ(error_number_for_errno(EMFILE), 67);
-    EXPECT_EQ(error_number_for_errno(EIO), 57);
+    EXPECT_EQ(static_cast<int>(error_number_for_errno(ENOENT)), 53);
+    EXPECT_EQ(static_cast<int>(error_number_for_errno(ENOSPC)), 61);
+    EXPECT_EQ(static_cast<int>(error_number_for_errno(EACCES)), 70);
+    EXPECT_EQ(static_cast<int>(error_number_for_errno(ENAMETOOLONG)), 64);
+    EXPECT_EQ(static_cast<int>(error_number_for_errno(EMFILE)), 67);
+    EXPECT_EQ(static_cast<int>(error_number_for_errno(EIO)), 57);
 }
 
 TEST(Adapters, MemoryTestAnswersOnlyWherePresent) {
