@@ -81,6 +81,15 @@ std::string dbase3_readers(const fs::path& path) {
     return python_reader_output(READ_DBF_SCRIPT, {path});
 }
 
+// SheetJS, the dBASE II reader, is installed from npm into tests/node_modules
+// (by CMake or test.sh where npm is there); without it or node the tests
+// that read with it are skipped.
+bool sheetjs_missing() {
+    return !fs::exists(XLSX_MODULE) || run_command("node --version >/dev/null 2>&1").status != 0;
+}
+const char* const sheetjs_missing_message =
+    "SheetJS is not installed: run npm ci in tests/ to read dBASE II files";
+
 // What SheetJS reads from a dBASE II file, given the expected widths.
 std::string dbase2_reader(const fs::path& path, const std::string& widths) {
     return command_output("node " READ_DBASE2_SCRIPT " " XLSX_MODULE " '" + path.string() + "' '" +
@@ -98,6 +107,8 @@ class GenerationRun : public testing::Test {
 };
 
 TEST_F(GenerationRun, WorkedExampleAsDbase2) {
+    if (sheetjs_missing())
+        GTEST_SKIP() << sheetjs_missing_message;
     run_to_exit(start("C") + paint_customer_screen() + store_as("CUST") +
                 Keys{"CUSTNAME", "{Enter}", "N", "Y"} + Keys{"Y", "2"} + leave);
     EXPECT_EQ(file_bytes("CUST.PRG"), customer_command_file("CUST", false));
@@ -356,6 +367,8 @@ std::string default_names(int count, const std::string& suffix) {
 }
 
 TEST_F(GenerationRun, FortyFieldsAsDbase2DescribeThirtyTwo) {
+    if (sheetjs_missing())
+        GTEST_SKIP() << sheetjs_missing_message;
     run_to_exit(start("C") + many_fields(40) + Keys{"Y", "2"} + leave);
     const std::string data = file_bytes("MANY.DBF");
     ASSERT_EQ(data.size(), 522u);

@@ -36,7 +36,7 @@ class TmuxRun : public testing::Test {
 
     TempFolder folder{"panelix-tmux"};
     TmuxSession session{"panelix-gen",
-                        std::string(PANELIX_PATH) + "; echo panelix status $?; sleep 120",
+                        no_start_pause + PANELIX_PATH + "; echo panelix status $?; sleep 120",
                         folder.path};
 };
 
