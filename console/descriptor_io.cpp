@@ -6,10 +6,15 @@
 
 #include "console/terminal.h"
 
-// write until every byte is written; a write of nothing is an I/O error.
-bool write_all(int fd, const char* bytes, std::size_t length) {
-    while (length > 0) {
-        const ssize_t written = ::write(fd, bytes, length);
+namespace {
+
+// Calls write_part(bytes, length, done) for what is left until every byte
+// is written, again after a signal; a write of nothing is an I/O error.
+template <typename WritePart>
+bool write_in_parts(const char* bytes, std::size_t length, WritePart write_part) {
+    std::size_t done = 0;
+    while (done < length) {
+        const ssize_t written = write_part(bytes + done, length - done, done);
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0) {
@@ -17,10 +22,18 @@ bool write_all(int fd, const char* bytes, std::size_t length) {
                 errno = EIO;
             return false;
         }
-        bytes += written;
-        length -= static_cast<std::size_t>(written);
+        done += static_cast<std::size_t>(written);
     }
     return true;
+}
+
+} // namespace
+
+// write from the descriptor's position.
+bool write_all(int fd, const char* bytes, std::size_t length) {
+    return write_in_parts(bytes, length, [fd](const char* part, std::size_t count, std::size_t) {
+        return ::write(fd, part, count);
+    });
 }
 
 // pread until the count or the end of the file.
@@ -42,20 +55,10 @@ ssize_t read_at(int fd, char* bytes, std::size_t count, off_t offset) {
     return static_cast<ssize_t>(done);
 }
 
-// pwrite until every byte is written; a write of nothing is an I/O error.
+// pwrite from the offset on.
 bool write_all_at(int fd, const char* bytes, std::size_t length, off_t offset) {
-    while (length > 0) {
-        const ssize_t written = ::pwrite(fd, bytes, length, offset);
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0) {
-            if (written == 0)
-                errno = EIO;
-            return false;
-        }
-        bytes += written;
-        length -= static_cast<std::size_t>(written);
-        offset += written;
-    }
-    return true;
+    return write_in_parts(bytes, length,
+                          [fd, offset](const char* part, std::size_t count, std::size_t done) {
+                              return ::pwrite(fd, part, count, offset + static_cast<off_t>(done));
+                          });
 }
