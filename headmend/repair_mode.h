@@ -24,6 +24,7 @@ struct RepairOutcome {
     bool repaired = false;
     std::string report; // the one report line of a repair
     std::string reason; // why nothing was repaired
+    std::vector<std::string> warnings; // what the user should know of a repair made
 };
 
 // Repairs the damaged file's header from the sound file's, which is only read.
