@@ -77,6 +77,6 @@ std::string patched_header(const DataFile& sound, int length, int sound_header_l
                            std::uint32_t record_count, int header_length);
 
 // Writes `bytes` over the start of the file and flushes it. A file shorter
-// than the bytes grows to their length and no further. When a write fails, the bytes it overwrote and the file's length
-// are put back and the numbered error is thrown.
+// than the bytes grows to their length and no further. When a write fails, the bytes it overwrote
+// and the file's length are put back and the numbered error is thrown.
 void overwrite_start(DataFile& file, const std::string& bytes);

@@ -428,9 +428,9 @@ bool repair(Console& console, HeadmendRun& run) {
         run.backup = cp437_from_utf8(backup);
         run.backup_target = cp437_from_utf8(damaged.path);
         run.backup_whole_file = backup_whole_file;
-        *run.undo_line = "the bytes overwritten in " + damaged.path + " are saved in " + backup +
-                         "; to undo the repair: " +
-                         undo_command(backup, damaged.path, backup_whole_file);
+        *run.undo_line =
+            "the bytes overwritten in " + damaged.path + " are saved in " + backup +
+            "; to undo the repair: " + undo_command(backup, damaged.path, backup_whole_file);
     }
     show_explanation(console, run);
     dump_bytes(console, run, damaged);

@@ -95,8 +95,7 @@ RepairOutcome repair_open_files(const RepairRequest& request, const DataFile& so
         backup = write_backup(damaged, static_cast<off_t>(header.size()));
     } catch (const DataFileError& error) {
         outcome.reason = "no backup of " + request.damaged +
-                         " could be saved: " + failure_cause(error) +
-                         "; nothing was changed";
+                         " could be saved: " + failure_cause(error) + "; nothing was changed";
         return outcome;
     }
     overwrite_start(damaged, header);
@@ -110,9 +109,8 @@ RepairOutcome repair_open_files(const RepairRequest& request, const DataFile& so
     }
     if (count < found->count) {
         outcome.warnings.push_back(
-            "--records " + std::to_string(count) + " is below the " +
-            std::to_string(found->count) + " records found: records past it are hidden from " +
-            "readers that trust the count");
+            "--records " + std::to_string(count) + " is below the " + std::to_string(found->count) +
+            " records found: records past it are hidden from " + "readers that trust the count");
     }
     outcome.repaired = true;
     outcome.report = request.damaged + " repaired: header length " + std::to_string(start) + ", " +

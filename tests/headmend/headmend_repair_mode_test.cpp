@@ -178,8 +178,9 @@ TEST_F(HeadmendRepairMode, NameWithoutExtensionGetsDbfWhenNoSuchFileExists) {
     write_file("SOUND.DBF", sound);
     write_file("DAMAGED.DBF", damaged(made_file({1, 20, false}), Damage::first_12_bytes, 66));
     const CommandResult completed = repair("damaged sound");
-    EXPECT_EQ(completed.output,
-              "damaged.DBF repaired: header length 66, 20 records of 9 bytes, backup DAMAGED.HBK\n");
+    EXPECT_EQ(
+        completed.output,
+        "damaged.DBF repaired: header length 66, 20 records of 9 bytes, backup DAMAGED.HBK\n");
     EXPECT_EQ(completed.status, 0);
     EXPECT_EQ(file_bytes("DAMAGED.DBF"), made_file({1, 20, false}));
 
@@ -187,8 +188,9 @@ TEST_F(HeadmendRepairMode, NameWithoutExtensionGetsDbfWhenNoSuchFileExists) {
     write_file("STRUCT", sound);
     write_file("STRUCT.DBF", "Not a data file at all.\r\n");
     const CommandResult as_given = repair("DAMAGED.DBF STRUCT");
-    EXPECT_EQ(as_given.output,
-              "DAMAGED.DBF repaired: header length 66, 20 records of 9 bytes, backup DAMAGED.HB1\n");
+    EXPECT_EQ(
+        as_given.output,
+        "DAMAGED.DBF repaired: header length 66, 20 records of 9 bytes, backup DAMAGED.HB1\n");
 }
 
 struct RefusalCase {

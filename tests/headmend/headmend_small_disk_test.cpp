@@ -102,8 +102,9 @@ TEST_F(HeadmendSmallDisk, FullDiskFailsTheBackupAndNothingIsChanged) {
     const RepairOutcome outcome =
         repair_data_file({(mount_point / "CUSTOMER.DBF").string(), "SOUND.DBF", {}, {}});
     EXPECT_FALSE(outcome.repaired);
-    EXPECT_EQ(outcome.reason, "no backup of " + (mount_point / "CUSTOMER.DBF").string() +
-                                  " could be saved: No space left on device (Disk full); nothing was changed");
+    EXPECT_EQ(outcome.reason,
+              "no backup of " + (mount_point / "CUSTOMER.DBF").string() +
+                  " could be saved: No space left on device (Disk full); nothing was changed");
     EXPECT_EQ(file_bytes(mount_point / "CUSTOMER.DBF"), garbled_customer_file());
     EXPECT_EQ(names_on_disk(), std::vector<std::string>{"CUSTOMER.DBF"});
 }

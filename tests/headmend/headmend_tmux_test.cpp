@@ -106,8 +106,7 @@ TEST_F(HeadmendTerminal, EndingSignalsLeaveTheSoundFileUntouched) {
             EXPECT_NE(screen.find("headmend: the bytes overwritten in CUSTOMER.DBF are saved in"),
                       std::string::npos)
                 << screen;
-            EXPECT_NE(screen.find("the repair: dd if=CUSTOMER.HB"), std::string::npos)
-                << screen;
+            EXPECT_NE(screen.find("the repair: dd if=CUSTOMER.HB"), std::string::npos) << screen;
         }
         EXPECT_EQ(file_bytes("data/EMPTY.DBF"), dbase3_file_bytes(customer_fields)) << c.name;
         EXPECT_EQ(std::filesystem::last_write_time("data/EMPTY.DBF"), long_ago) << c.name;
