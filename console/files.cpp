@@ -419,7 +419,8 @@ std::string read_record(Console& console, int file, long record_number) {
 }
 
 // Writes record n (the buffer is cut or filled with zero bytes to the record
-// length); a record beyond the end lengthens the file to whole blocks of 128.
+// length); a record beyond the end lengthens the file to the record's end,
+// the bytes of a gap before it reading as 0.
 void write_record(Console& console, int file, long record_number, const std::string& record) {
     OpenFile& records = file_of(console, file, FileMode::record);
     const off_t start = record_start(console, records, record_number);
@@ -428,18 +429,6 @@ void write_record(Console& console, int file, long record_number, const std::str
     }
     std::string buffer = record;
     buffer.resize(records.record_length, '\0');
-    const off_t end = start + static_cast<off_t>(buffer.size());
-    struct stat status {};
-    if (::fstat(records.fd, &status) != 0) {
-        fail_errno(console);
-    }
-    if (end > status.st_size) {
-        const off_t blocks =
-            (end + static_cast<off_t>(block_size) - 1) / static_cast<off_t>(block_size);
-        if (::ftruncate(records.fd, blocks * static_cast<off_t>(block_size)) != 0) {
-            fail_errno(console);
-        }
-    }
     if (!write_all_at(records.fd, buffer.data(), buffer.size(), start)) {
         fail_errno(console);
     }

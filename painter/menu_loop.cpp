@@ -160,7 +160,7 @@ MenuStep run_menu_step(Console& console, PanelixState& state, MenuStep step) {
         warn_of_tmux_escape_time(console);
         clear_screen(console);
         select_display(console, state);
-        show_start_banner(console);
+        show_start_banner(console, state.start_pause_seconds);
         start_new_run_settings(state);
         return MenuStep::ask_load;
     case MenuStep::ask_load:

@@ -58,9 +58,9 @@ TEST(LittleEndianBytes, LowByteFirst) {
     EXPECT_EQ(little_endian_bytes(65535, 2), "\xff\xff");
 }
 
-TEST(Dbase3File, OneFieldIsOneBlockWithTheListedBytes) {
+TEST(Dbase3File, OneFieldEndsWithItsEndOfFileMark) {
     const std::string bytes = dbase3_file_bytes({{"Custname", 10}});
-    ASSERT_EQ(bytes.size(), 128u);
+    ASSERT_EQ(bytes.size(), 67u);
     std::map<std::size_t, int> expected = {{0, 3},   {1, 84},  {2, 11},  {3, 11},  {8, 66},
                                            {10, 11}, {43, 67}, {48, 10}, {64, 13}, {66, 26}};
     const std::string name = "CUSTNAME";
@@ -78,7 +78,7 @@ struct LengthCase {
 
 TEST(Dbase3File, LengthsAndEndOfFileMark) {
     const std::vector<LengthCase> cases = {
-        {1, 66, 128}, {2, 98, 128}, {3, 130, 256}, {128, 4130, 4224}};
+        {1, 66, 67}, {2, 98, 99}, {3, 130, 131}, {128, 4130, 4131}};
     for (const LengthCase& c : cases) {
         const std::vector<DbfField> fields = numbered_fields(c.fields);
         const std::string bytes = dbase3_file_bytes(fields);
@@ -91,9 +91,6 @@ TEST(Dbase3File, LengthsAndEndOfFileMark) {
         EXPECT_EQ(byte_at(bytes, hl - 2), 13);
         EXPECT_EQ(byte_at(bytes, hl - 1), 0);
         EXPECT_EQ(byte_at(bytes, hl), 26);
-        for (std::size_t i = hl + 1; i < bytes.size(); ++i) {
-            ASSERT_EQ(byte_at(bytes, i), 0) << i;
-        }
         const std::size_t last = 32 * static_cast<std::size_t>(c.fields);
         EXPECT_EQ(bytes.substr(last, 10), dbase_field_name(fields.back().name));
         EXPECT_EQ(byte_at(bytes, last + 11), 'C');
@@ -112,9 +109,9 @@ TEST(Dbase3File, TerminatorOffsetOfAHeaderLength) {
     }
 }
 
-TEST(Dbase2File, OneFieldIsAlways1024Bytes) {
+TEST(Dbase2File, OneFieldIsAlways522Bytes) {
     const std::string bytes = dbase2_file_bytes({{"Custname", 10}});
-    ASSERT_EQ(bytes.size(), 1024u);
+    ASSERT_EQ(bytes.size(), 522u);
     // Record count 0; date 11-11-84; record length 11.
     std::map<std::size_t, int> expected = {{0, 2},   {3, 11},  {4, 11},  {5, 84},  {6, 11},
                                            {19, 67}, {20, 10}, {24, 13}, {521, 26}};
@@ -128,7 +125,7 @@ TEST(Dbase2File, OneFieldIsAlways1024Bytes) {
 TEST(Dbase2File, FortyFieldsDescribeOnlyTheFirst32) {
     const std::vector<DbfField> fields = numbered_fields(40);
     const std::string bytes = dbase2_file_bytes(fields);
-    ASSERT_EQ(bytes.size(), 1024u);
+    ASSERT_EQ(bytes.size(), 522u);
     int described_width = 1;
     for (std::size_t k = 0; k < 32; ++k) {
         const std::size_t at = 8 + 16 * k;
@@ -140,9 +137,6 @@ TEST(Dbase2File, FortyFieldsDescribeOnlyTheFirst32) {
     EXPECT_EQ(byte_at(bytes, 520), 13);
     EXPECT_EQ(byte_at(bytes, 521), 26);
     EXPECT_EQ(byte_at(bytes, 6) + 256 * byte_at(bytes, 7), described_width);
-    for (std::size_t i = 522; i < bytes.size(); ++i) {
-        ASSERT_EQ(byte_at(bytes, i), 0) << i;
-    }
 }
 
 TEST(HeaderRecord, SlicesCoverTheFirstTwelveBytes) {

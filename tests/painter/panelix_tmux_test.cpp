@@ -40,8 +40,16 @@ TEST(CommandLine, HelpVersionAndOtherArguments) {
 
 // A tmux server of its own running panelix in an 80 x 25 window; the shell
 // around it notes the terminal mode before and after, then the exit status.
+// The start banner's pause is cut short unless a test asks for it.
 class TmuxRun : public testing::Test {
   protected:
+    explicit TmuxRun(const std::string& pause_setting = no_start_pause)
+        : session{"panelix-core-" +
+                      std::string(testing::UnitTest::GetInstance()->current_test_info()->name()),
+                  "stty -g >mode.before; " + pause_setting + PANELIX_PATH +
+                      "; status=$?; stty -g >mode.after; echo panelix status $status; sleep 120",
+                  folder.path} {}
+
     // Sends keys once the screen shows the text.
     void answer(const std::string& text, const std::string& keys) {
         ASSERT_TRUE(session.wait_for(text));
@@ -66,15 +74,16 @@ class TmuxRun : public testing::Test {
     }
 
     TempFolder folder{"panelix-core"};
-    TmuxSession session{
-        "panelix-core-" +
-            std::string(testing::UnitTest::GetInstance()->current_test_info()->name()),
-        "stty -g >mode.before; " + std::string(PANELIX_PATH) +
-            "; status=$?; stty -g >mode.after; echo panelix status $status; sleep 120",
-        folder.path};
+    TmuxSession session;
 };
 
-TEST_F(TmuxRun, PaintStoreAndLeave) {
+// The runs that keep the start banner up for its whole pause.
+class TmuxRunWithStartPause : public TmuxRun {
+  protected:
+    TmuxRunWithStartPause() : TmuxRun("") {}
+};
+
+TEST_F(TmuxRunWithStartPause, PaintStoreAndLeave) {
     answer("WHICH DISPLAY DO YOU WISH TO USE?", "C");
     ASSERT_TRUE(session.wait_for("Panelix screen painter (Version 3.3)"));
     answer("previously stored menu?", "N");
@@ -118,7 +127,7 @@ TEST_F(TmuxRun, SigtermRescuesThePaintedScreen) {
 
 // SIGTERM during the start banner's pause ends the run at once: the last
 // screen is the banner's, not the question that follows it.
-TEST_F(TmuxRun, SigtermDuringTheStartBannerEndsAtOnce) {
+TEST_F(TmuxRunWithStartPause, SigtermDuringTheStartBannerEndsAtOnce) {
     answer("WHICH DISPLAY DO YOU WISH TO USE?", "C");
     ASSERT_TRUE(session.wait_for("Panelix screen painter (Version 3.3)"));
     terminate_panelix();

@@ -62,6 +62,11 @@ struct WorkingFolder {
     WorkingFolder& operator=(const WorkingFolder&) = delete;
 };
 
+// Put before a panelix command line: the start banner is taken down at once
+// instead of after its pause of four to five seconds, so that a run in a
+// terminal does not wait for it.
+inline const std::string no_start_pause = "PANELIX_START_PAUSE=0 ";
+
 // A tmux server of its own (socket named after the test and the process)
 // with one detached window of 80 columns running a shell command; the
 // server is killed when the struct goes.

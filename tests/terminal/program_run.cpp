@@ -8,8 +8,9 @@ namespace {
 // Writes the launcher into the folder and returns the command that runs it.
 std::string launcher(const TempFolder& folder, const std::string& program,
                      const std::string& setting) {
-    write_file(folder.path / "launch.sh", "stty -g >mode.before\n" + setting +
-                                              " sh -c 'echo $$ >pid; exec \"$0\"' '" + program +
+    write_file(folder.path / "launch.sh", "stty -g >mode.before\n" + setting + " " +
+                                              no_start_pause +
+                                              "sh -c 'echo $$ >pid; exec \"$0\"' '" + program +
                                               "'\n"
                                               "status=$?\n"
                                               "stty -g >mode.after\n"
