@@ -30,9 +30,13 @@ bool name_taken(const std::string& name) {
 
 } // namespace
 
-DataFileError::DataFileError(int error_number, int errno_value)
-    : std::runtime_error(error_message(error_number)), number(error_number),
-      system_error(errno_value) {}
+DataFileError::DataFileError(RunErrorNumber error_number, int errno_value)
+    : std::runtime_error(error_message(static_cast<int>(error_number))),
+      number(static_cast<int>(error_number)), system_error(errno_value) {}
+
+bool DataFileError::is(RunErrorNumber error_number) const {
+    return number == static_cast<int>(error_number);
+}
 
 std::string failure_cause(const DataFileError& error) {
     if (error.system_error == 0) {
@@ -70,7 +74,7 @@ DataFile::~DataFile() {
 // open(); whatever is not a regular file is refused as missing.
 DataFile open_data_file(const std::string& name, bool writable) {
     if (name.empty() || name.find('\0') != std::string::npos) {
-        throw DataFileError(64, 0);
+        throw DataFileError(RunErrorNumber::bad_file_name, 0);
     }
     DataFile file;
     file.path = find_file(name);
@@ -79,7 +83,7 @@ DataFile open_data_file(const std::string& name, bool writable) {
         fail_with(errno);
     }
     if (!S_ISREG(status.st_mode)) {
-        throw DataFileError(53, 0);
+        throw DataFileError(RunErrorNumber::file_not_found, 0);
     }
     const int access = writable ? O_RDWR : O_RDONLY;
     file.fd = ::open(file.path.c_str(), access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -91,7 +95,7 @@ DataFile open_data_file(const std::string& name, bool writable) {
         fail_with(errno);
     }
     if (!S_ISREG(status.st_mode)) {
-        throw DataFileError(53, 0);
+        throw DataFileError(RunErrorNumber::file_not_found, 0);
     }
     file.device = status.st_dev;
     file.inode = status.st_ino;

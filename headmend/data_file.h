@@ -5,6 +5,8 @@
 // failure.
 #pragma once
 
+#include "console/run_error.h"
+
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -16,7 +18,9 @@
 struct DataFileError : std::runtime_error {
     int number;
     int system_error;
-    DataFileError(int error_number, int errno_value);
+    DataFileError(RunErrorNumber error_number, int errno_value);
+    // Whether this is the error of that number.
+    bool is(RunErrorNumber error_number) const;
 };
 
 // The cause of a failure as the system names it, beside the classic

@@ -147,7 +147,7 @@ void report_line(Console& console, const std::string& line, const std::string& c
 void report_failure(Console& console, const HeadmendRun& run, const DataFileError& error) {
     const std::string reason = failure_cause(error);
     const std::string& name = run.current_name;
-    if (run.step == FileStep::opening_to_write && error.number == 70) {
+    if (run.step == FileStep::opening_to_write && error.is(RunErrorNumber::disk_write_protect)) {
         report_line(console, "File " + name + " cannot be written: ", reason);
     } else if (run.step == FileStep::saving_backup) {
         report_line(console, "No backup of " + name + " could be saved: ", reason);
@@ -344,7 +344,7 @@ void show_explanation(Console& console, const HeadmendRun& run) {
 // Byte number n of a file (byte 1 is at offset 0); there is no byte 0.
 std::string byte_number(const DataFile& file, long number) {
     if (number < 1) {
-        throw DataFileError(63, 0);
+        throw DataFileError(RunErrorNumber::bad_record_number, 0);
     }
     return read_bytes(file, number - 1, 1);
 }
@@ -387,7 +387,7 @@ DataFile open_typed_name(const std::string& name, bool writable) {
     return open_data_file(utf8_from_cp437(name), writable);
 }
 
-// Steps 6 to 10: one repair attempt, which throws RunError on any failure
+// Steps 6 to 10: one repair attempt, which throws DataFileError on any failure
 // of a file operation. Returns false when the two names are one file.
 bool repair(Console& console, HeadmendRun& run) {
     run.step = FileStep::reading;

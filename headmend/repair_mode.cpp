@@ -47,7 +47,7 @@ std::string completed_name(const std::string& name) {
     return name + ".DBF";
 }
 
-// Repairs once the files are open; throws RunError on a file failure.
+// Repairs once the files are open; throws DataFileError on a file failure.
 RepairOutcome repair_open_files(const RepairRequest& request, const DataFile& sound,
                                 DataFile& damaged) {
     RepairOutcome outcome;
