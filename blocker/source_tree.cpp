@@ -148,11 +148,11 @@ bool is_source_name(const std::string& name) {
            strcasecmp(extension, ".mpr") == 0;
 }
 
-// Tries the whole path, then each tail after a "/".
+// Tries the whole path, then each tail after a "/"; letter case aside.
 bool is_excluded(const SourceTree& tree, const std::string& path) {
     for (const std::string& glob : tree.excludes) {
         for (std::size_t from = 0; from != std::string::npos;) {
-            if (fnmatch(glob.c_str(), path.c_str() + from, 0) == 0)
+            if (fnmatch(glob.c_str(), path.c_str() + from, FNM_CASEFOLD) == 0)
                 return true;
             std::size_t slash = path.find('/', from);
             from = slash == std::string::npos ? slash : slash + 1;

@@ -43,7 +43,8 @@ struct SourceTree {
 bool is_source_name(const std::string& name);
 
 // Whether a walked path matches an --exclude glob: the glob is matched
-// (as the shell matches, "*" also across "/") against the whole path and
+// (as the shell matches, "*" also across "/", but in any letter case, as
+// names are found on the PC's file system) against the whole path and
 // against every tail of it that starts after a "/", so "old" skips every
 // folder or file named old and "src/gen/*" what lies in src/gen.
 bool is_excluded(const SourceTree& tree, const std::string& path);
