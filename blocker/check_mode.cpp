@@ -18,6 +18,9 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
+#include <iterator>
+#include <limits>
 #include <sched.h>
 #include <string_view>
 #include <unistd.h>
@@ -127,10 +130,9 @@ std::string_view dialect_name(Dialect dialect) {
     return "dbase3";
 }
 
-// A file to check and, once checked, what was found.
+// A file to check and, once checked, how it went.
 struct FileTask {
     TreeEntry entry;
-    FileFindings report;
     int error = 0; // errno when the file could not be opened or read to its end
 };
 
@@ -148,9 +150,54 @@ struct WorkerState {
     std::vector<char> console_buffer;
 };
 
-// Reads and checks one open file; its findings in line order, those that
-// a comment suppresses left out unless --no-ignore.
-void check_file(int fd, const CheckSettings& settings, WorkerState& state, FileTask& task) {
+// A part of a file's findings, in line order.
+using FindingPart = std::vector<Finding>;
+
+// Findings found and not yet handed on, with the comments that may
+// suppress them.
+struct PendingFindings {
+    std::vector<Finding> findings;
+    Suppressions suppressions;
+    bool no_ignore = false;
+};
+
+// Hands on, in line order, the findings on lines before `bound`: no later
+// finding can come before them, and their lines' comments have been read.
+void release_findings(PendingFindings& pending, long long bound,
+                      const std::function<void(FindingPart&&)>& post) {
+    std::vector<Finding>& findings = pending.findings;
+    if (findings.empty())
+        return;
+    std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) {
+        return a.line != b.line ? a.line < b.line : a.column < b.column;
+    });
+    auto end = std::find_if(findings.begin(), findings.end(),
+                            [&](const Finding& finding) { return finding.line >= bound; });
+    if (end == findings.begin())
+        return;
+    FindingPart part(std::make_move_iterator(findings.begin()), std::make_move_iterator(end));
+    findings.erase(findings.begin(), end);
+    if (!pending.no_ignore)
+        drop_suppressed(pending.suppressions, part);
+    if (!part.empty())
+        post(std::move(part));
+}
+
+// The first line a finding still to come can stand on: the line after the
+// statement just checked, or the line of a block still open, which is
+// reported there if it is left open.
+long long next_finding_line(const BlockerRun& run) {
+    long long bound = run.statement.first_line + 1;
+    for (const OpenBlock& block : run.blocks.block_stack)
+        bound = std::min(bound, block.line);
+    return bound;
+}
+
+// Reads and checks one open file, handing its findings on in line order as
+// soon as no earlier one can follow, those that a comment suppresses left
+// out unless --no-ignore.
+void check_file(int fd, const CheckSettings& settings, WorkerState& state, FileTask& task,
+                const std::function<void(FindingPart&&)>& post) {
     BlockerRun run;
     run.settings.dialect = settings.dialect;
     run.blocks.keep_findings = true;
@@ -158,31 +205,34 @@ void check_file(int fd, const CheckSettings& settings, WorkerState& state, FileT
     attach_stream(run.streams.console, StreamKind::console, settings.nowhere, "NUL");
     run.SOURCE.buffer = std::move(state.read_buffer);
     attach_source(run.SOURCE, fd);
-    Suppressions suppressions;
+    PendingFindings pending;
+    pending.no_ignore = settings.no_ignore;
     bool slash_comments = settings.dialect == Dialect::clipper;
+    std::vector<Finding>& found = run.blocks.findings;
     while (read_next_statement(run)) {
         check_statement(run);
         if (!run.statement.text_line && !settings.no_ignore)
-            note_suppressions(suppressions, run.statement.copy_lines, run.statement.first_line,
-                              slash_comments);
+            note_suppressions(pending.suppressions, run.statement.copy_lines,
+                              run.statement.first_line, slash_comments);
         after_listing_line(run.blocks);
+        if (!found.empty()) {
+            std::move(found.begin(), found.end(), std::back_inserter(pending.findings));
+            found.clear();
+        }
+        if (!pending.findings.empty())
+            release_findings(pending, next_finding_line(run), post);
     }
     procedure_summary(run.blocks, run.variables, run.streams.console, "the end of the file");
-    std::vector<Finding>& findings = task.report.findings;
-    findings = std::move(run.blocks.findings);
-    drop_suppressed(suppressions, findings);
-    std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) {
-        return a.line != b.line ? a.line < b.line : a.column < b.column;
-    });
+    std::move(found.begin(), found.end(), std::back_inserter(pending.findings));
+    release_findings(pending, std::numeric_limits<long long>::max(), post);
     task.error = run.SOURCE.error;
     state.read_buffer = std::move(run.SOURCE.buffer);
     state.console_buffer = std::move(run.streams.console.buffer);
 }
 
 // Opens and checks the task's file; the worker's part.
-void check_task(const CheckSettings& settings, WorkerState& state, FileTask& task) {
-    task.report.path = task.entry.path;
-    task.report.dialect = dialect_name(settings.dialect);
+void check_task(const CheckSettings& settings, WorkerState& state, FileTask& task,
+                const std::function<void(FindingPart&&)>& post) {
     if (task.entry.error != 0) {
         task.error = task.entry.error;
         return;
@@ -192,15 +242,17 @@ void check_task(const CheckSettings& settings, WorkerState& state, FileTask& tas
         task.error = errno;
         return;
     }
-    check_file(fd, settings, state, task);
+    check_file(fd, settings, state, task, post);
     close(fd);
 }
 
 // What the run has written and found so far.
 struct CheckOutput {
     ReportFormat format = ReportFormat::text;
+    std::string_view dialect;
     JsonReport json;
     SarifReport sarif;
+    long long files = 0;    // files checked
     bool any_error = false; // a finding of severity error was reported
     bool all_read = true;   // every file was read and every folder walked
     bool written = true;    // every write to standard output went through
@@ -214,30 +266,34 @@ void emit(CheckOutput& output, const std::string& text) {
         output.written = false;
 }
 
-// Reports a checked file, or why it could not be read, on the calling thread.
-void give_task(CheckOutput& output, FileTask& task) {
-    if (task.error != 0) {
-        std::fputs(
-            (task.entry.path + ": error: cannot be read: " + std::strerror(task.error) + "\n")
-                .c_str(),
-            stderr);
-        output.all_read = false;
-        if (task.report.findings.empty())
-            return;
-    }
-    for (const Finding& finding : task.report.findings)
+// Writes a part of a file's findings, on the calling thread.
+void give_part(CheckOutput& output, const FileTask& task, const FindingPart& part) {
+    FileFindings file{task.entry.path, output.dialect, part};
+    for (const Finding& finding : part)
         output.any_error = output.any_error || finding.severity == Severity::error;
     switch (output.format) {
     case ReportFormat::text:
-        emit(output, text_report(task.report));
+        emit(output, text_report(file));
         break;
     case ReportFormat::json:
-        emit(output, json_report_file(output.json, task.report));
+        emit(output, json_report_findings(output.json, file));
         break;
     case ReportFormat::sarif:
-        emit(output, sarif_report_file(output.sarif, task.report));
+        emit(output, sarif_report_findings(output.sarif, file));
         break;
     }
+}
+
+// Counts a checked file, or reports why it could not be read.
+void give_task(CheckOutput& output, const FileTask& task) {
+    if (task.error == 0) {
+        ++output.files;
+        return;
+    }
+    std::string message =
+        task.entry.path + ": error: cannot be read: " + std::strerror(task.error) + "\n";
+    std::fputs(message.c_str(), stderr);
+    output.all_read = false;
 }
 
 } // namespace
@@ -253,6 +309,7 @@ int run_check(const std::vector<std::string>& arguments) {
                            open("/dev/null", O_WRONLY | O_CLOEXEC)};
     CheckOutput output;
     output.format = options.format;
+    output.dialect = dialect_name(options.dialect);
     if (output.format == ReportFormat::json)
         emit(output, json_report_start());
     else if (output.format == ReportFormat::sarif)
@@ -261,12 +318,15 @@ int run_check(const std::vector<std::string>& arguments) {
     tree.arguments = std::move(options.paths);
     tree.excludes = std::move(options.excludes);
     unsigned jobs = options.jobs > 0 ? options.jobs : processor_count();
-    run_in_order<FileTask, WorkerState>(
+    run_in_order<FileTask, FindingPart, WorkerState>(
         jobs, [&](FileTask& task) { return next_tree_entry(tree, task.entry); },
-        [&](FileTask& task, WorkerState& state) { check_task(settings, state, task); },
-        [&](FileTask& task) { give_task(output, task); });
+        [&](FileTask& task, WorkerState& state, const std::function<void(FindingPart &&)>& post) {
+            check_task(settings, state, task, post);
+        },
+        [&](const FileTask& task, const FindingPart& part) { give_part(output, task, part); },
+        [&](const FileTask& task) { give_task(output, task); });
     if (output.format == ReportFormat::json)
-        emit(output, json_report_end(output.json));
+        emit(output, json_report_end(output.json, output.files));
     else if (output.format == ReportFormat::sarif)
         emit(output, sarif_report_end(output.sarif));
     close(settings.nowhere);

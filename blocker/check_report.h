@@ -4,19 +4,19 @@
 
 #include "blocker/finding.h"
 
-#include <string>
+#include <span>
 #include <string_view>
-#include <vector>
 
 // The output forms of the check mode.
 enum class ReportFormat { text, json, sarif };
 
-// One checked file: its path as printed, the dialect it was read in, and
-// its findings in line order.
+// Findings of one checked file, in line order: its path as printed, the
+// dialect it was read in, and the findings (all of the file's, or the next
+// of them).
 struct FileFindings {
-    std::string path;
+    std::string_view path;
     std::string_view dialect; // "dbase3", "clipper", ...
-    std::vector<Finding> findings;
+    std::span<const Finding> findings;
 };
 
 // "error", "warning" or "note": the text form's word and SARIF's level.

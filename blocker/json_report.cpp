@@ -10,7 +10,7 @@ namespace {
 // A finding as an object, its members in the documented order.
 nlohmann::ordered_json finding_object(const FileFindings& file, const Finding& finding) {
     nlohmann::ordered_json object;
-    object["file"] = file.path;
+    object["file"] = std::string(file.path);
     object["line"] = finding.line;
     object["column"] = finding.column;
     object["endLine"] = finding.end_line > 0 ? finding.end_line : finding.line;
@@ -33,8 +33,7 @@ std::string json_report_start() {
 }
 
 // Each finding on a line of its own.
-std::string json_report_file(JsonReport& report, const FileFindings& file) {
-    ++report.files;
+std::string json_report_findings(JsonReport& report, const FileFindings& file) {
     std::string text;
     for (const Finding& finding : file.findings) {
         text += report.any_finding ? ",\n" : "\n";
@@ -46,7 +45,7 @@ std::string json_report_file(JsonReport& report, const FileFindings& file) {
 }
 
 // The closing of the findings and the count.
-std::string json_report_end(const JsonReport& report) {
+std::string json_report_end(const JsonReport& report, long long files) {
     return std::string(report.any_finding ? "\n" : "") +
-           "], \"files\": " + nlohmann::json(report.files).dump() + "}\n";
+           "], \"files\": " + nlohmann::json(files).dump() + "}\n";
 }

@@ -10,15 +10,14 @@
 #include <string>
 
 struct JsonReport {
-    long long files = 0;      // files reported so far
     bool any_finding = false; // a finding was written: the next needs a comma
 };
 
 // The document's start.
 std::string json_report_start();
 
-// One file's findings, counted as a file.
-std::string json_report_file(JsonReport& report, const FileFindings& file);
+// Findings of a file.
+std::string json_report_findings(JsonReport& report, const FileFindings& file);
 
-// The document's end, with the count of files.
-std::string json_report_end(const JsonReport& report);
+// The document's end, with the count of files checked.
+std::string json_report_end(const JsonReport& report, long long files);

@@ -1,14 +1,17 @@
 // Work done in parallel, results given out in order: tasks are taken one
-// by one from a source, done by a pool of worker threads, and handed to
-// the caller in the order they were taken, each as soon as every task
-// before it is done. At most a few tasks per worker are taken ahead of the
-// first one not yet given out, so memory does not grow with the number of
-// tasks, and a task that takes long holds up the output but not the work.
+// by one from a source, done by a pool of worker threads, and their results
+// handed to the caller in the order the tasks were taken. A task posts its
+// results in parts as it goes; the parts of the first task not yet given
+// out are handed on at once, those of later tasks as soon as every task
+// before them is done. At most a few tasks per worker are taken ahead of
+// the first one not given out, so memory does not grow with the number of
+// tasks, nor with the results of the task being given out.
 #pragma once
 
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -17,30 +20,34 @@
 // output of a slow task to free a place while there is work to do.
 inline constexpr std::size_t tasks_ahead_per_worker = 8;
 
-// Takes tasks with `next(task)` (false when there are no more), does each
-// with `work(task, state)` on one of `jobs` threads, and gives each out
-// with `give(task)` on the calling thread, in the order taken. Each worker
-// has a `State` of its own that lives as long as it does, for what its
-// tasks can reuse (buffers). With one job every task is taken, done and
-// given out in turn on the calling thread. `next` and `give` run on the
-// calling thread only; `work` must not throw.
-template <class Task, class State, class Next, class Work, class Give>
-void run_in_order(unsigned jobs, Next&& next, Work&& work, Give&& give) {
+// Takes tasks with `next(task)` (false when there are no more) and does
+// each with `work(task, state, post)` on one of `jobs` threads; `post(part)`
+// hands a part of its results on. On the calling thread, in the order the
+// tasks were taken, each part is given out with `give_part(task, part)`
+// and each task, once done and all its parts given, with `give(task)`.
+// Each worker has a `State` of its own that lives as long as it does, for
+// what its tasks can reuse (buffers). With one job every task is taken,
+// done and given out in turn on the calling thread. `next`, `give_part`
+// and `give` run on the calling thread only; `work` must not throw.
+template <class Task, class Part, class State, class Next, class Work, class GivePart, class Give>
+void run_in_order(unsigned jobs, Next&& next, Work&& work, GivePart&& give_part, Give&& give) {
     if (jobs <= 1) {
         State state;
         for (Task task; next(task); task = Task()) {
-            work(task, state);
+            std::function<void(Part &&)> post = [&](Part&& part) { give_part(task, part); };
+            work(task, state, post);
             give(task);
         }
         return;
     }
     struct Slot {
         Task task;
+        std::vector<Part> posted; // parts not yet given out
         bool done = false;
     };
     std::mutex mutex;
     std::condition_variable to_workers; // a task waits, or the end
-    std::condition_variable to_giver;   // a task is done
+    std::condition_variable to_giver;   // the first task posted a part or is done
     std::deque<Slot> slots;             // taken and not given out, in order
     std::size_t first_waiting = 0;      // index in `slots` of the first task no worker took
     bool ended = false;
@@ -55,7 +62,13 @@ void run_in_order(unsigned jobs, Next&& next, Work&& work, Give&& give) {
             // its end or taken from its front.
             Slot& slot = slots[first_waiting++];
             lock.unlock();
-            work(slot.task, state);
+            std::function<void(Part &&)> post = [&](Part&& part) {
+                std::lock_guard posting(mutex);
+                slot.posted.push_back(std::move(part));
+                if (&slot == &slots.front())
+                    to_giver.notify_one();
+            };
+            work(slot.task, state, post);
             lock.lock();
             slot.done = true;
             // The giver waits for the first task only.
@@ -83,7 +96,8 @@ void run_in_order(unsigned jobs, Next&& next, Work&& work, Give&& give) {
         workers.emplace_back(worker);
     const std::size_t ahead = jobs * tasks_ahead_per_worker;
     bool more = true;
-    std::vector<Task> ready; // done tasks at the front, given out together
+    std::vector<Part> parts; // the first task's parts, given out together
+    std::vector<Slot> ready; // done tasks at the front, given out together
     for (;;) {
         while (more && slots.size() < ahead) {
             Task task;
@@ -91,23 +105,36 @@ void run_in_order(unsigned jobs, Next&& next, Work&& work, Give&& give) {
             if (!more)
                 break;
             std::lock_guard lock(mutex);
-            slots.push_back({std::move(task), false});
+            slots.push_back({std::move(task), {}, false});
             to_workers.notify_one();
         }
         std::unique_lock lock(mutex);
         if (slots.empty())
             return;
+        to_giver.wait(lock, [&] { return slots.front().done || !slots.front().posted.empty(); });
+        if (!slots.front().done) {
+            // The first task's parts so far; its worker goes on posting.
+            parts.swap(slots.front().posted);
+            Task& task = slots.front().task;
+            lock.unlock();
+            for (Part& part : parts)
+                give_part(task, part);
+            parts.clear();
+            continue;
+        }
         // Every done task at the front is taken at once, so that the giver
         // wakes once for many short tasks, not once for each.
-        to_giver.wait(lock, [&] { return slots.front().done; });
         while (!slots.empty() && slots.front().done) {
-            ready.push_back(std::move(slots.front().task));
+            ready.push_back(std::move(slots.front()));
             slots.pop_front();
             --first_waiting;
         }
         lock.unlock();
-        for (Task& task : ready)
-            give(task);
+        for (Slot& slot : ready) {
+            for (Part& part : slot.posted)
+                give_part(slot.task, part);
+            give(slot.task);
+        }
         ready.clear();
     }
 }

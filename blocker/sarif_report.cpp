@@ -59,7 +59,7 @@ ordered_json tool_object(std::span<const SarifRule> rules) {
 }
 
 // Where a finding is: the file under SRCROOT and its lines.
-ordered_json location_object(const SarifReport& report, const std::string& path, long long line,
+ordered_json location_object(const SarifReport& report, std::string_view path, long long line,
                              long long column, long long end_line) {
     ordered_json region = {{"startLine", line}};
     if (column > 0)
@@ -98,7 +98,7 @@ std::string dumped(const ordered_json& value) {
 } // namespace
 
 // Relative to the root, by the paths' parts.
-std::string relative_uri(const SarifReport& report, const std::string& path) {
+std::string relative_uri(const SarifReport& report, std::string_view path) {
     std::filesystem::path absolute = std::filesystem::absolute(path).lexically_normal();
     return uri_path(absolute.lexically_relative(report.root).generic_string());
 }
@@ -119,7 +119,7 @@ std::string sarif_report_start(SarifReport& report, const std::string& root,
 }
 
 // A result per finding, each on a line of its own.
-std::string sarif_report_file(SarifReport& report, const FileFindings& file) {
+std::string sarif_report_findings(SarifReport& report, const FileFindings& file) {
     std::string text;
     for (const Finding& finding : file.findings) {
         text += report.any_result ? ",\n" : "\n";

@@ -30,12 +30,12 @@ struct SarifReport {
 std::string sarif_report_start(SarifReport& report, const std::string& root,
                                std::span<const SarifRule> rules);
 
-// One file's findings as results.
-std::string sarif_report_file(SarifReport& report, const FileFindings& file);
+// Findings of a file as results.
+std::string sarif_report_findings(SarifReport& report, const FileFindings& file);
 
 // The end of the log.
 std::string sarif_report_end(const SarifReport& report);
 
 // A path relative to the root as a URI reference: "/" between its parts,
 // every byte other than letters, digits and "-._~" percent-encoded.
-std::string relative_uri(const SarifReport& report, const std::string& path);
+std::string relative_uri(const SarifReport& report, std::string_view path);

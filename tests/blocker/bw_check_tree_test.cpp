@@ -183,4 +183,45 @@ TEST_F(CheckTreeTest, EachFileIsWrittenWhileLaterFilesAreStillRead) {
                     "(ENDDO with no block open)\n");
 }
 
+TEST_F(CheckTreeTest, FindingsOfAFileComeOutWhileItIsStillRead) {
+    // The file is a FIFO: its first lines hold a finding, and the rest
+    // follows only once that finding has come out.
+    ASSERT_EQ(mkfifo((work / "long.prg").c_str(), 0644), 0);
+    int output[2];
+    ASSERT_EQ(pipe(output), 0);
+    pid_t child = fork();
+    if (child == 0) {
+        if (dup2(output[1], 1) < 0 || chdir(work.c_str()) != 0)
+            _exit(127);
+        close(output[0]);
+        alarm(20);
+        execl(BW_PATH, "bw", "--check", "long.prg", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(output[1]);
+    std::ofstream source(work / "long.prg", std::ios::binary);
+    source << "IF a\r\nENDDO\r\nENDIF\r\nDO WHILE .T.\r\n" << std::flush;
+    const std::string first = "long.prg:2: error: Keyword does not match open block keyword "
+                              "(ENDDO closing the IF opened on line 1)\n";
+    std::string text;
+    char byte;
+    while (text.size() < first.size() && read(output[0], &byte, 1) == 1)
+        text += byte;
+    EXPECT_EQ(text, first);
+    source << "ENDCASE\r\n" << std::flush;
+    source.close();
+    text.clear();
+    while (read(output[0], &byte, 1) == 1)
+        text += byte;
+    close(output[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
+    // The DO WHILE left open comes before the ENDCASE after it.
+    EXPECT_EQ(text, "long.prg:4: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (DO WHILE not closed "
+                    "before the end of the file)\n"
+                    "long.prg:5: error: Keyword does not match open block keyword (ENDCASE "
+                    "closing the DO WHILE opened on line 4)\n");
+}
+
 } // namespace
