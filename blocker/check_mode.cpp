@@ -140,7 +140,9 @@ struct FileTask {
 struct CheckSettings {
     Dialect dialect = Dialect::dbase3;
     bool no_ignore = false;
-    int nowhere = -1; // the console the checker's listing is sent to and lost
+    ReportFormat format = ReportFormat::text;
+    SarifReport sarif; // the root and rules of the SARIF form
+    int nowhere = -1;  // the console the checker's listing is sent to and lost
 };
 
 // What a worker keeps from file to file: the buffers of the reader and of
@@ -150,21 +152,32 @@ struct WorkerState {
     std::vector<char> console_buffer;
 };
 
-// A part of a file's findings, in line order.
-using FindingPart = std::vector<Finding>;
+// A part of a file's findings, in line order, in the form asked for. It is
+// written on the worker, so that the findings' memory is taken and given
+// back on one thread.
+struct FindingPart {
+    std::string text;
+    bool errors = false; // a finding of severity error is among them
+};
 
 // Findings found and not yet handed on, with the comments that may
-// suppress them.
+// suppress them: those that may still be preceded by others, and those
+// ready to be handed on in line order.
 struct PendingFindings {
     std::vector<Finding> findings;
+    std::vector<Finding> ready;
     Suppressions suppressions;
     bool no_ignore = false;
 };
 
-// Hands on, in line order, the findings on lines before `bound`: no later
-// finding can come before them, and their lines' comments have been read.
-void release_findings(PendingFindings& pending, long long bound,
-                      const std::function<void(FindingPart&&)>& post) {
+// Findings made ready before they are handed on anyway, so that a file
+// with findings on every few lines hands them on in parts of some size.
+constexpr std::size_t ready_findings_at_most = 512;
+
+// Makes ready, in line order, the findings on lines before `bound`: no
+// later finding can come before them, and their lines' comments have been
+// read.
+void release_findings(PendingFindings& pending, long long bound) {
     std::vector<Finding>& findings = pending.findings;
     if (findings.empty())
         return;
@@ -173,14 +186,35 @@ void release_findings(PendingFindings& pending, long long bound,
     });
     auto end = std::find_if(findings.begin(), findings.end(),
                             [&](const Finding& finding) { return finding.line >= bound; });
-    if (end == findings.begin())
-        return;
-    FindingPart part(std::make_move_iterator(findings.begin()), std::make_move_iterator(end));
+    for (auto finding = findings.begin(); finding != end; ++finding)
+        if (pending.no_ignore || !is_suppressed(pending.suppressions, *finding))
+            pending.ready.push_back(std::move(*finding));
     findings.erase(findings.begin(), end);
-    if (!pending.no_ignore)
-        drop_suppressed(pending.suppressions, part);
-    if (!part.empty())
-        post(std::move(part));
+}
+
+// Hands the ready findings on in the form asked for.
+void hand_on(PendingFindings& pending, const CheckSettings& settings, const FileTask& task,
+             const std::function<void(FindingPart&&)>& post) {
+    if (pending.ready.empty())
+        return;
+    FileFindings file{task.entry.path, dialect_name(settings.dialect), pending.ready};
+    FindingPart part;
+    switch (settings.format) {
+    case ReportFormat::text:
+        part.text = text_report(file);
+        break;
+    case ReportFormat::json:
+        part.text = json_report_findings(file);
+        break;
+    case ReportFormat::sarif:
+        part.text = sarif_report_findings(settings.sarif, file);
+        break;
+    }
+    part.errors =
+        std::any_of(pending.ready.begin(), pending.ready.end(),
+                    [](const Finding& finding) { return finding.severity == Severity::error; });
+    pending.ready.clear();
+    post(std::move(part));
 }
 
 // The first line a finding still to come can stand on: the line after the
@@ -191,6 +225,13 @@ long long next_finding_line(const BlockerRun& run) {
     for (const OpenBlock& block : run.blocks.block_stack)
         bound = std::min(bound, block.line);
     return bound;
+}
+
+// Whether the next line cannot be had without reading the file: what was
+// read is used up, but for the line feed of a carriage return and line
+// feed.
+bool must_read_on(const SourceReader& reader) {
+    return reader.position + (reader.after_return ? 1 : 0) >= reader.filled;
 }
 
 // Reads and checks one open file, handing its findings on in line order as
@@ -220,11 +261,17 @@ void check_file(int fd, const CheckSettings& settings, WorkerState& state, FileT
             found.clear();
         }
         if (!pending.findings.empty())
-            release_findings(pending, next_finding_line(run), post);
+            release_findings(pending, next_finding_line(run));
+        // Before the reader reads on, which may wait (a pipe), and when
+        // there are many, the ready findings are handed on.
+        if (pending.ready.size() >= ready_findings_at_most ||
+            (!pending.ready.empty() && must_read_on(run.SOURCE)))
+            hand_on(pending, settings, task, post);
     }
     procedure_summary(run.blocks, run.variables, run.streams.console, "the end of the file");
     std::move(found.begin(), found.end(), std::back_inserter(pending.findings));
-    release_findings(pending, std::numeric_limits<long long>::max(), post);
+    release_findings(pending, std::numeric_limits<long long>::max());
+    hand_on(pending, settings, task, post);
     task.error = run.SOURCE.error;
     state.read_buffer = std::move(run.SOURCE.buffer);
     state.console_buffer = std::move(run.streams.console.buffer);
@@ -249,39 +296,34 @@ void check_task(const CheckSettings& settings, WorkerState& state, FileTask& tas
 // What the run has written and found so far.
 struct CheckOutput {
     ReportFormat format = ReportFormat::text;
-    std::string_view dialect;
-    JsonReport json;
-    SarifReport sarif;
-    long long files = 0;    // files checked
-    bool any_error = false; // a finding of severity error was reported
-    bool all_read = true;   // every file was read and every folder walked
-    bool written = true;    // every write to standard output went through
+    bool any_finding = false; // a finding was written
+    long long files = 0;      // files checked
+    bool any_error = false;   // a finding of severity error was reported
+    bool all_read = true;     // every file was read and every folder walked
+    bool written = true;      // every write to standard output went through
 };
 
-// Writes to standard output and sends it on at once.
+// Writes to standard output; it is sent on when the run waits for a file.
 void emit(CheckOutput& output, const std::string& text) {
-    if (text.empty())
-        return;
-    if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0)
+    if (!text.empty() && std::fwrite(text.data(), 1, text.size(), stdout) != text.size())
+        output.written = false;
+}
+
+// Sends on what was written.
+void send_on(CheckOutput& output) {
+    if (std::fflush(stdout) != 0)
         output.written = false;
 }
 
 // Writes a part of a file's findings, on the calling thread.
-void give_part(CheckOutput& output, const FileTask& task, const FindingPart& part) {
-    FileFindings file{task.entry.path, output.dialect, part};
-    for (const Finding& finding : part)
-        output.any_error = output.any_error || finding.severity == Severity::error;
-    switch (output.format) {
-    case ReportFormat::text:
-        emit(output, text_report(file));
-        break;
-    case ReportFormat::json:
-        emit(output, json_report_findings(output.json, file));
-        break;
-    case ReportFormat::sarif:
-        emit(output, sarif_report_findings(output.sarif, file));
-        break;
-    }
+void give_part(CheckOutput& output, const FindingPart& part) {
+    if (part.text.empty())
+        return;
+    if (output.format != ReportFormat::text)
+        emit(output, std::string(list_separator(output.any_finding)));
+    emit(output, part.text);
+    output.any_finding = true;
+    output.any_error = output.any_error || part.errors;
 }
 
 // Counts a checked file, or reports why it could not be read.
@@ -305,15 +347,17 @@ int run_check(const std::vector<std::string>& arguments) {
         std::fputs(usage.data(), stderr);
         return 1;
     }
-    CheckSettings settings{options.dialect, options.no_ignore,
-                           open("/dev/null", O_WRONLY | O_CLOEXEC)};
+    CheckSettings settings;
+    settings.dialect = options.dialect;
+    settings.no_ignore = options.no_ignore;
+    settings.format = options.format;
     CheckOutput output;
     output.format = options.format;
-    output.dialect = dialect_name(options.dialect);
     if (output.format == ReportFormat::json)
         emit(output, json_report_start());
     else if (output.format == ReportFormat::sarif)
-        emit(output, sarif_report_start(output.sarif, options.sarif_root, {}));
+        emit(output, sarif_report_start(settings.sarif, options.sarif_root, {}));
+    settings.nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
     SourceTree tree;
     tree.arguments = std::move(options.paths);
     tree.excludes = std::move(options.excludes);
@@ -323,13 +367,14 @@ int run_check(const std::vector<std::string>& arguments) {
         [&](FileTask& task, WorkerState& state, const std::function<void(FindingPart &&)>& post) {
             check_task(settings, state, task, post);
         },
-        [&](const FileTask& task, const FindingPart& part) { give_part(output, task, part); },
-        [&](const FileTask& task) { give_task(output, task); });
+        [&](const FileTask&, const FindingPart& part) { give_part(output, part); },
+        [&](const FileTask& task) { give_task(output, task); }, [&] { send_on(output); });
     if (output.format == ReportFormat::json)
-        emit(output, json_report_end(output.json, output.files));
+        emit(output, json_report_end(output.any_finding, output.files));
     else if (output.format == ReportFormat::sarif)
-        emit(output, sarif_report_end(output.sarif));
+        emit(output, sarif_report_end(output.any_finding));
     close(settings.nowhere);
+    send_on(output);
     if (!output.written)
         return 1;
     return !output.all_read ? 1 : output.any_error ? 2 : 0;

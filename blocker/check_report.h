@@ -31,3 +31,14 @@ constexpr std::string_view severity_name(Severity severity) {
     }
     return "error";
 }
+
+// The JSON and SARIF forms list their findings one to a line: a part of
+// them is written after this separator, given whether any came before.
+constexpr std::string_view list_separator(bool after_items) {
+    return after_items ? ",\n" : "\n";
+}
+
+// The end of such a list, given whether it holds any item.
+constexpr std::string_view list_end(bool any_items) {
+    return any_items ? "\n" : "";
+}

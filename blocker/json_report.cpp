@@ -33,19 +33,19 @@ std::string json_report_start() {
 }
 
 // Each finding on a line of its own.
-std::string json_report_findings(JsonReport& report, const FileFindings& file) {
+std::string json_report_findings(const FileFindings& file) {
     std::string text;
     for (const Finding& finding : file.findings) {
-        text += report.any_finding ? ",\n" : "\n";
+        if (!text.empty())
+            text += list_separator(true);
         text += finding_object(file, finding)
                     .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-        report.any_finding = true;
     }
     return text;
 }
 
 // The closing of the findings and the count.
-std::string json_report_end(const JsonReport& report, long long files) {
-    return std::string(report.any_finding ? "\n" : "") +
-           "], \"files\": " + nlohmann::json(files).dump() + "}\n";
+std::string json_report_end(bool any_findings, long long files) {
+    return std::string(list_end(any_findings)) + "], \"files\": " + nlohmann::json(files).dump() +
+           "}\n";
 }

@@ -20,24 +20,37 @@
 // output of a slow task to free a place while there is work to do.
 inline constexpr std::size_t tasks_ahead_per_worker = 8;
 
+// Parts a task may have posted and not yet seen given out; a worker that
+// posts more waits for the giver, so that a task whose results come faster
+// than they can be given out holds only so many.
+inline constexpr std::size_t parts_posted_at_most = 8;
+
 // Takes tasks with `next(task)` (false when there are no more) and does
 // each with `work(task, state, post)` on one of `jobs` threads; `post(part)`
 // hands a part of its results on. On the calling thread, in the order the
 // tasks were taken, each part is given out with `give_part(task, part)`
-// and each task, once done and all its parts given, with `give(task)`.
-// Each worker has a `State` of its own that lives as long as it does, for
-// what its tasks can reuse (buffers). With one job every task is taken,
-// done and given out in turn on the calling thread. `next`, `give_part`
-// and `give` run on the calling thread only; `work` must not throw.
-template <class Task, class Part, class State, class Next, class Work, class GivePart, class Give>
-void run_in_order(unsigned jobs, Next&& next, Work&& work, GivePart&& give_part, Give&& give) {
+// and each task, once done and all its parts given, with `give(task)`;
+// `pause()` is called each time the giver is about to wait for the
+// workers (to send on what it has given out). Each worker has a `State` of
+// its own that lives as long as it does, for what its tasks can reuse
+// (buffers). With one job every task is taken, done and given out in turn
+// on the calling thread. `next`, `give_part`, `give` and `pause` run on the
+// calling thread only; `work` must not throw.
+template <class Task, class Part, class State, class Next, class Work, class GivePart, class Give,
+          class Pause>
+void run_in_order(unsigned jobs, Next&& next, Work&& work, GivePart&& give_part, Give&& give,
+                  Pause&& pause) {
     if (jobs <= 1) {
         State state;
         for (Task task; next(task); task = Task()) {
-            std::function<void(Part &&)> post = [&](Part&& part) { give_part(task, part); };
+            std::function<void(Part &&)> post = [&](Part&& part) {
+                give_part(task, part);
+                pause();
+            };
             work(task, state, post);
             give(task);
         }
+        pause();
         return;
     }
     struct Slot {
@@ -48,6 +61,7 @@ void run_in_order(unsigned jobs, Next&& next, Work&& work, GivePart&& give_part,
     std::mutex mutex;
     std::condition_variable to_workers; // a task waits, or the end
     std::condition_variable to_giver;   // the first task posted a part or is done
+    std::condition_variable to_posters; // the giver took the first task's parts
     std::deque<Slot> slots;             // taken and not given out, in order
     std::size_t first_waiting = 0;      // index in `slots` of the first task no worker took
     bool ended = false;
@@ -109,12 +123,22 @@ void run_in_order(unsigned jobs, Next&& next, Work&& work, GivePart&& give_part,
             to_workers.notify_one();
         }
         std::unique_lock lock(mutex);
-        if (slots.empty())
+        if (slots.empty()) {
+            lock.unlock();
+            pause();
             return;
-        to_giver.wait(lock, [&] { return slots.front().done || !slots.front().posted.empty(); });
+        }
+        auto first_ready = [&] { return slots.front().done || !slots.front().posted.empty(); };
+        if (!first_ready()) {
+            lock.unlock();
+            pause();
+            lock.lock();
+            to_giver.wait(lock, first_ready);
+        }
         if (!slots.front().done) {
             // The first task's parts so far; its worker goes on posting.
             parts.swap(slots.front().posted);
+            to_posters.notify_all();
             Task& task = slots.front().task;
             lock.unlock();
             for (Part& part : parts)
@@ -129,6 +153,8 @@ void run_in_order(unsigned jobs, Next&& next, Work&& work, GivePart&& give_part,
             slots.pop_front();
             --first_waiting;
         }
+        // The task now first may have parts waiting to be taken.
+        to_posters.notify_all();
         lock.unlock();
         for (Slot& slot : ready) {
             for (Part& part : slot.posted)

@@ -119,17 +119,17 @@ std::string sarif_report_start(SarifReport& report, const std::string& root,
 }
 
 // A result per finding, each on a line of its own.
-std::string sarif_report_findings(SarifReport& report, const FileFindings& file) {
+std::string sarif_report_findings(const SarifReport& report, const FileFindings& file) {
     std::string text;
     for (const Finding& finding : file.findings) {
-        text += report.any_result ? ",\n" : "\n";
+        if (!text.empty())
+            text += list_separator(true);
         text += dumped(result_object(report, file, finding));
-        report.any_result = true;
     }
     return text;
 }
 
 // The closing of the results, the run and the log.
-std::string sarif_report_end(const SarifReport& report) {
-    return std::string(report.any_result ? "\n" : "") + "]}]}\n";
+std::string sarif_report_end(bool any_results) {
+    return std::string(list_end(any_results)) + "]}]}\n";
 }

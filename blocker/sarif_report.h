@@ -2,7 +2,8 @@
 // whose tool names bw and describes each finding code as a rule, and a
 // result per finding with its rule, level, message and place. Artifact
 // URIs are relative to a root folder (--sarif-root), given to the reader
-// as the base SRCROOT. Results are written file by file as they come.
+// as the base SRCROOT. Results are written file by file as they come;
+// between parts the caller writes list_separator().
 #pragma once
 
 #include "blocker/check_report.h"
@@ -21,7 +22,6 @@ struct SarifRule {
 struct SarifReport {
     std::string root; // the folder URIs are relative to, absolute and normal
     std::span<const SarifRule> rules;
-    bool any_result = false; // a result was written: the next needs a comma
 };
 
 // Starts the log: the tool with its rules, the root as SRCROOT, and the
@@ -30,11 +30,11 @@ struct SarifReport {
 std::string sarif_report_start(SarifReport& report, const std::string& root,
                                std::span<const SarifRule> rules);
 
-// Findings of a file as results.
-std::string sarif_report_findings(SarifReport& report, const FileFindings& file);
+// Findings of a file as results, one to a line, separated by commas.
+std::string sarif_report_findings(const SarifReport& report, const FileFindings& file);
 
-// The end of the log.
-std::string sarif_report_end(const SarifReport& report);
+// The end of the log, given whether it holds results.
+std::string sarif_report_end(bool any_results);
 
 // A path relative to the root as a URI reference: "/" between its parts,
 // every byte other than letters, digits and "-._~" percent-encoded.
