@@ -1,12 +1,18 @@
 #!/bin/sh
 # Builds the three programs and starts panelix. As root, installs the build
-# tools (cmake, g++) first when they are missing.
+# tools (cmake, g++), libpng, zlib and the PC font first when they are missing.
 set -eu
 cd "$(dirname "$0")"
 
 missing=""
 command -v cmake >/dev/null || missing="$missing cmake"
 command -v c++ >/dev/null || command -v g++ >/dev/null || missing="$missing g++"
+# libpng and zlib to build the pictures, the PC font to draw them.
+if command -v dpkg >/dev/null; then
+    for package in libpng-dev zlib1g-dev console-data; do
+        dpkg -s "$package" >/dev/null 2>&1 || missing="$missing $package"
+    done
+fi
 if [ -n "$missing" ]; then
     if [ "$(id -u)" != 0 ]; then
         echo "run.sh: needs$missing; run it as root to install them" >&2

@@ -42,6 +42,7 @@ struct OpenFile {
     // the place of the replaced path only when it is closed complete.
     std::string temporary_path;
     std::string replaced_path;
+    bool durable = true; // flushed to the disk before it takes the old file's place
     OpenFile() = default;
     OpenFile(const OpenFile&) = delete;
     OpenFile& operator=(const OpenFile&) = delete;
@@ -202,7 +203,7 @@ void create_replacement(const Console& console, OpenFile& file, const std::strin
 // the disk first, so that the old contents go only when the new ones are
 // safe. On a failure the temporary file goes and the old file stays.
 void commit_replacement(const Console& console, OpenFile& file) {
-    if (::fsync(file.fd) != 0) {
+    if (file.durable && ::fsync(file.fd) != 0) {
         fail_errno(console);
     }
     const int fd = file.fd;
@@ -212,6 +213,9 @@ void commit_replacement(const Console& console, OpenFile& file) {
         fail_errno(console);
     }
     file.temporary_path.clear();
+    if (!file.durable) {
+        return;
+    }
     const std::string folder = folder_of(file.replaced_path);
     const int folder_fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_CLOEXEC);
     if (folder_fd >= 0) {
@@ -405,6 +409,20 @@ int open_new_record_file(Console& console, const std::string& name, int record_l
     file->record_length = static_cast<std::size_t>(record_length);
     create_replacement(console, *file, name, O_RDWR);
     return add_file(console, std::move(file));
+}
+
+// The bytes go to a replacement file that takes the old file's place once
+// complete (and, when it must be durable, on the disk); a failure leaves the
+// old file as it was.
+void write_whole_file(Console& console, const std::string& name, std::string_view bytes,
+                      Durability durability) {
+    OpenFile file;
+    file.durable = durability == Durability::on_disk;
+    create_replacement(console, file, name, O_WRONLY);
+    if (!write_all_at(file.fd, bytes.data(), bytes.size(), 0)) {
+        fail_errno(console);
+    }
+    commit_replacement(console, file);
 }
 
 // Reads record n; bytes beyond the end of the file read as 0.
