@@ -1,5 +1,5 @@
 // Files as the PC programs use them: text output and input files, record
-// files of fixed-length records in 128-byte blocks, found by name regardless
+// files of fixed-length records, found by name regardless
 // of letter case. Files are numbered; every open file is in OpenFiles so that
 // all of them can be closed at once.
 #pragma once
@@ -36,7 +36,8 @@ bool at_end(Console& console, int file);
 
 // Record files: records numbered from 1; a missing file is created unless
 // it must exist (error 53); record 0 is error 63; bytes beyond the end read
-// as 0; writing beyond the end grows the file to whole 128-byte blocks.
+// as 0; writing beyond the end grows the file to the end of the record
+// written, never further, so that a data file ends where its bytes end.
 int open_record_file(Console& console, const std::string& name, int record_length, bool must_exist);
 // A new record file written like a text output file: it takes the place of
 // the file of its name only when it is closed.

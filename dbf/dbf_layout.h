@@ -6,8 +6,8 @@
 //   DbfField{name, width}              one character field of a new file
 //   dbase_field_name(name)             the 10-byte name area of a descriptor
 //   dbase3_file_bytes(fields)          a whole empty dBASE III file (n = 1..128
-//                                      fields; length a multiple of 128 > HL)
-//   dbase2_file_bytes(fields)          a whole empty dBASE II file (1024 bytes;
+//                                      fields; HL + 1 bytes, the mark last)
+//   dbase2_file_bytes(fields)          a whole empty dBASE II file (522 bytes;
 //                                      only the first 32 fields are described)
 //   dbase3_header_length(n)            HL = 32 * n + 34
 //   dbase3_terminator_offset(HL)       where the 13 after the descriptors lies
@@ -43,7 +43,7 @@ inline constexpr std::size_t dbase3_descriptor_size = 32;
 inline constexpr std::size_t dbase2_descriptors_offset = 8;
 inline constexpr std::size_t dbase2_max_descriptors = 32;
 inline constexpr std::size_t dbase2_end_of_file_offset = 521;
-inline constexpr std::size_t dbase2_file_length = 1024;
+inline constexpr std::size_t dbase2_file_length = dbase2_end_of_file_offset + 1;
 inline constexpr std::size_t dbase3_descriptors_offset = 32;
 inline constexpr std::size_t dbase3_max_fields = 128;
 inline constexpr std::size_t dbf_block_size = 128;

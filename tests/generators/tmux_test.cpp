@@ -20,7 +20,7 @@ class TmuxRun : public testing::Test {
 
     TempFolder folder{"panelix-tmux"};
     TmuxSession session{"panelix-gen",
-                        std::string(PANELIX_PATH) + "; echo panelix status $?; sleep 120",
+                        no_start_pause + PANELIX_PATH + "; echo panelix status $?; sleep 120",
                         folder.path};
 };
 
@@ -77,7 +77,7 @@ TEST_F(TmuxRun, WorkedExampleFromDisplayQuestionToExit) {
     EXPECT_EQ(file_bytes(folder.path / "CUST.TXT"), console_text_file(rows));
 
     const std::string data = file_bytes(folder.path / "CUST.DBF");
-    ASSERT_EQ(data.size(), 1024u);
+    ASSERT_EQ(data.size(), 522u);
     EXPECT_EQ(data.substr(0, 25), std::string("\x02\x00\x00\x0b\x0b\x54\x0b\x00"
                                               "CUSTNAME\x00\x00\x00"
                                               "C\x0a\x00\x00\x00\x0d",
