@@ -59,7 +59,7 @@ struct OpenFile {
 namespace {
 
 // Throws a numbered error at the current program step.
-[[noreturn]] void fail(const Console& console, int error_number) {
+[[noreturn]] void fail(const Console& console, RunErrorNumber error_number) {
     throw RunError(error_number, console.error_location);
 }
 
@@ -71,7 +71,7 @@ namespace {
 // A name the file system can take: not empty, no NUL byte.
 void check_name(const Console& console, const std::string& name) {
     if (name.empty() || name.find('\0') != std::string::npos) {
-        fail(console, 64);
+        fail(console, RunErrorNumber::bad_file_name);
     }
 }
 
@@ -89,10 +89,10 @@ int add_file(Console& console, std::shared_ptr<OpenFile> file) {
 OpenFile& file_of(Console& console, int number, FileMode mode) {
     auto found = console.files.by_number.find(number);
     if (found == console.files.by_number.end()) {
-        fail(console, 52);
+        fail(console, RunErrorNumber::bad_file_number);
     }
     if (found->second->mode != mode) {
-        fail(console, 54);
+        fail(console, RunErrorNumber::bad_file_mode);
     }
     return *found->second;
 }
@@ -115,7 +115,7 @@ void write_all(const Console& console, int fd, const char* bytes, std::size_t le
 // A record length a record file can have: 1 to 32767, else error 5.
 void check_record_length(const Console& console, int record_length) {
     if (record_length < 1 || record_length > 32767) {
-        fail(console, 5);
+        fail(console, RunErrorNumber::illegal_function_call);
     }
 }
 
@@ -124,7 +124,7 @@ void check_record_length(const Console& console, int record_length) {
 off_t record_start(const Console& console, const OpenFile& records, long record_number) {
     const auto length = static_cast<off_t>(records.record_length);
     if (record_number < 1 || record_number - 1 > std::numeric_limits<off_t>::max() / length - 1) {
-        fail(console, 63);
+        fail(console, RunErrorNumber::bad_record_number);
     }
     return static_cast<off_t>(record_number - 1) * length;
 }
@@ -141,7 +141,7 @@ int open_path(const Console& console, const std::string& name, int flags) {
     struct stat status {};
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
         ::close(fd);
-        fail(console, 53);
+        fail(console, RunErrorNumber::file_not_found);
     }
     return fd;
 }
@@ -165,7 +165,8 @@ void create_replacement(const Console& console, OpenFile& file, const std::strin
         fail_errno(console);
     }
     if (replacing && !S_ISREG(status.st_mode)) {
-        fail(console, 57); // a folder or a device is not replaced by a file
+        fail(console,
+             RunErrorNumber::device_io_error); // a folder or a device is not replaced by a file
     }
     if (replacing && ::access(path.c_str(), W_OK) != 0) {
         fail_errno(console); // a file we may not write is not replaced either
@@ -340,7 +341,7 @@ bool at_end(Console& console, int file) {
 // line is read past.
 std::string read_line(Console& console, int file, std::size_t keep) {
     if (at_end(console, file)) {
-        fail(console, 62);
+        fail(console, RunErrorNumber::input_past_end);
     }
     OpenFile& input = file_of(console, file, FileMode::input);
     std::string line;
@@ -425,7 +426,7 @@ void write_record(Console& console, int file, long record_number, const std::str
     OpenFile& records = file_of(console, file, FileMode::record);
     const off_t start = record_start(console, records, record_number);
     if (records.read_only) {
-        fail(console, 70);
+        fail(console, RunErrorNumber::disk_write_protect);
     }
     std::string buffer = record;
     buffer.resize(records.record_length, '\0');
@@ -440,7 +441,7 @@ void write_record(Console& console, int file, long record_number, const std::str
 void close_file(Console& console, int file) {
     auto found = console.files.by_number.find(file);
     if (found == console.files.by_number.end()) {
-        fail(console, 52);
+        fail(console, RunErrorNumber::bad_file_number);
     }
     const std::shared_ptr<OpenFile> closing = found->second;
     console.files.by_number.erase(found);
@@ -499,7 +500,7 @@ namespace {
 // Slices are taken of records in memory, with no program step to report.
 void check_span(const std::string& record, std::size_t offset, std::size_t width) {
     if (offset > record.size() || width > record.size() - offset) {
-        throw RunError(50, 0);
+        throw RunError(RunErrorNumber::field_overflow, 0);
     }
 }
 

@@ -8,7 +8,6 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "test_support.h"
@@ -186,12 +185,12 @@ TEST_F(TmuxRun, SigtermEndsTheReadOfAnEndlessStoredScreen) {
         const std::size_t at = text.find(key);
         return at == std::string::npos ? -1 : std::stoll(text.substr(at + key.size()));
     };
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (proc_value("io", "rchar: ") < (1LL << 30)) {
-        ASSERT_GE(proc_value("io", "rchar: "), 0) << "panelix ended early";
-        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "panelix reads nothing";
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    // Until a gibibyte is read, or panelix has ended (nothing to read in /proc).
+    const auto read_so_far = [&] { return proc_value("io", "rchar: "); };
+    ASSERT_TRUE(poll_until([&] { return read_so_far() < 0 || read_so_far() >= (1LL << 30); },
+                           std::chrono::seconds(60), std::chrono::milliseconds(10)))
+        << "panelix reads nothing";
+    ASSERT_GE(read_so_far(), 0) << "panelix ended early";
     EXPECT_LT(proc_value("status", "VmHWM:"), 256 * 1024); // kB
     run_command("kill -TERM " + pid);
     expect_terminal_restored();
@@ -219,10 +218,8 @@ TEST_F(TmuxRun, PasteAtAQuestionKeepsFifteenKeys) {
     session.send_keys("-l " + std::string(99, 'q') + "N" + std::string(200, 'q'));
     // 15 wrong keys and the full buffer beep; a 16th key may have been read
     // before the paste's rest came.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (bell_count() < before + 16 && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    poll_until([&] { return bell_count() >= before + 16; }, std::chrono::seconds(30),
+               std::chrono::milliseconds(50));
     session.send_keys("N");
     ASSERT_TRUE(session.wait_for("another new menu?"));
     EXPECT_GE(bell_count(), before + 16);
