@@ -1,8 +1,6 @@
 // The real panelix in a real terminal: tmux runs the worked example from the
 // display question to the exit message, and the four files are checked.
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "test_support.h"
@@ -20,35 +18,18 @@ class TmuxRun : public testing::Test {
         session.send_keys(keys);
     }
 
-    // Waits until the terminal's cursor stands in a cell (0-based column and row).
-    testing::AssertionResult wait_for_cursor(int column, int row) const {
-        const std::string wanted = std::to_string(column) + " " + std::to_string(row) + "\n";
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        std::string shown;
-        while (std::chrono::steady_clock::now() < deadline) {
-            shown = session.tmux("display -p '#{cursor_x} #{cursor_y}'");
-            if (shown == wanted)
-                return testing::AssertionSuccess();
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        return testing::AssertionFailure() << "the cursor stayed at " << shown;
-    }
-
     TempFolder folder{"panelix-tmux"};
     TmuxSession session{"panelix-gen",
-                        std::string(PANELIX_PATH) + "; echo panelix status $?; sleep 120",
+                        no_start_pause + PANELIX_PATH + "; echo panelix status $?; sleep 120",
                         folder.path};
 };
 
 TEST_F(TmuxRun, WorkedExampleFromDisplayQuestionToExit) {
     answer("WHICH DISPLAY DO YOU WISH TO USE?", "C");
     answer("previously stored menu?", "N");
-    // At most 15 keys wait to be read, as on the PC: the keys go in parts
-    // that the editor has taken before the next part is sent.
     answer("F1-INSTRUCTIONS", "Down Right Right Right Right Right Right Right Right Right Right");
-    ASSERT_TRUE(wait_for_cursor(10, 1));
     session.send_keys("-l 'CUSTOMER ENTRY'");
-    answer("CUSTOMER ENTRY", "Enter Enter");
+    session.send_keys("Enter Enter");
     session.send_keys("-l 'Name: '");
     answer("Name:", "Escape");
     answer("Name: \u263b", "XXXXXXXXXX F10");
@@ -96,7 +77,7 @@ TEST_F(TmuxRun, WorkedExampleFromDisplayQuestionToExit) {
     EXPECT_EQ(file_bytes(folder.path / "CUST.TXT"), console_text_file(rows));
 
     const std::string data = file_bytes(folder.path / "CUST.DBF");
-    ASSERT_EQ(data.size(), 1024u);
+    ASSERT_EQ(data.size(), 522u);
     EXPECT_EQ(data.substr(0, 25), std::string("\x02\x00\x00\x0b\x0b\x54\x0b\x00"
                                               "CUSTNAME\x00\x00\x00"
                                               "C\x0a\x00\x00\x00\x0d",

@@ -1,6 +1,7 @@
 // The real panelix binary: its command line, and whole runs in a real
-// terminal under tmux (painting, storing and leaving; ended by SIGTERM),
-// with the stored files and the terminal's mode checked afterwards.
+// terminal under tmux (painting, storing and leaving; ended by SIGTERM;
+// bursts of keys and pastes), with the stored files and the terminal's mode
+// checked afterwards.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,7 +9,6 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "test_support.h"
@@ -40,8 +40,16 @@ TEST(CommandLine, HelpVersionAndOtherArguments) {
 
 // A tmux server of its own running panelix in an 80 x 25 window; the shell
 // around it notes the terminal mode before and after, then the exit status.
+// The start banner's pause is cut short unless a test asks for it.
 class TmuxRun : public testing::Test {
   protected:
+    explicit TmuxRun(const std::string& pause_setting = no_start_pause)
+        : session{"panelix-core-" +
+                      std::string(testing::UnitTest::GetInstance()->current_test_info()->name()),
+                  "stty -g >mode.before; " + pause_setting + PANELIX_PATH +
+                      "; status=$?; stty -g >mode.after; echo panelix status $status; sleep 120",
+                  folder.path} {}
+
     // Sends keys once the screen shows the text.
     void answer(const std::string& text, const std::string& keys) {
         ASSERT_TRUE(session.wait_for(text));
@@ -66,15 +74,16 @@ class TmuxRun : public testing::Test {
     }
 
     TempFolder folder{"panelix-core"};
-    TmuxSession session{
-        "panelix-core-" +
-            std::string(testing::UnitTest::GetInstance()->current_test_info()->name()),
-        "stty -g >mode.before; " + std::string(PANELIX_PATH) +
-            "; status=$?; stty -g >mode.after; echo panelix status $status; sleep 120",
-        folder.path};
+    TmuxSession session;
 };
 
-TEST_F(TmuxRun, PaintStoreAndLeave) {
+// The runs that keep the start banner up for its whole pause.
+class TmuxRunWithStartPause : public TmuxRun {
+  protected:
+    TmuxRunWithStartPause() : TmuxRun("") {}
+};
+
+TEST_F(TmuxRunWithStartPause, PaintStoreAndLeave) {
     answer("WHICH DISPLAY DO YOU WISH TO USE?", "C");
     ASSERT_TRUE(session.wait_for("Panelix screen painter (Version 3.3)"));
     answer("previously stored menu?", "N");
@@ -118,7 +127,7 @@ TEST_F(TmuxRun, SigtermRescuesThePaintedScreen) {
 
 // SIGTERM during the start banner's pause ends the run at once: the last
 // screen is the banner's, not the question that follows it.
-TEST_F(TmuxRun, SigtermDuringTheStartBannerEndsAtOnce) {
+TEST_F(TmuxRunWithStartPause, SigtermDuringTheStartBannerEndsAtOnce) {
     answer("WHICH DISPLAY DO YOU WISH TO USE?", "C");
     ASSERT_TRUE(session.wait_for("Panelix screen painter (Version 3.3)"));
     terminate_panelix();
@@ -177,49 +186,16 @@ TEST_F(TmuxRun, SigtermEndsTheReadOfAnEndlessStoredScreen) {
         const std::size_t at = text.find(key);
         return at == std::string::npos ? -1 : std::stoll(text.substr(at + key.size()));
     };
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (proc_value("io", "rchar: ") < (1LL << 30)) {
-        ASSERT_GE(proc_value("io", "rchar: "), 0) << "panelix ended early";
-        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "panelix reads nothing";
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    // Until a gibibyte is read, or panelix has ended (nothing to read in /proc).
+    const auto read_so_far = [&] { return proc_value("io", "rchar: "); };
+    ASSERT_TRUE(poll_until([&] { return read_so_far() < 0 || read_so_far() >= (1LL << 30); },
+                           std::chrono::seconds(60), std::chrono::milliseconds(10)))
+        << "panelix reads nothing";
+    ASSERT_GE(read_so_far(), 0) << "panelix ended early";
     EXPECT_LT(proc_value("status", "VmHWM:"), 256 * 1024); // kB
     run_command("kill -TERM " + pid);
     expect_terminal_restored();
     EXPECT_NE(session.screen().find("panelix status 143"), std::string::npos) << session.screen();
-}
-
-// 300 keys pasted at the store question: the keyboard buffer takes 15 and
-// drops the rest, the N among them, with one beep; the key typed after the
-// paste answers the question.
-TEST_F(TmuxRun, PasteAtAQuestionKeepsFifteenKeys) {
-    // The bytes panelix writes, as tmux passes them to a pipe: every bell is
-    // there, where tmux's bell alerts join the bells that come between two
-    // of its looks at the pane.
-    const std::filesystem::path output = folder.path / "output";
-    session.tmux("pipe-pane -O 'cat >> " + output.string() + "'");
-    const auto bell_count = [&] {
-        const std::string bytes = file_bytes(output);
-        return std::count(bytes.begin(), bytes.end(), '\a');
-    };
-    answer("WHICH DISPLAY DO YOU WISH TO USE?", "C");
-    answer("previously stored menu?", "N");
-    answer("F1-INSTRUCTIONS", "F10");
-    ASSERT_TRUE(session.wait_for("your newly created menu?"));
-    const auto before = bell_count();
-    session.send_keys("-l " + std::string(99, 'q') + "N" + std::string(200, 'q'));
-    // 15 wrong keys and the full buffer beep; a 16th key may have been read
-    // before the paste's rest came.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (bell_count() < before + 16 && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    session.send_keys("N");
-    ASSERT_TRUE(session.wait_for("another new menu?"));
-    EXPECT_GE(bell_count(), before + 16);
-    EXPECT_LE(bell_count(), before + 17);
-    session.send_keys("N");
-    expect_terminal_restored();
 }
 
 // A click in the painted rows puts the cursor there, through a real tmux:
@@ -283,5 +259,116 @@ TEST(TmuxEscapeTime, LongWaitIsExplainedBeforeTheDisplayQuestion) {
         EXPECT_EQ(session.screen().find("tmux holds"), std::string::npos) << test_case.name;
     }
 }
+
+} // namespace
+
+namespace {
+
+// A tmux server of its own running panelix, with the terminal's alternate
+// screen on or off, and every byte panelix writes kept as tmux passes them
+// to a pipe (panelix starts once the pipe is there); the shell takes a
+// last line after panelix with cat -v.
+class PasteRun : public testing::TestWithParam<bool> {
+  protected:
+    PasteRun() {
+        session.tmux("pipe-pane -O 'cat >> " + output.string() + "'");
+        session.send_keys("Enter");
+    }
+
+    // Sends keys once the screen shows the text.
+    void answer(const std::string& text, const std::string& keys) {
+        ASSERT_TRUE(session.wait_for(text));
+        session.send_keys(keys);
+    }
+
+    // Pastes a text as the terminal pastes it: bracketed where the program
+    // asked for it, its bytes as they are (LF stays LF).
+    void paste(const std::string& text) {
+        write_file(folder.path / "buffer", text);
+        session.tmux("load-buffer " + (folder.path / "buffer").string());
+        session.tmux("paste-buffer -p -r");
+    }
+
+    // Waits until the first rows of the pane are these, as capture-pane
+    // shows them (without trailing blanks).
+    testing::AssertionResult wait_for_rows(const std::vector<std::string>& rows) const {
+        std::string wanted;
+        for (const std::string& row : rows)
+            wanted += row + "\n";
+        std::string shown;
+        if (poll_until(
+                [&] {
+                    shown = session.screen();
+                    return shown.compare(0, wanted.size(), wanted) == 0;
+                },
+                std::chrono::seconds(30)))
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "the pane shows:\n" << shown;
+    }
+
+    // The bells panelix has rung so far.
+    long bell_count() const {
+        const std::string bytes = file_bytes(output);
+        return std::count(bytes.begin(), bytes.end(), '\a');
+    }
+
+    TempFolder folder{"panelix-paste"};
+    const std::filesystem::path output = folder.path / "output";
+    TmuxSession session{
+        std::string("panelix-paste-") + (GetParam() ? "alt" : "noalt"),
+        "read start; " + no_start_pause + PANELIX_PATH +
+            "; echo panelix status $?; cat -v >after.txt; echo cat ended; sleep 120",
+        folder.path, 25, GetParam()};
+};
+
+// Seventy characters as one burst of keys and as a paste land whole on
+// row 1; a paste of three lines (LF and CR LF ends) lands on three rows;
+// 300 wrong keys and N at the store question ring a few bells and the N
+// answers. Bracketed paste is off once panelix has ended.
+TEST_P(PasteRun, BurstsAndPastesLandWhole) {
+    const std::string text =
+        "Customer number, name and address of each account; 70 characters long.";
+    ASSERT_EQ(text.size(), 70u);
+    answer("WHICH DISPLAY DO YOU WISH TO USE?", "C");
+    answer("previously stored menu?", "N");
+    answer("F1-INSTRUCTIONS", "-l '" + text + "'");
+    ASSERT_TRUE(wait_for_rows({text}));
+
+    session.send_keys("F10");
+    ASSERT_TRUE(session.wait_for("your newly created menu?"));
+    const long bells = bell_count();
+    session.send_keys("-l " + std::string(300, 'q') + "N");
+    ASSERT_TRUE(session.wait_for("another new menu?"));
+    EXPECT_LE(bell_count() - bells, 3);
+
+    session.send_keys("Y");
+    answer("previously stored menu?", "N");
+    ASSERT_TRUE(session.wait_for("F1-INSTRUCTIONS"));
+    ASSERT_TRUE(wait_for_rows({""}));
+    paste(text);
+    ASSERT_TRUE(wait_for_rows({text}));
+    session.send_keys("Home Down Down");
+    paste("one\ntwo\r\nthree");
+    ASSERT_TRUE(wait_for_rows({text, "", "one", "two", "three"}));
+    EXPECT_EQ(session.tmux("display -p '#{cursor_x} #{cursor_y}'"), "5 4\n");
+
+    session.send_keys("F10");
+    answer("your newly created menu?", "N");
+    answer("another new menu?", "N");
+    ASSERT_TRUE(session.wait_for("panelix status 0"));
+    EXPECT_TRUE(session.terminal_restored());
+    const std::string sent = file_bytes(output);
+    EXPECT_NE(sent.find("\x1b[?2004h"), std::string::npos);
+    EXPECT_GT(sent.rfind("\x1b[?2004l"), sent.rfind("\x1b[?2004h"));
+    paste("after\n");
+    session.send_keys("C-d");
+    ASSERT_TRUE(session.wait_for("cat ended"));
+    EXPECT_EQ(file_bytes(folder.path / "after.txt"), "after\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, PasteRun, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "AlternateScreen" : "NoAlternateScreen";
+                         });
 
 } // namespace
