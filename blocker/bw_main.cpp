@@ -1,6 +1,7 @@
 // bw, the source blocking utility: checks the block structure of a dBASE
 // command file and lists it with the blocks drawn in the margin.
 #include "blocker/check_mode.h"
+#include "blocker/lsp_server.h"
 #include "blocker/run_driver.h"
 
 #include <clocale>
@@ -16,6 +17,7 @@ namespace {
 constexpr std::string_view help_text =
     "Usage: bw <source name> [<file name>] [/p] [/g] [/f] [/c | /x]\n"
     "       bw --check [--dialect=dbase3|clipper|foxpro] FILE...\n"
+    "       bw --lsp\n"
     "       bw --help | --version\n"
     "\n"
     "Checks the nesting of the control structures of a dBASE command file and\n"
@@ -32,7 +34,11 @@ constexpr std::string_view help_text =
     "--check writes no listing: one line per nesting error, as compilers do,\n"
     "  FILE:LINE: error: message\n"
     "for editors and CI; a FILE without extension is FILE.PRG when there is\n"
-    "one. Exit status: 0 no finding, 2 findings, 1 a file could not be read.\n";
+    "one. Exit status: 0 no finding, 2 findings, 1 a file could not be read.\n"
+    "\n"
+    "--lsp serves an editor over standard input and output with the Language\n"
+    "  Server Protocol: the findings as diagnostics while typing, folding\n"
+    "  ranges, routines as symbols, matching block keywords, re-indentation.\n";
 
 // Whether the user's locale writes text in UTF-8.
 bool locale_is_utf8() {
@@ -53,6 +59,11 @@ int main(int argc, char** argv) {
     if (argc == 2 && std::string_view(argv[1]) == "--version") {
         std::printf("bw A1.0 (dBASE kit %s)\n", KIT_VERSION);
         return std::fflush(stdout) == 0 ? 0 : 1;
+    }
+    if (argc == 2 && std::string_view(argv[1]) == "--lsp") {
+        // An editor that goes away is seen as a failed write, not a signal.
+        std::signal(SIGPIPE, SIG_IGN);
+        return run_language_server(0, 1);
     }
     if (argc >= 2 && std::string_view(argv[1]) == "--check")
         return run_check(std::vector<std::string>(argv + 2, argv + argc));
