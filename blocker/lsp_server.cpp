@@ -377,8 +377,10 @@ void handle_message(ServerState& state, const json& message) {
     if (has_id && !id_sound)
         return invalid("the message's id must be a number or a string");
     static const json no_params = json::object();
+    // Clients send null for the requests without parameters, too.
     auto params_at = message.find("params");
-    const json& params = params_at == message.end() ? no_params : *params_at;
+    const json& params =
+        params_at == message.end() || params_at->is_null() ? no_params : *params_at;
     const std::string& name = method->get_ref<const std::string&>();
     if (!params.is_object() && !params.is_array()) {
         std::string why = name + ": params must be an object or an array";
