@@ -206,21 +206,37 @@ json highlights_json(const Document& document, const Outline& outline, Position 
     return highlights;
 }
 
-// An edit for each line whose indentation is not the one its depth asks
-// for; blank lines and verbatim lines stay as they are.
+namespace {
+
+// The indentation a line should have: its statement's level, or moved
+// with its statement's first line.
+std::string wanted_indentation(const Document& document, const Outline& outline, std::size_t line,
+                               IndentOptions options) {
+    const LineIndent& indent = outline.lines[line];
+    if (indent.role == LineRole::statement)
+        return statement_indentation(indent.level, options);
+    const LineIndent& first = outline.lines[indent.first_line];
+    return continuation_indentation(leading_blanks(line_text(document, indent.first_line)),
+                                    statement_indentation(first.level, options),
+                                    leading_blanks(line_text(document, line)), options);
+}
+
+} // namespace
+
+// An edit for each line whose indentation is not the one it should have;
+// blank lines and verbatim lines stay as they are.
 json indentation_edits_json(const Document& document, const Outline& outline, IndentOptions options,
                             std::size_t first, std::size_t last) {
     json edits = json::array();
     for (const Finding& finding : outline.findings)
         if (finding.severity == Severity::error)
             return edits;
-    last = std::min(last, outline.lines.size() - 1);
     for (std::size_t line = first; line <= last && line < outline.lines.size(); ++line) {
         std::string_view text = line_text(document, line);
         std::string_view old_indent = leading_blanks(text);
         if (old_indent.size() == text.size() || outline.lines[line].role == LineRole::verbatim)
             continue;
-        std::string indent = line_indentation(outline.lines[line], options);
+        std::string indent = wanted_indentation(document, outline, line, options);
         if (indent == old_indent)
             continue;
         edits.push_back(
