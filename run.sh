@@ -1,9 +1,10 @@
 #!/bin/sh
-# Builds the three programs and starts panelix. As root, installs the build
+# Builds the three programs and starts panelix in the folder run.sh was
+# called from, so that its files land there. As root, installs the build
 # tools (cmake, g++) and the JSON library bw uses (nlohmann-json3-dev) first
 # when they are missing.
 set -eu
-cd "$(dirname "$0")"
+kit=$(cd "$(dirname "$0")" && pwd)
 
 missing=""
 command -v cmake >/dev/null || missing="$missing cmake"
@@ -19,6 +20,9 @@ if [ -n "$missing" ]; then
     apt-get install -y -qq $missing >/dev/null
 fi
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j "$(nproc)" --target panelix bw headmend console_probe
-exec ./build/painter/panelix
+# The test command builds in the same folder with warnings as errors and the
+# tests; both are set here, so that the user's build is neither.
+cmake -S "$kit" -B "$kit/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DKIT_TESTS=OFF -DKIT_WARNINGS_AS_ERRORS=OFF >/dev/null
+cmake --build "$kit/build" -j "$(nproc)" --target panelix bw headmend console_probe
+exec "$kit/build/painter/panelix"

@@ -105,7 +105,7 @@ void beep(Console& console) {
 // A tone of a frequency (37 Hz or more) for a number of clock ticks.
 void sound(Console& console, int frequency, int ticks) {
     if (frequency < 37 || frequency > 32767 || ticks < 0 || ticks > 65535) {
-        throw RunError(5, console.error_location);
+        throw RunError(RunErrorNumber::illegal_function_call, console.error_location);
     }
     if (console.scripted) {
         console.script.tones.push_back(Tone{frequency, ticks});

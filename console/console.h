@@ -63,7 +63,8 @@ struct Console {
     TerminalEnd terminal;
     OpenFiles files;
 
-    // One console owns the terminal: a copy would give it back twice.
+    // Moved, never copied: its terminal descriptors and open files have one
+    // holder, which release_console and close_all_files give back once.
     Console() = default;
     Console(const Console&) = delete;
     Console& operator=(const Console&) = delete;

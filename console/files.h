@@ -1,14 +1,15 @@
 // Files as the PC programs use them: text output and input files, record
-// files of fixed-length records in 128-byte blocks, found by name regardless
-// of letter case. Files are numbered; every open file is in OpenFiles so that
-// all of them can be closed at once.
+// files of fixed-length records, found by name regardless of letter case.
+// Files are numbered; every open file is in OpenFiles so that all of them
+// can be closed at once.
 #pragma once
 
-#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
-#include <sys/types.h>
+
+#include "console/descriptor_io.h"
+#include "console/file_names.h"
 
 struct Console;
 
@@ -36,7 +37,8 @@ bool at_end(Console& console, int file);
 
 // Record files: records numbered from 1; a missing file is created unless
 // it must exist (error 53); record 0 is error 63; bytes beyond the end read
-// as 0; writing beyond the end grows the file to whole 128-byte blocks.
+// as 0; writing beyond the end grows the file to the end of the record
+// written, never further, so that a data file ends where its bytes end.
 int open_record_file(Console& console, const std::string& name, int record_length, bool must_exist);
 // A new record file written like a text output file: it takes the place of
 // the file of its name only when it is closed.
@@ -48,22 +50,3 @@ void close_file(Console& console, int file);
 // Closes every file; new files not yet closed are dropped unfinished.
 void close_all_files(Console& console);
 void delete_file(Console& console, const std::string& name);
-
-// The path of an existing file whose name matches regardless of letter case,
-// or the name itself when none does.
-std::string find_file(const std::string& name);
-
-// Record buffer slices; a slice beyond the record is error 50.
-void set_slice(std::string& record, std::size_t offset, std::size_t width, const std::string& text);
-void put_le16(std::string& record, std::size_t offset, std::uint16_t value);
-void put_le32(std::string& record, std::size_t offset, std::uint32_t value);
-std::uint16_t get_le16(const std::string& record, std::size_t offset);
-std::uint32_t get_le32(const std::string& record, std::size_t offset);
-
-// Reads `count` bytes at `offset` of a descriptor, fewer only where the file
-// ends; a signal that asks the program to end ends the read. The number of
-// bytes read, or -1 with errno set.
-ssize_t read_at(int fd, char* bytes, std::size_t count, off_t offset);
-// Writes all `length` bytes at `offset` of a descriptor; false with errno
-// set when that fails.
-bool write_all_at(int fd, const char* bytes, std::size_t length, off_t offset);

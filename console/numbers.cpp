@@ -58,7 +58,8 @@ std::string number_text(const Console& console, double value) {
         return sign + std::to_string(static_cast<long>(magnitude));
     }
     if (!std::isfinite(magnitude)) {
-        throw RunError(6, console.error_location); // beyond the single-precision range
+        throw RunError(RunErrorNumber::overflow,
+                       console.error_location); // beyond the single-precision range
     }
     return sign + unsigned_digits(magnitude);
 }

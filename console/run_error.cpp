@@ -51,9 +51,14 @@ const std::map<int, std::string>& message_table() {
 } // namespace
 
 // An error with its number and the program step where it happened.
-RunError::RunError(int error_number, int error_location)
-    : std::runtime_error(error_message(error_number)), number(error_number),
-      location(error_location) {}
+RunError::RunError(RunErrorNumber error_number, int error_location)
+    : std::runtime_error(error_message(static_cast<int>(error_number))),
+      number(static_cast<int>(error_number)), location(error_location) {}
+
+// Compares the numbers.
+bool RunError::is(RunErrorNumber error_number) const {
+    return number == static_cast<int>(error_number);
+}
 
 // The message shown for an error number.
 std::string error_message(int error_number) {
@@ -63,27 +68,27 @@ std::string error_message(int error_number) {
 }
 
 // The numbered error that an operating system failure stands for.
-int error_number_for_errno(int errno_value) {
+RunErrorNumber error_number_for_errno(int errno_value) {
     switch (errno_value) {
     case ENOENT:
     case ENOTDIR:
-        return 53;
+        return RunErrorNumber::file_not_found;
     case ENOSPC:
     case EDQUOT:
     case EFBIG: // past the file size limit
-        return 61;
+        return RunErrorNumber::disk_full;
     case EROFS:
     case EACCES:
     case EPERM:
-        return 70;
+        return RunErrorNumber::disk_write_protect;
     case ENAMETOOLONG:
     case EILSEQ:
-        return 64;
+        return RunErrorNumber::bad_file_name;
     case EMFILE:
     case ENFILE:
-        return 67;
+        return RunErrorNumber::too_many_files;
     default:
-        return 57;
+        return RunErrorNumber::device_io_error;
     }
 }
 

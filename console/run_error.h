@@ -5,17 +5,36 @@
 #include <stdexcept>
 #include <string>
 
+// The numbers of the run-time errors that the kit raises itself.
+enum class RunErrorNumber : int {
+    illegal_function_call = 5,
+    overflow = 6,
+    field_overflow = 50,
+    bad_file_number = 52,
+    file_not_found = 53,
+    bad_file_mode = 54,
+    device_io_error = 57,
+    disk_full = 61,
+    input_past_end = 62,
+    bad_record_number = 63,
+    bad_file_name = 64,
+    too_many_files = 67,
+    disk_write_protect = 70,
+};
+
 struct RunError : std::runtime_error {
     int number;
     int location;
-    RunError(int error_number, int error_location);
+    RunError(RunErrorNumber error_number, int error_location);
+    // Whether this is the error of that number.
+    bool is(RunErrorNumber error_number) const;
 };
 
 // The message of an error number: "File not found" for 53, and so on.
 std::string error_message(int error_number);
 
 // The error number for an operating system errno value.
-int error_number_for_errno(int errno_value);
+RunErrorNumber error_number_for_errno(int errno_value);
 
 // Thrown by the script end when a test's keys run out, so that a whole run
 // ends with a clear failure instead of a hang.

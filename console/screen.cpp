@@ -12,7 +12,7 @@ constexpr int zone_width = 14;
 
 // Error 5, for positions and colour numbers out of range.
 [[noreturn]] void illegal_call(const Console& console) {
-    throw RunError(5, console.error_location);
+    throw RunError(RunErrorNumber::illegal_function_call, console.error_location);
 }
 
 // The attribute byte of the current colours.

@@ -14,16 +14,6 @@ std::string dbase_field_name(const std::string& name) {
     return area;
 }
 
-// An unsigned integer, lowest byte first.
-std::string little_endian_bytes(std::uint32_t value, std::size_t width) {
-    std::string bytes(width, '\0');
-    for (std::size_t i = 0; i < width; ++i) {
-        bytes[i] = static_cast<char>(value % 256);
-        value /= 256;
-    }
-    return bytes;
-}
-
 // The 32-byte header, the descriptors, then 13 and 0.
 int dbase3_header_length(std::size_t field_count) {
     return static_cast<int>(dbase3_descriptors_offset + dbase3_descriptor_size * field_count + 2);
@@ -97,8 +87,9 @@ std::string descriptor_bytes(const Dbase2FieldDescriptor& descriptor) {
     return bytes;
 }
 
-// Header, descriptors, 13, 0 and the end-of-file mark at HL, in whole
-// 128-byte blocks of which the last holds at least the mark.
+// Header, descriptors, 13, 0 and the end-of-file mark at HL, the last
+// byte: the first record goes where the mark stands, and a reader that
+// counts records from the file's size finds none.
 std::string dbase3_file_bytes(const std::vector<DbfField>& fields) {
     Dbase3Header header;
     header.header_length = static_cast<std::uint16_t>(dbase3_header_length(fields.size()));
@@ -113,12 +104,11 @@ std::string dbase3_file_bytes(const std::vector<DbfField>& fields) {
     bytes += static_cast<char>(descriptor_terminator);
     bytes += '\0';
     bytes += static_cast<char>(end_of_file_mark);
-    bytes.resize((bytes.size() + dbf_block_size - 1) / dbf_block_size * dbf_block_size, '\0');
     return bytes;
 }
 
 // Header, at most 32 descriptors, 13 after the last one, the end-of-file
-// mark at 521, 1024 bytes in all. The record length counts the described
+// mark at 521 as the last byte, 522 bytes in all. The record length counts the described
 // fields only, so that it matches the records dBASE II would write.
 std::string dbase2_file_bytes(const std::vector<DbfField>& fields) {
     std::vector<DbfField> described(

@@ -6,13 +6,14 @@
 //   DbfField{name, width}              one character field of a new file
 //   dbase_field_name(name)             the 10-byte name area of a descriptor
 //   dbase3_file_bytes(fields)          a whole empty dBASE III file (n = 1..128
-//                                      fields; length a multiple of 128 > HL)
-//   dbase2_file_bytes(fields)          a whole empty dBASE II file (1024 bytes;
+//                                      fields; HL + 1 bytes, the mark last)
+//   dbase2_file_bytes(fields)          a whole empty dBASE II file (522 bytes;
 //                                      only the first 32 fields are described)
 //   dbase3_header_length(n)            HL = 32 * n + 34
 //   dbase3_terminator_offset(HL)       where the 13 after the descriptors lies
 //   dbase_record_length(fields)        RL = 1 + the sum of the widths
 //   little_endian_bytes(value, width)  an unsigned integer, low byte first
+//                                      (with the record fields' other codecs)
 //   header_record_* slices             the 12-byte header record that headmend
 //                                      reads from a dBASE III file
 //   the format, size and marker constants below.
@@ -22,6 +23,8 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "dbf/record_fields.h"
 
 // One character field of a new data file: its name as typed and its width.
 struct DbfField {
@@ -43,7 +46,7 @@ inline constexpr std::size_t dbase3_descriptor_size = 32;
 inline constexpr std::size_t dbase2_descriptors_offset = 8;
 inline constexpr std::size_t dbase2_max_descriptors = 32;
 inline constexpr std::size_t dbase2_end_of_file_offset = 521;
-inline constexpr std::size_t dbase2_file_length = 1024;
+inline constexpr std::size_t dbase2_file_length = dbase2_end_of_file_offset + 1;
 inline constexpr std::size_t dbase3_descriptors_offset = 32;
 inline constexpr std::size_t dbase3_max_fields = 128;
 inline constexpr std::size_t dbf_block_size = 128;
@@ -104,9 +107,6 @@ struct Dbase2FieldDescriptor {
 // The name area: the name up to its first space, at most 10 characters,
 // a-z made capitals, the rest of the 10 bytes zero.
 std::string dbase_field_name(const std::string& name);
-
-// An unsigned integer as `width` bytes, lowest byte first.
-std::string little_endian_bytes(std::uint32_t value, std::size_t width);
 
 // HL of a dBASE III file with `field_count` fields.
 int dbase3_header_length(std::size_t field_count);

@@ -1,5 +1,5 @@
 // The data file writers: the bytes come from the DBF layouts and go to disk
-// through a record file of 128-byte blocks.
+// as the one record of a record file, so that the file ends with them.
 #include "generators/data_file.h"
 
 #include <string>
@@ -33,11 +33,9 @@ void write_data_file(Console& console, PanelixState& state, const std::string& b
     if (file_exists(console, data_name) && !ask_replace_data_file(console, state))
         return;
     console.error_location = location_data_create;
-    const int file = open_new_record_file(console, data_name, dbf_block_size);
+    const int file = open_new_record_file(console, data_name, static_cast<int>(bytes.size()));
     console.error_location = location_data_write;
-    for (std::size_t block = 0; block * dbf_block_size < bytes.size(); ++block)
-        write_record(console, file, static_cast<long>(block) + 1,
-                     bytes.substr(block * dbf_block_size, dbf_block_size));
+    write_record(console, file, 1, bytes);
     console.error_location = location_data_close;
     close_file(console, file);
 }

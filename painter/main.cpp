@@ -1,5 +1,6 @@
 // The panelix program: takes over the terminal and runs the screen painter.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -17,6 +18,16 @@ const char* const usage_text = "Usage: panelix\n"
                                "\n"
                                "  --help     show this help and exit\n"
                                "  --version  show the version and exit\n";
+
+// The seconds the start banner stays up: five, or the whole number from 0
+// to 5 in PANELIX_START_PAUSE, which the tests of whole runs in a terminal
+// set so as not to wait for the banner in every run.
+int start_pause_seconds() {
+    const char* setting = std::getenv("PANELIX_START_PAUSE");
+    if (setting != nullptr && setting[0] >= '0' && setting[0] <= '5' && setting[1] == '\0')
+        return setting[0] - '0';
+    return 5;
+}
 
 } // namespace
 
@@ -41,7 +52,7 @@ int main(int argc, char** argv) {
     Console& console = *terminal;
     const ConsoleGuard guard{console};
     try {
-        const int status = run_panelix(console);
+        const int status = run_panelix(console, start_pause_seconds());
         release_console(console);
         return status;
     } catch (const EndRequested& end) {

@@ -84,7 +84,7 @@ std::string ask_menu_name(Console& console) {
     return enter_menu_name(console);
 }
 
-// Step 1: loads a stored screen when the user wants one; either way the
+// Loads a stored screen when the user wants one; either way the
 // painting that follows has a history of its own.
 MenuStep ask_load(Console& console, PanelixState& state) {
     start_new_history(state);
@@ -97,7 +97,7 @@ MenuStep ask_load(Console& console, PanelixState& state) {
     return MenuStep::paint;
 }
 
-// Step 3: store the screen, skip it, or go back to painting with Esc.
+// Store the screen, skip it, or go back to painting with Esc.
 MenuStep ask_store(Console& console, PanelixState& state) {
     std::string key = ask_with_box(console, store_menu_box);
     for (;;) {
@@ -116,7 +116,7 @@ MenuStep ask_store(Console& console, PanelixState& state) {
     }
 }
 
-// Step 4: the name, then the generation run; Esc at its overwrite question
+// The name, then the generation run; Esc at its overwrite question
 // asks again whether to store.
 MenuStep name_and_generate(Console& console, PanelixState& state) {
     state.menu_name = ask_menu_name(console);
@@ -125,7 +125,7 @@ MenuStep name_and_generate(Console& console, PanelixState& state) {
     return MenuStep::ask_another;
 }
 
-// Step 5: another menu starts blank; any key but yes or no beeps.
+// Another menu starts blank; any key but yes or no beeps.
 MenuStep ask_another(Console& console, PanelixState& state) {
     for (;;) {
         const std::string key = ask_with_box(console, another_menu_box);
@@ -139,7 +139,7 @@ MenuStep ask_another(Console& console, PanelixState& state) {
     }
 }
 
-// Step 6: the exit message with the time; every file closed.
+// The exit message with the time; every file closed.
 MenuStep leave(Console& console) {
     console.error_location = location_exit;
     clear_screen(console);
@@ -160,7 +160,7 @@ MenuStep run_menu_step(Console& console, PanelixState& state, MenuStep step) {
         warn_of_tmux_escape_time(console);
         clear_screen(console);
         select_display(console, state);
-        show_start_banner(console);
+        show_start_banner(console, state.start_pause_seconds);
         start_new_run_settings(state);
         return MenuStep::ask_load;
     case MenuStep::ask_load:

@@ -12,8 +12,9 @@
 // the error trap and painting goes on afresh. When the terminal end asks to
 // end (a signal), the painted screen is rescued, the terminal given back
 // and the request passed on to main.
-int run_panelix(Console& console) {
+int run_panelix(Console& console, int start_pause_seconds) {
     PanelixState state;
+    state.start_pause_seconds = start_pause_seconds;
     MenuStep step = MenuStep::start;
     use_mouse(console);
     try {

@@ -4,4 +4,6 @@
 
 #include "console/console.h"
 
-int run_panelix(Console& console);
+// The start banner stays up for start_pause_seconds (four to five seconds
+// for the classic five).
+int run_panelix(Console& console, int start_pause_seconds = 5);

@@ -180,13 +180,13 @@ void select_display(Console& console, PanelixState& state) {
         set_up_black_and_white(console, state);
 }
 
-// Prints the banner and pauses for four to five seconds.
-void show_start_banner(Console& console) {
+// Prints the banner and pauses.
+void show_start_banner(Console& console, int pause_seconds) {
     clear_screen(console);
     for (const std::string& line : start_banner)
         print_line(console, line);
     show_screen(console);
-    for (int second = 0; second < 5; ++second)
+    for (int second = 0; second < pause_seconds; ++second)
         wait_next_second(console);
 }
 

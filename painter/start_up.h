@@ -13,9 +13,10 @@ void warn_of_tmux_escape_time(Console& console);
 // screen up; fixes display_choice, text_fg and text_bg.
 void select_display(Console& console, PanelixState& state);
 
-// The five banner lines from row 1, then a pause of four to five seconds in
-// which no key is read.
-void show_start_banner(Console& console);
+// The five banner lines from row 1, then a pause in which no key is read:
+// until the clock has passed a whole second this many times (four to five
+// seconds for five).
+void show_start_banner(Console& console, int pause_seconds);
 
 // Blanks the painted screen and sets the generators' settings of a new run.
 void start_new_run_settings(PanelixState& state);

@@ -144,7 +144,7 @@ bool file_exists(Console& console, const std::string& file_name) {
         close_file(console, open_input(console, file_name));
         return true;
     } catch (const RunError& error) {
-        if (error.number == 53)
+        if (error.is(RunErrorNumber::file_not_found))
             return false;
         throw;
     }

@@ -60,7 +60,8 @@ struct EditHistory {
 };
 
 struct PanelixState {
-    char display_choice = 'B'; // 'C', 'B' or 'M'
+    int start_pause_seconds = 5; // the seconds the start banner stays up
+    char display_choice = 'B';   // 'C', 'B' or 'M'
     int text_fg = 7;
     int text_bg = 0;
     std::array<std::string, work_rows> screen_lines; // index 0 is row 1

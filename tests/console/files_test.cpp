@@ -1,13 +1,17 @@
 // Text and record files: the exact bytes on disk, line reads, record
 // growth, case-insensitive names and the numbered errors.
 #include "console/console.h"
+#include "dbf/record_fields.h"
 
 #include "test_support.h"
 
 #include <climits>
 #include <filesystem>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -68,6 +72,26 @@ TEST_F(Files, ReplacingUnderAnotherCaseKeepsOneFile) {
     EXPECT_FALSE(fs::exists("sub"));
 }
 
+// Only A-Z and a-z are folded: é and É are two names, Latin-1 bytes too;
+// the first match in byte order is taken; a missing part finds nothing.
+TEST_F(Files, OnlyAsciiLettersMatchInAnyCase) {
+    for (const char* name : {"caf\xC3\xA9.prg", "Straße.TXT", "x\xE9.dbf", "b.txt", "B.TXT"})
+        write_file(name, "x");
+    const std::vector<std::pair<std::string, std::optional<std::string>>> cases = {
+        {"CAF\xC3\xA9.PRG", "caf\xC3\xA9.prg"},
+        {"CAF\xC3\x89.PRG", std::nullopt},
+        {"STRAßE.txt", "Straße.TXT"},
+        {"STRASSE.TXT", std::nullopt},
+        {"X\xE9.DBF", "x\xE9.dbf"},
+        {"X\xC9.DBF", std::nullopt},
+        {"b.TXT", "B.TXT"},
+        {"NONE/B.TXT", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& [name, found] : cases)
+        EXPECT_EQ(existing_path(name), found) << name;
+}
+
 TEST_F(Files, InputLinesStopAtCrAndByte26) {
     write_file("in.txt", std::string("one\r\ntwo\nstill\rthree\r\rlast\x1a"
                                      "after",
@@ -89,7 +113,9 @@ TEST_F(Files, InputLinesStopAtCrAndByte26) {
     EXPECT_TRUE(console.files.by_number.empty());
 }
 
-TEST_F(Files, RecordFilesGrowInZeroedBlocks) {
+// A record beyond the end grows the file to that record's end, no further;
+// the gap before it reads as zeros.
+TEST_F(Files, RecordFilesGrowToTheLastRecordWritten) {
     const int file = open_record_file(console, "DATA.DBF", 12, false);
     std::string record(12, '\0');
     set_slice(record, 0, 4, "ABCDEF");
@@ -97,12 +123,12 @@ TEST_F(Files, RecordFilesGrowInZeroedBlocks) {
     put_le16(record, 8, 0x1234);
     put_le16(record, 10, 0xBEEF);
     write_record(console, file, 11, record);
-    EXPECT_EQ(fs::file_size("DATA.DBF"), 256u);
+    EXPECT_EQ(fs::file_size("DATA.DBF"), 132u);
     EXPECT_EQ(read_record(console, file, 11), record);
     EXPECT_EQ(read_record(console, file, 1), std::string(12, '\0'));
     EXPECT_EQ(read_record(console, file, 30), std::string(12, '\0'));
     write_record(console, file, 1, std::string(12, 'r'));
-    EXPECT_EQ(fs::file_size("DATA.DBF"), 256u);
+    EXPECT_EQ(fs::file_size("DATA.DBF"), 132u);
     EXPECT_EQ(error_of([&] { read_record(console, file, 0); }), 63);
     EXPECT_EQ(error_of([&] { write_record(console, file, 0, record); }), 63);
     EXPECT_EQ(error_of([&] { read_record(console, file, LONG_MAX); }), 63);
@@ -110,8 +136,8 @@ TEST_F(Files, RecordFilesGrowInZeroedBlocks) {
     close_file(console, file);
     const std::string bytes = file_bytes("DATA.DBF");
     EXPECT_EQ(bytes.substr(0, 12), std::string(12, 'r'));
-    EXPECT_EQ(bytes.substr(120, 12), std::string("ABCDx   \x34\x12\xef\xbe", 12));
-    EXPECT_EQ(bytes.substr(132), std::string(256 - 132, '\0'));
+    EXPECT_EQ(bytes.substr(12, 108), std::string(108, '\0'));
+    EXPECT_EQ(bytes.substr(120), std::string("ABCDx   \x34\x12\xef\xbe", 12));
     EXPECT_EQ(get_le16(record, 8), 0x1234);
     put_le32(record, 0, 0x01020304);
     EXPECT_EQ(record.substr(0, 4), "\x04\x03\x02\x01");
@@ -172,7 +198,7 @@ TEST_F(Files, NewFilesReplaceTheOldOnlyWhenClosed) {
     close_file(console, records);
     EXPECT_EQ(file_names("."), (std::vector<std::string>{"DATA.DBF", "menu.txt"}));
     EXPECT_EQ(file_bytes("menu.txt"), "new\r\n" + std::string(123, '\x1a'));
-    EXPECT_EQ(file_bytes("DATA.DBF"), "abcd" + std::string(124, '\0'));
+    EXPECT_EQ(file_bytes("DATA.DBF"), "abcd");
     EXPECT_EQ(fs::status("menu.txt").permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 
@@ -183,7 +209,7 @@ TEST_F(Files, NewFilesReplaceTheOldOnlyWhenClosed) {
     close_all_files(console);
     EXPECT_EQ(file_names("."), (std::vector<std::string>{"DATA.DBF", "menu.txt"}));
     EXPECT_EQ(file_bytes("menu.txt"), "new\r\n" + std::string(123, '\x1a'));
-    EXPECT_EQ(file_bytes("DATA.DBF"), "abcd" + std::string(124, '\0'));
+    EXPECT_EQ(file_bytes("DATA.DBF"), "abcd");
 }
 
 // A symbolic link keeps pointing at the file, which gets the new contents;

@@ -1,16 +1,11 @@
 // Scripted keys, the scripted clock and tones, and the prompted line entry.
 #include "console/console.h"
 #include "console/key_names.h"
+#include "screen_pictures.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-// A grid row as text without its trailing blanks.
-std::string trimmed_row(const Console& console, int row) {
-    std::string text = row_text(console, row);
-    return text.substr(0, text.find_last_not_of(' ') + 1);
-}
 
 TEST(ScriptKeys, NamesAndText) {
     const std::vector<std::string> keys = script_keys(

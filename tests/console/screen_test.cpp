@@ -1,6 +1,7 @@
 // The grid rules: numbers as text, printing with wrap, scroll and control
 // codes, the cursor, colours and cell access, on the scripted console.
 #include "console/console.h"
+#include "screen_pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -34,12 +35,6 @@ TEST(Numbers, RoundHalvesAwayFromZero) {
     EXPECT_EQ(round_to_integer(-2.5), -3);
     EXPECT_EQ(round_to_integer(2.49), 2);
     EXPECT_EQ(round_to_integer(-0.4), 0);
-}
-
-// The grid rows as text with trailing blanks removed, for readable checks.
-std::string trimmed_row(const Console& console, int row) {
-    std::string text = row_text(console, row);
-    return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 
 TEST(Printing, ItemThatDoesNotFitStartsANewLine) {
@@ -196,12 +191,12 @@ TEST(Messages, ErrorTable) {
     EXPECT_EQ(error_message(53), "File not found");
     EXPECT_EQ(error_message(62), "Input past end");
     EXPECT_EQ(error_message(1), "Unprintable error");
-    EXPECT_EQ(error_number_for_errno(ENOENT), 53);
-    EXPECT_EQ(error_number_for_errno(ENOSPC), 61);
-    EXPECT_EQ(error_number_for_errno(EACCES), 70);
-    EXPECT_EQ(error_number_for_errno(ENAMETOOLONG), 64);
-    EXPECT_EQ(error_number_for_errno(EMFILE), 67);
-    EXPECT_EQ(error_number_for_errno(EIO), 57);
+    EXPECT_EQ(static_cast<int>(error_number_for_errno(ENOENT)), 53);
+    EXPECT_EQ(static_cast<int>(error_number_for_errno(ENOSPC)), 61);
+    EXPECT_EQ(static_cast<int>(error_number_for_errno(EACCES)), 70);
+    EXPECT_EQ(static_cast<int>(error_number_for_errno(ENAMETOOLONG)), 64);
+    EXPECT_EQ(static_cast<int>(error_number_for_errno(EMFILE)), 67);
+    EXPECT_EQ(static_cast<int>(error_number_for_errno(EIO)), 57);
 }
 
 TEST(Adapters, MemoryTestAnswersOnlyWherePresent) {

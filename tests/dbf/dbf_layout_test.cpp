@@ -58,9 +58,9 @@ TEST(LittleEndianBytes, LowByteFirst) {
     EXPECT_EQ(little_endian_bytes(65535, 2), "\xff\xff");
 }
 
-TEST(Dbase3File, OneFieldIsOneBlockWithTheListedBytes) {
+TEST(Dbase3File, OneFieldEndsWithItsEndOfFileMark) {
     const std::string bytes = dbase3_file_bytes({{"Custname", 10}});
-    ASSERT_EQ(bytes.size(), 128u);
+    ASSERT_EQ(bytes.size(), 67u);
     std::map<std::size_t, int> expected = {{0, 3},   {1, 84},  {2, 11},  {3, 11},  {8, 66},
                                            {10, 11}, {43, 67}, {48, 10}, {64, 13}, {66, 26}};
     const std::string name = "CUSTNAME";
@@ -74,30 +74,32 @@ struct LengthCase {
     int fields;
     int header_length;
     std::size_t file_length;
+    std::string length_bytes;   // bytes 8-11: the header's and a record's length
+    std::string last_name_area; // the last descriptor's first 10 bytes
+    int last_width;
 };
 
 TEST(Dbase3File, LengthsAndEndOfFileMark) {
     const std::vector<LengthCase> cases = {
-        {1, 66, 128}, {2, 98, 128}, {3, 130, 256}, {128, 4130, 4224}};
+        {1, 66, 67, std::string("\x42\x00\x02\x00", 4), std::string("F1\0\0\0\0\0\0\0\0", 10), 1},
+        {2, 98, 99, std::string("\x62\x00\x04\x00", 4), std::string("F2\0\0\0\0\0\0\0\0", 10), 2},
+        {3, 130, 131, std::string("\x82\x00\x07\x00", 4), std::string("F3\0\0\0\0\0\0\0\0", 10), 3},
+        {128, 4130, 4131, "\x22\x10\x05\x11", std::string("F128\0\0\0\0\0\0", 10), 50},
+    };
     for (const LengthCase& c : cases) {
         const std::vector<DbfField> fields = numbered_fields(c.fields);
         const std::string bytes = dbase3_file_bytes(fields);
         EXPECT_EQ(dbase3_header_length(fields.size()), c.header_length);
         ASSERT_EQ(bytes.size(), c.file_length) << c.fields;
-        EXPECT_EQ(byte_at(bytes, 8) + 256 * byte_at(bytes, 9), c.header_length);
-        const int record_length = dbase_record_length(fields);
-        EXPECT_EQ(byte_at(bytes, 10) + 256 * byte_at(bytes, 11), record_length);
+        EXPECT_EQ(bytes.substr(8, 4), c.length_bytes) << c.fields;
         const std::size_t hl = static_cast<std::size_t>(c.header_length);
         EXPECT_EQ(byte_at(bytes, hl - 2), 13);
         EXPECT_EQ(byte_at(bytes, hl - 1), 0);
         EXPECT_EQ(byte_at(bytes, hl), 26);
-        for (std::size_t i = hl + 1; i < bytes.size(); ++i) {
-            ASSERT_EQ(byte_at(bytes, i), 0) << i;
-        }
         const std::size_t last = 32 * static_cast<std::size_t>(c.fields);
-        EXPECT_EQ(bytes.substr(last, 10), dbase_field_name(fields.back().name));
+        EXPECT_EQ(bytes.substr(last, 10), c.last_name_area);
         EXPECT_EQ(byte_at(bytes, last + 11), 'C');
-        EXPECT_EQ(byte_at(bytes, last + 16), fields.back().width);
+        EXPECT_EQ(byte_at(bytes, last + 16), c.last_width);
     }
     const std::string big = dbase3_file_bytes(numbered_fields(128));
     EXPECT_EQ(byte_at(big, 8), 34);
@@ -112,9 +114,9 @@ TEST(Dbase3File, TerminatorOffsetOfAHeaderLength) {
     }
 }
 
-TEST(Dbase2File, OneFieldIsAlways1024Bytes) {
+TEST(Dbase2File, OneFieldIsAlways522Bytes) {
     const std::string bytes = dbase2_file_bytes({{"Custname", 10}});
-    ASSERT_EQ(bytes.size(), 1024u);
+    ASSERT_EQ(bytes.size(), 522u);
     // Record count 0; date 11-11-84; record length 11.
     std::map<std::size_t, int> expected = {{0, 2},   {3, 11},  {4, 11},  {5, 84},  {6, 11},
                                            {19, 67}, {20, 10}, {24, 13}, {521, 26}};
@@ -126,23 +128,19 @@ TEST(Dbase2File, OneFieldIsAlways1024Bytes) {
 }
 
 TEST(Dbase2File, FortyFieldsDescribeOnlyTheFirst32) {
-    const std::vector<DbfField> fields = numbered_fields(40);
-    const std::string bytes = dbase2_file_bytes(fields);
-    ASSERT_EQ(bytes.size(), 1024u);
-    int described_width = 1;
+    const std::string bytes = dbase2_file_bytes(numbered_fields(40));
+    ASSERT_EQ(bytes.size(), 522u);
     for (std::size_t k = 0; k < 32; ++k) {
         const std::size_t at = 8 + 16 * k;
-        EXPECT_EQ(bytes.substr(at, 10), dbase_field_name(fields[k].name));
+        const std::string name = "F" + std::to_string(k + 1);
+        EXPECT_EQ(bytes.substr(at, 10), name + std::string(10 - name.size(), '\0'));
         EXPECT_EQ(byte_at(bytes, at + 11), 'C');
-        EXPECT_EQ(byte_at(bytes, at + 12), fields[k].width);
-        described_width += fields[k].width;
+        EXPECT_EQ(byte_at(bytes, at + 12), k + 1);
     }
     EXPECT_EQ(byte_at(bytes, 520), 13);
     EXPECT_EQ(byte_at(bytes, 521), 26);
-    EXPECT_EQ(byte_at(bytes, 6) + 256 * byte_at(bytes, 7), described_width);
-    for (std::size_t i = 522; i < bytes.size(); ++i) {
-        ASSERT_EQ(byte_at(bytes, i), 0) << i;
-    }
+    // The record length of the 32 described fields of widths 1-32: 1 + 528.
+    EXPECT_EQ(bytes.substr(6, 2), std::string("\x11\x02", 2));
 }
 
 TEST(HeaderRecord, SlicesCoverTheFirstTwelveBytes) {
@@ -156,8 +154,8 @@ TEST(HeaderRecord, SlicesCoverTheFirstTwelveBytes) {
     }
     EXPECT_EQ(next, 12u);
     const std::string bytes = dbase3_file_bytes(numbered_fields(3));
-    EXPECT_EQ(bytes.substr(header_record_header_length.offset, 2), little_endian_bytes(130, 2));
-    EXPECT_EQ(bytes.substr(header_record_data_length.offset, 2), little_endian_bytes(7, 2));
+    EXPECT_EQ(bytes.substr(header_record_header_length.offset, 2), std::string("\x82\x00", 2));
+    EXPECT_EQ(bytes.substr(header_record_data_length.offset, 2), std::string("\x07\x00", 2));
 }
 
 } // namespace

@@ -81,6 +81,15 @@ std::string dbase3_readers(const fs::path& path) {
     return python_reader_output(READ_DBF_SCRIPT, {path});
 }
 
+// SheetJS, the dBASE II reader, is installed from npm into tests/node_modules
+// (by CMake or test.sh where npm is there); without it or node the tests
+// that read with it are skipped.
+bool sheetjs_missing() {
+    return !fs::exists(XLSX_MODULE) || run_command("node --version >/dev/null 2>&1").status != 0;
+}
+const char* const sheetjs_missing_message =
+    "SheetJS is not installed: run npm ci in tests/ to read dBASE II files";
+
 // What SheetJS reads from a dBASE II file, given the expected widths.
 std::string dbase2_reader(const fs::path& path, const std::string& widths) {
     return command_output("node " READ_DBASE2_SCRIPT " " XLSX_MODULE " '" + path.string() + "' '" +
@@ -98,6 +107,8 @@ class GenerationRun : public testing::Test {
 };
 
 TEST_F(GenerationRun, WorkedExampleAsDbase2) {
+    if (sheetjs_missing())
+        GTEST_SKIP() << sheetjs_missing_message;
     run_to_exit(start("C") + paint_customer_screen() + store_as("CUST") +
                 Keys{"CUSTNAME", "{Enter}", "N", "Y"} + Keys{"Y", "2"} + leave);
     EXPECT_EQ(file_bytes("CUST.PRG"), customer_command_file("CUST", false));
@@ -120,6 +131,33 @@ TEST_F(GenerationRun, WorkedExampleAsDbase3) {
     EXPECT_EQ(file_bytes("CUST.TXT"), customer_stored_screen());
     EXPECT_EQ(file_bytes("CUST.DBF"), customer_dbase3_file());
     EXPECT_EQ(dbase3_readers(folder / "CUST.DBF"), "dbfread 0 CUSTNAME:C10\ndbf 0 CUSTNAME:C10\n");
+}
+
+// Records as a reader that counts them from the file's size sees them, as
+// Clipper-compatible runtimes do: (size - header length) / record length.
+long records_by_size(const std::string& data, long header_length, long record_length) {
+    return (static_cast<long>(data.size()) - header_length) / record_length;
+}
+
+// The new data files hold no record for a reader that counts by size; a
+// record appended by python3-dbf is then the only one dbfread reads.
+TEST_F(GenerationRun, DataFilesHoldNoRecordsForReadersThatCountBySize) {
+    run_to_exit(start("C") + paint_customer_screen() + store_as("CUST") +
+                Keys{"CUSTNAME", "{Enter}", "N", "Y"} + Keys{"Y", "3"} + Keys{"Y"} +
+                paint_customer_screen() + store_as("OLD") + Keys{"CUSTNAME", "{Enter}", "N", "Y"} +
+                Keys{"Y", "2"} + leave);
+    const std::string dbase3 = file_bytes("CUST.DBF");
+    EXPECT_EQ(dbase3.size(), 67u);
+    EXPECT_EQ(records_by_size(dbase3, 66, 11), 0);
+    const std::string dbase2 = file_bytes("OLD.DBF");
+    EXPECT_EQ(dbase2.size(), 522u);
+    EXPECT_EQ(records_by_size(dbase2, 521, 11), 0);
+
+    EXPECT_EQ(python_reader_output(APPEND_RECORD_SCRIPT, {folder / "CUST.DBF", "SMITH"}),
+              "SMITH\n");
+    const std::string appended = file_bytes("CUST.DBF");
+    EXPECT_EQ(records_by_size(appended, 66, 11), 1);
+    EXPECT_EQ(appended.substr(66, 12), " SMITH     \x1a");
 }
 
 // A name with a comma is asked again ("?Redo from start").
@@ -329,9 +367,11 @@ std::string default_names(int count, const std::string& suffix) {
 }
 
 TEST_F(GenerationRun, FortyFieldsAsDbase2DescribeThirtyTwo) {
+    if (sheetjs_missing())
+        GTEST_SKIP() << sheetjs_missing_message;
     run_to_exit(start("C") + many_fields(40) + Keys{"Y", "2"} + leave);
     const std::string data = file_bytes("MANY.DBF");
-    ASSERT_EQ(data.size(), 1024u);
+    ASSERT_EQ(data.size(), 522u);
     EXPECT_EQ(data.substr(8 + 16 * 31, 3), "V32");
     EXPECT_EQ(data[520], '\x0d');
     EXPECT_EQ(data[521], '\x1a');
@@ -373,7 +413,7 @@ TEST_P(ManyFieldsAsDbase3, ReadersAcceptAllFields) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ManyFieldsAsDbase3,
-                         testing::Values(Dbase3Case{40, 1408}, Dbase3Case{128, 4224}));
+                         testing::Values(Dbase3Case{40, 1315}, Dbase3Case{128, 4131}));
 
 struct ScreenCase {
     const char* title;

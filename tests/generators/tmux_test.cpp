@@ -2,7 +2,6 @@
 // display question to the exit message, and the four files are checked.
 #include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "test_support.h"
@@ -23,20 +22,20 @@ class TmuxRun : public testing::Test {
     // Waits until the terminal's cursor stands in a cell (0-based column and row).
     testing::AssertionResult wait_for_cursor(int column, int row) const {
         const std::string wanted = std::to_string(column) + " " + std::to_string(row) + "\n";
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         std::string shown;
-        while (std::chrono::steady_clock::now() < deadline) {
-            shown = session.tmux("display -p '#{cursor_x} #{cursor_y}'");
-            if (shown == wanted)
-                return testing::AssertionSuccess();
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+        if (poll_until(
+                [&] {
+                    shown = session.tmux("display -p '#{cursor_x} #{cursor_y}'");
+                    return shown == wanted;
+                },
+                std::chrono::seconds(30)))
+            return testing::AssertionSuccess();
         return testing::AssertionFailure() << "the cursor stayed at " << shown;
     }
 
     TempFolder folder{"panelix-tmux"};
     TmuxSession session{"panelix-gen",
-                        std::string(PANELIX_PATH) + "; echo panelix status $?; sleep 120",
+                        no_start_pause + PANELIX_PATH + "; echo panelix status $?; sleep 120",
                         folder.path};
 };
 
@@ -96,7 +95,7 @@ TEST_F(TmuxRun, WorkedExampleFromDisplayQuestionToExit) {
     EXPECT_EQ(file_bytes(folder.path / "CUST.TXT"), console_text_file(rows));
 
     const std::string data = file_bytes(folder.path / "CUST.DBF");
-    ASSERT_EQ(data.size(), 1024u);
+    ASSERT_EQ(data.size(), 522u);
     EXPECT_EQ(data.substr(0, 25), std::string("\x02\x00\x00\x0b\x0b\x54\x0b\x00"
                                               "CUSTNAME\x00\x00\x00"
                                               "C\x0a\x00\x00\x00\x0d",

@@ -30,7 +30,7 @@ const std::string use_stored_box = picture(R"(
                      │                                    │
                      │              ▒░▓▒░▓▒               │
                      │                                    │
-                     │  01-01-2027              12:00:05  │
+                     │  01-01-2027              hh:mm:ss  │
                      │                                    │
                      └────────────────────────────────────┘
 )");
@@ -50,7 +50,7 @@ const std::string store_box = picture(R"(
                      │     Type Y or N or ...             │
                      │     Press ESC to return to menu.   │
                      │                                    │
-                     │  01-01-2027              12:00:06  │
+                     │  01-01-2027              hh:mm:ss  │
                      │                                    │
                      └────────────────────────────────────┘
 )");
@@ -70,7 +70,7 @@ const std::string another_box = picture(R"(
                      │                                    │
                      │              ▒░▓▒░▓▒               │
                      │                                    │
-                     │  01-01-2027              12:00:06  │
+                     │  01-01-2027              hh:mm:ss  │
                      │                                    │
                      └────────────────────────────────────┘
 )");
@@ -117,15 +117,10 @@ const std::string instructions_box = picture(R"(
                      │                                    │
                      │                                    │
                      │              ▒░▓▒░▓▒               │
-                     │  01-01-2027           12:00:06     │
+                     │  01-01-2027           hh:mm:ss     │
                      │                                    │
                      └────────────────────────────────────┘
 )");
-
-// A box whose clock shows another time than 12:00:06.
-std::string at_time(std::string box, const std::string& time) {
-    return box.replace(box.find("12:00:06"), 8, time);
-}
 
 // The display question with and without the monochrome option's row.
 TEST(DisplayQuestion, ListsTheAdaptersAndWaits) {
@@ -421,7 +416,7 @@ TEST_F(WholeRun, PaintStoreAndLeave) {
     rows[0] = row_with(1, "Name:" + codes({2, 32, 218, 196, 191}));
     rows[1] = row_with(11, codes({179}));
     EXPECT_EQ(file_bytes("CUST.TXT"), console_text_file(rows));
-    EXPECT_EQ(row_picture(run.console, 1), "Panelix program (Version 3.3) terminated at 12:00:06");
+    EXPECT_EQ(row_picture(run.console, 1), "Panelix program (Version 3.3) terminated at hh:mm:ss");
     EXPECT_EQ(row_text(run.console, 2), row_with(1, "Thank you for painting with Panelix."));
     EXPECT_EQ(row_text(run.console, 3), blank);
     EXPECT_TRUE(run.console.files.by_number.empty());
@@ -446,10 +441,10 @@ TEST(StoreQuestion, OtherKeysBeep) {
     PanelixRun run = run_keys({"C", "N", "{F10}", "q", "{F1}"});
     ASSERT_TRUE(run.keys_ran_out);
     EXPECT_EQ(beep_count(run.console), 2);
-    EXPECT_EQ(screen_picture(run.console), at_time(store_box, "12:00:07"));
+    EXPECT_EQ(screen_picture(run.console), store_box);
 
     PanelixRun then_no = run_keys({"C", "N", "{F10}", "q", "N"});
-    EXPECT_EQ(screen_picture(then_no.console), at_time(another_box, "12:00:07"));
+    EXPECT_EQ(screen_picture(then_no.console), another_box);
 }
 
 // Esc at "another new menu?" beeps; yes starts a blank screen, and the
@@ -458,7 +453,7 @@ TEST(AnotherMenu, EscBeepsAndYesStartsBlank) {
     PanelixRun asked = run_keys({"C", "N", "X", "{F10}", "N", "{Esc}"});
     ASSERT_TRUE(asked.keys_ran_out);
     EXPECT_EQ(beep_count(asked.console), 1);
-    EXPECT_EQ(screen_picture(asked.console), at_time(another_box, "12:00:07"));
+    EXPECT_EQ(screen_picture(asked.console), another_box);
 
     PanelixRun next =
         run_keys({"C", "N", "X", "{F10}", "N", "{Esc}", "Y", "N", "{Right}", "{Ctrl-Right}"});

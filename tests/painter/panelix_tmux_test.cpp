@@ -8,7 +8,6 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "test_support.h"
@@ -40,8 +39,16 @@ TEST(CommandLine, HelpVersionAndOtherArguments) {
 
 // A tmux server of its own running panelix in an 80 x 25 window; the shell
 // around it notes the terminal mode before and after, then the exit status.
+// The start banner's pause is cut short unless a test asks for it.
 class TmuxRun : public testing::Test {
   protected:
+    explicit TmuxRun(const std::string& pause_setting = no_start_pause)
+        : session{"panelix-core-" +
+                      std::string(testing::UnitTest::GetInstance()->current_test_info()->name()),
+                  "stty -g >mode.before; " + pause_setting + PANELIX_PATH +
+                      "; status=$?; stty -g >mode.after; echo panelix status $status; sleep 120",
+                  folder.path} {}
+
     // Sends keys once the screen shows the text.
     void answer(const std::string& text, const std::string& keys) {
         ASSERT_TRUE(session.wait_for(text));
@@ -66,15 +73,16 @@ class TmuxRun : public testing::Test {
     }
 
     TempFolder folder{"panelix-core"};
-    TmuxSession session{
-        "panelix-core-" +
-            std::string(testing::UnitTest::GetInstance()->current_test_info()->name()),
-        "stty -g >mode.before; " + std::string(PANELIX_PATH) +
-            "; status=$?; stty -g >mode.after; echo panelix status $status; sleep 120",
-        folder.path};
+    TmuxSession session;
 };
 
-TEST_F(TmuxRun, PaintStoreAndLeave) {
+// The runs that keep the start banner up for its whole pause.
+class TmuxRunWithStartPause : public TmuxRun {
+  protected:
+    TmuxRunWithStartPause() : TmuxRun("") {}
+};
+
+TEST_F(TmuxRunWithStartPause, PaintStoreAndLeave) {
     answer("WHICH DISPLAY DO YOU WISH TO USE?", "C");
     ASSERT_TRUE(session.wait_for("Panelix screen painter (Version 3.3)"));
     answer("previously stored menu?", "N");
@@ -118,7 +126,7 @@ TEST_F(TmuxRun, SigtermRescuesThePaintedScreen) {
 
 // SIGTERM during the start banner's pause ends the run at once: the last
 // screen is the banner's, not the question that follows it.
-TEST_F(TmuxRun, SigtermDuringTheStartBannerEndsAtOnce) {
+TEST_F(TmuxRunWithStartPause, SigtermDuringTheStartBannerEndsAtOnce) {
     answer("WHICH DISPLAY DO YOU WISH TO USE?", "C");
     ASSERT_TRUE(session.wait_for("Panelix screen painter (Version 3.3)"));
     terminate_panelix();
@@ -177,12 +185,12 @@ TEST_F(TmuxRun, SigtermEndsTheReadOfAnEndlessStoredScreen) {
         const std::size_t at = text.find(key);
         return at == std::string::npos ? -1 : std::stoll(text.substr(at + key.size()));
     };
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (proc_value("io", "rchar: ") < (1LL << 30)) {
-        ASSERT_GE(proc_value("io", "rchar: "), 0) << "panelix ended early";
-        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "panelix reads nothing";
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    // Until a gibibyte is read, or panelix has ended (nothing to read in /proc).
+    const auto read_so_far = [&] { return proc_value("io", "rchar: "); };
+    ASSERT_TRUE(poll_until([&] { return read_so_far() < 0 || read_so_far() >= (1LL << 30); },
+                           std::chrono::seconds(60), std::chrono::milliseconds(10)))
+        << "panelix reads nothing";
+    ASSERT_GE(read_so_far(), 0) << "panelix ended early";
     EXPECT_LT(proc_value("status", "VmHWM:"), 256 * 1024); // kB
     run_command("kill -TERM " + pid);
     expect_terminal_restored();
@@ -210,10 +218,8 @@ TEST_F(TmuxRun, PasteAtAQuestionKeepsFifteenKeys) {
     session.send_keys("-l " + std::string(99, 'q') + "N" + std::string(200, 'q'));
     // 15 wrong keys and the full buffer beep; a 16th key may have been read
     // before the paste's rest came.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (bell_count() < before + 16 && std::chrono::steady_clock::now() < deadline) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    poll_until([&] { return bell_count() >= before + 16; }, std::chrono::seconds(30),
+               std::chrono::milliseconds(50));
     session.send_keys("N");
     ASSERT_TRUE(session.wait_for("another new menu?"));
     EXPECT_GE(bell_count(), before + 16);

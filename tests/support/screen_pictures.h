@@ -1,6 +1,7 @@
 // Screens as pictures for the tests: what the 25 rows show as UTF-8 text,
-// one line a row, and their attributes as letters, one letter a cell.
-// Expected pictures are written as raw strings that start with a newline.
+// one line a row, every time of day written hh:mm:ss, and their attributes
+// as letters, one letter a cell. Expected pictures are written as raw
+// strings that start with a newline.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,14 +11,20 @@
 
 #include "code_page/code_page.h"
 #include "console/console.h"
+#include "test_support.h"
 
-// One row as a UTF-8 line without its trailing spaces.
+// A grid row's bytes without its trailing spaces.
+inline std::string trimmed_row(const Console& console, int row) {
+    return trimmed(row_text(console, row));
+}
+
+// One row as a UTF-8 line without its trailing spaces, its times of day
+// written hh:mm:ss.
 inline std::string row_picture(const Console& console, int row) {
     std::string line;
     for (int col = 1; col <= screen_cols; ++col)
         line += glyph_utf8(read_cell(console, row, col).ch);
-    line.erase(line.find_last_not_of(' ') + 1);
-    return line;
+    return with_times_of_day_hidden(trimmed(line));
 }
 
 // The rows 1-25 as UTF-8 lines, each without its trailing spaces; the

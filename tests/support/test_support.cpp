@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -16,7 +17,7 @@
 namespace {
 
 // How long a tmux wait lasts, and how often it looks at the pane.
-constexpr auto tmux_deadline = std::chrono::seconds(30);
+constexpr auto tmux_deadline = std::chrono::milliseconds(30000);
 constexpr auto tmux_poll = std::chrono::milliseconds(50);
 
 // A path quoted for the shell (paths here hold no single quote).
@@ -57,6 +58,37 @@ std::string file_bytes(const std::filesystem::path& path) {
 // Writes the file in binary.
 void write_file(const std::filesystem::path& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// Looks at every place where eight characters could form a time.
+std::string with_times_of_day_hidden(std::string text) {
+    const auto digit = [&](std::size_t at) {
+        return std::isdigit(static_cast<unsigned char>(text[at])) != 0;
+    };
+    for (std::size_t at = 0; at + 8 <= text.size(); ++at) {
+        if (digit(at) && digit(at + 1) && text[at + 2] == ':' && digit(at + 3) && digit(at + 4) &&
+            text[at + 5] == ':' && digit(at + 6) && digit(at + 7))
+            text.replace(at, 8, "hh:mm:ss");
+    }
+    return text;
+}
+
+// Cuts after the last character that is not a space.
+std::string trimmed(std::string text) {
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+// Polls the condition with a sleep between the tries.
+bool poll_until(const std::function<bool()>& condition, std::chrono::milliseconds time_limit,
+                std::chrono::milliseconds interval) {
+    const auto deadline = std::chrono::steady_clock::now() + time_limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(interval);
+    }
+    return true;
 }
 
 // Lists and sorts.
@@ -154,16 +186,14 @@ std::string TmuxSession::history_and_screen() const {
 
 // Polls the pane until the text shows or the deadline passes.
 testing::AssertionResult TmuxSession::wait_for(const std::string& text) const {
-    const auto deadline = std::chrono::steady_clock::now() + tmux_deadline;
     std::string shown;
-    while (true) {
-        shown = screen();
-        if (shown.find(text) != std::string::npos)
-            return testing::AssertionSuccess();
-        if (std::chrono::steady_clock::now() >= deadline)
-            break;
-        std::this_thread::sleep_for(tmux_poll);
-    }
+    if (poll_until(
+            [&] {
+                shown = screen();
+                return shown.find(text) != std::string::npos;
+            },
+            tmux_deadline, tmux_poll))
+        return testing::AssertionSuccess();
     return testing::AssertionFailure() << "never showed \"" << text << "\" on:\n" << shown;
 }
 

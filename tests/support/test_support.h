@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +28,19 @@ std::string file_bytes(const std::filesystem::path& path);
 
 // Makes or replaces a file holding exactly these bytes.
 void write_file(const std::filesystem::path& path, const std::string& bytes);
+
+// The text with every time of day (digits in the form 12:34:56) written
+// hh:mm:ss, so that pictures of screens do not depend on how often a run
+// reads the clock.
+std::string with_times_of_day_hidden(std::string text);
+
+// The text without its trailing spaces.
+std::string trimmed(std::string text);
+
+// Asks whether the condition holds every few milliseconds until it does or
+// the time is up; true when it held.
+bool poll_until(const std::function<bool()>& condition, std::chrono::milliseconds time_limit,
+                std::chrono::milliseconds interval = std::chrono::milliseconds(20));
 
 // The names of a folder's entries, sorted.
 std::vector<std::string> file_names(const std::filesystem::path& folder);
@@ -61,6 +76,11 @@ struct WorkingFolder {
     WorkingFolder(const WorkingFolder&) = delete;
     WorkingFolder& operator=(const WorkingFolder&) = delete;
 };
+
+// Put before a panelix command line: the start banner is taken down at once
+// instead of after its pause of four to five seconds, so that a run in a
+// terminal does not wait for it.
+inline const std::string no_start_pause = "PANELIX_START_PAUSE=0 ";
 
 // A tmux server of its own (socket named after the test and the process)
 // with one detached window of 80 columns running a shell command; the

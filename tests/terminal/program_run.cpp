@@ -1,15 +1,14 @@
 // Running a real program in tmux with its terminal's mode noted.
 #include "program_run.h"
 
-#include <cctype>
-
 namespace {
 
 // Writes the launcher into the folder and returns the command that runs it.
 std::string launcher(const TempFolder& folder, const std::string& program,
                      const std::string& setting) {
-    write_file(folder.path / "launch.sh", "stty -g >mode.before\n" + setting +
-                                              " sh -c 'echo $$ >pid; exec \"$0\"' '" + program +
+    write_file(folder.path / "launch.sh", "stty -g >mode.before\n" + setting + " " +
+                                              no_start_pause +
+                                              "sh -c 'echo $$ >pid; exec \"$0\"' '" + program +
                                               "'\n"
                                               "status=$?\n"
                                               "stty -g >mode.after\n"
@@ -52,17 +51,7 @@ testing::AssertionResult ProgramRun::ended_with(int status) const {
 }
 
 std::string ProgramRun::final_screen() const {
-    std::string screen = session.coloured_screen();
-    const auto digit = [&](std::size_t at) {
-        return std::isdigit(static_cast<unsigned char>(screen[at])) != 0;
-    };
-    for (std::size_t at = 0; at + 8 <= screen.size(); ++at) {
-        if (digit(at) && digit(at + 1) && screen[at + 2] == ':' && digit(at + 3) && digit(at + 4) &&
-            screen[at + 5] == ':' && digit(at + 6) && digit(at + 7)) {
-            screen.replace(at, 8, "hh:mm:ss");
-        }
-    }
-    return screen;
+    return with_times_of_day_hidden(session.coloured_screen());
 }
 
 std::string pane(const std::vector<std::string>& lines) {

@@ -13,8 +13,9 @@ struct ProgramRun {
     TempFolder folder;
     TmuxSession session;
 
-    // Starts `program` in its own folder; `setting` is shell text put
-    // before the program's command (a variable, "ulimit -f 2;").
+    // Starts `program` in its own folder (panelix without its start pause);
+    // `setting` is shell text put before the program's command (a
+    // variable, "ulimit -f 2;").
     ProgramRun(const std::string& name, const std::string& program, bool alternate_screen = true,
                const std::string& setting = "");
 
