@@ -170,7 +170,7 @@ GenerationEnd generate_files(Console& console, PanelixState& state) {
     }
     read_earlier_answers(console, state);
     console.error_location = location_stored_screen;
-    save_stored_screen(console, state);
+    save_stored_screen(console, state.menu_name, state.screen_lines);
     write_program_files(console, state);
     if (state.generator.field_table.empty()) {
         clear_screen(console);
