@@ -3,6 +3,7 @@
 #pragma once
 
 #include "console/key_reader.h"
+#include "console/tones.h"
 
 #include <cstdint>
 #include <string>
@@ -25,10 +26,13 @@ struct TerminalEnd {
     int shown_row = 0; // where the terminal's cursor stands, 0 when unknown
     int shown_col = 0;
     bool shown_cursor_visible = false;
-    int shown_attr = -1;        // the attribute whose colours are in effect, -1 when unknown
-    int shown_style = -1;       // adapter and colour burst the cells were drawn for
-    bool mouse_claimed = false; // TERM names a terminal that reports the mouse
-    bool mouse_on = false;      // the program asked for clicks
+    int shown_attr = -1;  // the attribute whose colours are in effect, -1 when unknown
+    int shown_style = -1; // adapter and colour burst the cells were drawn for
+    // TERM names a terminal that reports the mouse; such terminals also
+    // bracket what is pasted, so bracketed paste is on with this too.
+    bool mouse_claimed = false;
+    bool mouse_on = false; // the program asked for clicks
+    ToneTimes tones;       // when the last tone rang
 };
 
 // Whether a terminal of this TERM reports mouse clicks in the SGR form.
