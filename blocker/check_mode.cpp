@@ -89,10 +89,8 @@ std::string_view severity_word(Severity severity) {
 // Writes one finding as its line: "path:LINE: error: message (detail)".
 void write_finding(const std::string& path, const Finding& finding) {
     std::string line = path + ":" + std::to_string(finding.line) + ": " +
-                       std::string(severity_word(finding.severity)) + ": " + finding.message;
-    if (!finding.detail.empty())
-        line += " (" + finding.detail + ")";
-    line += '\n';
+                       std::string(severity_word(finding.severity)) + ": " + finding_text(finding) +
+                       "\n";
     std::fwrite(line.data(), 1, line.size(), stdout);
 }
 

@@ -22,3 +22,8 @@ struct Finding {
     // opened on line 24", "EXIT outside any loop".
     std::string detail;
 };
+
+// The finding's message with what it is about: "message (detail)".
+inline std::string finding_text(const Finding& finding) {
+    return finding.detail.empty() ? finding.message : finding.message + " (" + finding.detail + ")";
+}

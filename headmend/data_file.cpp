@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,7 +19,7 @@ namespace {
 
 // Throws the numbered error of an operating system failure.
 [[noreturn]] void fail_with(int errno_value) {
-    throw RunError(error_number_for_errno(errno_value), 0);
+    throw DataFileError(error_number_for_errno(errno_value), errno_value);
 }
 
 // Whether an entry of this name exists, a dangling symbolic link included.
@@ -28,6 +29,22 @@ bool name_taken(const std::string& name) {
 }
 
 } // namespace
+
+DataFileError::DataFileError(RunErrorNumber error_number, int errno_value)
+    : std::runtime_error(error_message(static_cast<int>(error_number))),
+      number(static_cast<int>(error_number)), system_error(errno_value) {}
+
+bool DataFileError::is(RunErrorNumber error_number) const {
+    return number == static_cast<int>(error_number);
+}
+
+std::string failure_cause(const DataFileError& error) {
+    if (error.system_error == 0) {
+        return error_message(error.number);
+    }
+    return std::string(std::strerror(error.system_error)) + " (" + error_message(error.number) +
+           ")";
+}
 
 DataFile::DataFile(DataFile&& other) noexcept
     : fd(std::exchange(other.fd, -1)), path(std::move(other.path)), device(other.device),
@@ -57,7 +74,7 @@ DataFile::~DataFile() {
 // open(); whatever is not a regular file is refused as missing.
 DataFile open_data_file(const std::string& name, bool writable) {
     if (name.empty() || name.find('\0') != std::string::npos) {
-        throw RunError(RunErrorNumber::bad_file_name, 0);
+        throw DataFileError(RunErrorNumber::bad_file_name, 0);
     }
     DataFile file;
     file.path = find_file(name);
@@ -66,7 +83,7 @@ DataFile open_data_file(const std::string& name, bool writable) {
         fail_with(errno);
     }
     if (!S_ISREG(status.st_mode)) {
-        throw RunError(RunErrorNumber::file_not_found, 0);
+        throw DataFileError(RunErrorNumber::file_not_found, 0);
     }
     const int access = writable ? O_RDWR : O_RDONLY;
     file.fd = ::open(file.path.c_str(), access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
@@ -78,7 +95,7 @@ DataFile open_data_file(const std::string& name, bool writable) {
         fail_with(errno);
     }
     if (!S_ISREG(status.st_mode)) {
-        throw RunError(RunErrorNumber::file_not_found, 0);
+        throw DataFileError(RunErrorNumber::file_not_found, 0);
     }
     file.device = status.st_dev;
     file.inode = status.st_ino;
@@ -168,11 +185,7 @@ void overwrite_start(DataFile& file, const std::string& bytes) {
     const std::string old_bytes =
         read_bytes(file, 0, static_cast<std::size_t>(std::min(length, file.size)));
     const off_t old_size = file.size;
-    off_t new_size = old_size;
-    if (length > old_size) {
-        const auto block = static_cast<off_t>(dbf_block_size);
-        new_size = (length + block - 1) / block * block;
-    }
+    const off_t new_size = std::max(old_size, length);
     const bool written = (new_size == old_size || ::ftruncate(file.fd, new_size) == 0) &&
                          write_all_at(file.fd, bytes.data(), bytes.size(), 0) &&
                          ::fsync(file.fd) == 0;

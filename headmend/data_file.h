@@ -5,9 +5,28 @@
 // failure.
 #pragma once
 
+#include "console/run_error.h"
+
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <sys/types.h>
+
+// A failed operation on a data file: the numbered run-time error and the
+// system's errno value behind it (0 when the system told none, as for a
+// file that is not a regular file).
+struct DataFileError : std::runtime_error {
+    int number;
+    int system_error;
+    DataFileError(RunErrorNumber error_number, int errno_value);
+    // Whether this is the error of that number.
+    bool is(RunErrorNumber error_number) const;
+};
+
+// The cause of a failure as the system names it, beside the classic
+// message: "Permission denied (Disk Write Protect)"; the classic message
+// alone when the system told none.
+std::string failure_cause(const DataFileError& error);
 
 // An open data file; closed when it goes.
 struct DataFile {
@@ -28,6 +47,7 @@ struct DataFile {
 // Opens an existing regular file for reading, or for reading and writing.
 // A missing file and anything that is not a regular file (a folder, a FIFO,
 // a device) is error 53; other failures are the system's numbered error.
+// Every failure below is thrown as DataFileError.
 DataFile open_data_file(const std::string& name, bool writable);
 
 // Whether two open files are one file on the disk (same name, hard link or
@@ -61,7 +81,6 @@ std::string patched_header(const DataFile& sound, int length, int sound_header_l
                            std::uint32_t record_count, int header_length);
 
 // Writes `bytes` over the start of the file and flushes it. A file shorter
-// than the bytes is lengthened to whole 128-byte blocks, as record files
-// grow. When a write fails, the bytes it overwrote and the file's length
-// are put back and the numbered error is thrown.
+// than the bytes grows to their length and no further. When a write fails, the bytes it overwrote
+// and the file's length are put back and the numbered error is thrown.
 void overwrite_start(DataFile& file, const std::string& bytes);

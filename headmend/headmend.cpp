@@ -13,7 +13,9 @@
 #include "headmend/record_search.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 
 namespace {
@@ -37,6 +39,7 @@ struct HeadmendRun {
     std::string backup;        // the backup of the last repair made, if any, as shown
     std::string backup_target; // the file it belongs to, as shown
     bool backup_whole_file = false;
+    std::string* undo_line = nullptr; // where the undo command goes once a repair is written
 };
 
 const char* const opening_lines[] = {
@@ -80,6 +83,10 @@ const char* const instruction_lines[] = {
     "  3. To know how many records (approximately) were in the damaged file",
     "     If you don't know this number, take a guess at a number LARGER",
     "     than what you think is correct",
+    "",
+    "headmend finds the record count and the header length itself, from the",
+    "sound file's structure and the damaged file's bytes; your estimate is",
+    "needed only when it cannot find them.",
 };
 
 // Each record starts with its deletion-flag byte, so the first character of
@@ -123,29 +130,34 @@ template <std::size_t count> void print_lines(Console& console, const char* cons
     }
 }
 
-// A beep and a report line of its own.
-void report_line(Console& console, const std::string& line) {
+// A beep and a report line of its own. The cause is printed as an item of
+// its own, so that one that does not fit on the row starts the next.
+void report_line(Console& console, const std::string& line, const std::string& cause = "") {
     if (cursor_col(console) != 1) {
         print_line(console, "");
     }
     print_text(console, "\a");
-    print_line(console, line);
+    print_text(console, line);
+    print_line(console, cause);
 }
 
 // A failure of a file operation: a file that cannot be opened or read is
 // "not found"; a file that cannot be written, and a backup or a write that
 // failed, are told with the reason.
-void report_failure(Console& console, const HeadmendRun& run, const RunError& error) {
-    const std::string reason = error_message(error.number);
+void report_failure(Console& console, const HeadmendRun& run, const DataFileError& error) {
+    const std::string reason = failure_cause(error);
     const std::string& name = run.current_name;
     if (run.step == FileStep::opening_to_write && error.is(RunErrorNumber::disk_write_protect)) {
-        report_line(console, "File " + name + " cannot be written: " + reason);
+        report_line(console, "File " + name + " cannot be written: ", reason);
     } else if (run.step == FileStep::saving_backup) {
-        report_line(console, "No backup of " + name + " could be saved: " + reason);
+        report_line(console, "No backup of " + name + " could be saved: ", reason);
         print_line(console, "Nothing was changed");
     } else if (run.step == FileStep::writing) {
-        report_line(console, "File " + name + " not repaired: " + reason);
+        report_line(console, "File " + name + " not repaired: ", reason);
         print_line(console, "Its bytes are as they were");
+    } else if (error.system_error != 0 && error.system_error != ENOENT) {
+        report_line(console, "File " + name + " not found ",
+                    "(" + std::string(std::strerror(error.system_error)) + ")");
     } else {
         report_line(console, "File " + name + " not found");
     }
@@ -332,7 +344,7 @@ void show_explanation(Console& console, const HeadmendRun& run) {
 // Byte number n of a file (byte 1 is at offset 0); there is no byte 0.
 std::string byte_number(const DataFile& file, long number) {
     if (number < 1) {
-        throw RunError(RunErrorNumber::bad_record_number, 0);
+        throw DataFileError(RunErrorNumber::bad_record_number, 0);
     }
     return read_bytes(file, number - 1, 1);
 }
@@ -360,22 +372,31 @@ void dump_bytes(Console& console, const HeadmendRun& run, const DataFile& damage
     }
 }
 
+// The command that copies a backup back over the file it was taken from:
+// the whole file when the backup holds all of it, else over its start.
+std::string undo_command(const std::string& backup, const std::string& target, bool whole_file) {
+    if (whole_file) {
+        return "cp " + backup + " " + target;
+    }
+    return "dd if=" + backup + " of=" + target + " conv=notrunc";
+}
+
 // The file of a name typed in code page 437 characters, found under its
 // UTF-8 name.
 DataFile open_typed_name(const std::string& name, bool writable) {
     return open_data_file(utf8_from_cp437(name), writable);
 }
 
-// Steps 6 to 10: one repair attempt, which throws RunError on any failure
+// Steps 6 to 10: one repair attempt, which throws DataFileError on any failure
 // of a file operation. Returns false when the two names are one file.
 bool repair(Console& console, HeadmendRun& run) {
     run.step = FileStep::reading;
     run.current_name = run.good_name;
     const DataFile sound = open_typed_name(run.good_name, false);
     if (!is_dbase3_header(sound)) {
-        // Nothing of a file that is no dBASE III data file is copied: it is
-        // reported as a sound file that cannot be read is.
-        throw RunError(RunErrorNumber::file_not_found, 0);
+        // Nothing of a file that is no dBASE III data file is copied.
+        report_line(console, "File " + run.good_name + " is not a dBASE III data file");
+        return false;
     }
     read_sound_header(console, run, sound);
     run.current_name = run.damaged_name;
@@ -402,10 +423,14 @@ bool repair(Console& console, HeadmendRun& run) {
     copy_header(console, damaged, header);
     run.step = FileStep::reading;
     if (!backup.empty()) {
-        // The closing screen tells how to undo this repair.
+        // The closing screen tells how to undo this repair, and so does
+        // the line left for a run that a signal ends.
         run.backup = cp437_from_utf8(backup);
         run.backup_target = cp437_from_utf8(damaged.path);
         run.backup_whole_file = backup_whole_file;
+        *run.undo_line =
+            "the bytes overwritten in " + damaged.path + " are saved in " + backup +
+            "; to undo the repair: " + undo_command(backup, damaged.path, backup_whole_file);
     }
     show_explanation(console, run);
     dump_bytes(console, run, damaged);
@@ -417,7 +442,7 @@ bool repair(Console& console, HeadmendRun& run) {
 bool attempt_repair(Console& console, HeadmendRun& run) {
     try {
         return repair(console, run);
-    } catch (const RunError& error) {
+    } catch (const DataFileError& error) {
         report_failure(console, run, error);
         return false;
     }
@@ -434,11 +459,7 @@ void show_closing(Console& console, const HeadmendRun& run) {
     locate(console, 12, 1);
     print_line(console, "The bytes that the repair overwrote are saved in " + run.backup + ".");
     print_line(console, "To undo the repair, copy them back:");
-    if (run.backup_whole_file) {
-        print_line(console, "  cp " + run.backup + " " + run.backup_target);
-    } else {
-        print_line(console, "  dd if=" + run.backup + " of=" + run.backup_target + " conv=notrunc");
-    }
+    print_line(console, "  " + undo_command(run.backup, run.backup_target, run.backup_whole_file));
 }
 
 } // namespace
@@ -470,7 +491,13 @@ void copy_header(Console& console, DataFile& damaged, const std::string& header)
 // Steps 1 to 12: the opening screen, the instructions, then repair attempts
 // until one runs through or the user stops at the continue question.
 int run_headmend(Console& console) {
+    std::string undo_line;
+    return run_headmend(console, undo_line);
+}
+
+int run_headmend(Console& console, std::string& undo_line) {
     HeadmendRun run;
+    run.undo_line = &undo_line;
     bool ask_to_continue = true;
     if (show_opening_screen(console)) {
         clear_screen(console);

@@ -20,3 +20,8 @@ void copy_header(Console& console, DataFile& damaged, const std::string& header)
 // message; returns the exit code. The sound file is only read, so a run that
 // ends anywhere leaves it as it was found.
 int run_headmend(Console& console);
+
+// The same, leaving in `undo_line` once the damaged file is written the
+// backup's name and the command that undoes the repair, for a run that a
+// signal ends before its closing screen.
+int run_headmend(Console& console, std::string& undo_line);

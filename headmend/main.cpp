@@ -37,6 +37,9 @@ static int repair_from_command_line(const std::vector<std::string>& words) {
         return 2;
     }
     const RepairOutcome outcome = repair_data_file(*request);
+    for (const std::string& warning : outcome.warnings) {
+        std::fprintf(stderr, "headmend: warning: %s\n", warning.c_str());
+    }
     if (!outcome.repaired) {
         std::fprintf(stderr, "headmend: %s\n", outcome.reason.c_str());
         return 1;
@@ -69,12 +72,16 @@ int main(int argc, char** argv) {
     }
     Console& console = *terminal;
     const ConsoleGuard guard{console};
+    std::string undo_line;
     try {
-        const int exit_code = run_headmend(console);
+        const int exit_code = run_headmend(console, undo_line);
         release_console(console);
         return exit_code;
     } catch (const EndRequested& end) {
         release_console(console);
+        if (!undo_line.empty()) {
+            std::fprintf(stderr, "headmend: %s\n", undo_line.c_str());
+        }
         end_with_signal(end.signal_number);
     } catch (const RunError& error) {
         release_console(console);

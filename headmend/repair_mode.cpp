@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <charconv>
 #include <csignal>
+#include <sys/stat.h>
 
 namespace {
 
@@ -29,11 +30,24 @@ std::optional<long long> whole_number(const std::string& text, long long largest
 }
 
 // The failure of a file operation on a named file.
-std::string file_reason(const std::string& name, const RunError& error) {
-    return name + ": " + error_message(error.number);
+std::string file_reason(const std::string& name, const DataFileError& error) {
+    return name + ": " + failure_cause(error);
 }
 
-// Repairs once the files are open; throws RunError on a file failure.
+// The name as given, or with ".DBF" when it has no extension and no file
+// of that name exists, as the dialogue completes a typed name.
+std::string completed_name(const std::string& name) {
+    const std::size_t slash = name.rfind('/');
+    const bool has_extension =
+        name.find('.', slash == std::string::npos ? 0 : slash + 1) != std::string::npos;
+    struct stat status {};
+    if (has_extension || name.empty() || ::stat(find_file(name).c_str(), &status) == 0) {
+        return name;
+    }
+    return name + ".DBF";
+}
+
+// Repairs once the files are open; throws DataFileError on a file failure.
 RepairOutcome repair_open_files(const RepairRequest& request, const DataFile& sound,
                                 DataFile& damaged) {
     RepairOutcome outcome;
@@ -79,10 +93,9 @@ RepairOutcome repair_open_files(const RepairRequest& request, const DataFile& so
     std::string backup;
     try {
         backup = write_backup(damaged, static_cast<off_t>(header.size()));
-    } catch (const RunError& error) {
+    } catch (const DataFileError& error) {
         outcome.reason = "no backup of " + request.damaged +
-                         " could be saved: " + error_message(error.number) +
-                         "; nothing was changed";
+                         " could be saved: " + failure_cause(error) + "; nothing was changed";
         return outcome;
     }
     overwrite_start(damaged, header);
@@ -93,6 +106,11 @@ RepairOutcome repair_open_files(const RepairRequest& request, const DataFile& so
         overwrite_start(damaged, old_bytes);
         outcome.reason = request.damaged + " did not read back as written; it is as it was";
         return outcome;
+    }
+    if (count < found->count) {
+        outcome.warnings.push_back(
+            "--records " + std::to_string(count) + " is below the " + std::to_string(found->count) +
+            " records found: records past it are hidden from " + "readers that trust the count");
     }
     outcome.repaired = true;
     outcome.report = request.damaged + " repaired: header length " + std::to_string(start) + ", " +
@@ -122,7 +140,12 @@ std::optional<RepairRequest> parse_repair_request(const std::vector<std::string>
                 reason = word + " needs a number from 0 to " + std::to_string(largest);
                 return std::nullopt;
             }
-            (records ? request.records : request.header_length) = value;
+            std::optional<long long>& given = records ? request.records : request.header_length;
+            if (given) {
+                reason = word + " is given twice";
+                return std::nullopt;
+            }
+            given = value;
             ++at;
         } else if (word.rfind("--", 0) == 0) {
             reason = "unknown option '" + word + "'";
@@ -135,8 +158,8 @@ std::optional<RepairRequest> parse_repair_request(const std::vector<std::string>
         reason = "--repair needs the damaged file and the sound file";
         return std::nullopt;
     }
-    request.damaged = names[0];
-    request.sound = names[1];
+    request.damaged = completed_name(names[0]);
+    request.sound = completed_name(names[1]);
     return request;
 }
 
@@ -155,7 +178,7 @@ RepairOutcome repair_data_file(const RepairRequest& request) {
             return outcome;
         }
         return repair_open_files(request, sound, damaged);
-    } catch (const RunError& error) {
+    } catch (const DataFileError& error) {
         RepairOutcome outcome;
         outcome.reason = file_reason(name, error);
         return outcome;

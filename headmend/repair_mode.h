@@ -22,8 +22,9 @@ std::optional<RepairRequest> parse_repair_request(const std::vector<std::string>
 
 struct RepairOutcome {
     bool repaired = false;
-    std::string report; // the one report line of a repair
-    std::string reason; // why nothing was repaired
+    std::string report;                // the one report line of a repair
+    std::string reason;                // why nothing was repaired
+    std::vector<std::string> warnings; // what the user should know of a repair made
 };
 
 // Repairs the damaged file's header from the sound file's, which is only read.

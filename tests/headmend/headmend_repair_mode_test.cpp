@@ -156,9 +156,11 @@ TEST_F(HeadmendRepairMode, GivenValuesAreTakenAndBackupsAreNeverReplaced) {
     write_file("DAMAGED.HBK", "older backup");
 
     const CommandResult first = repair("DAMAGED.DBF SOUND.DBF --records 12 --header-length 66");
-    EXPECT_EQ(
-        first.output,
-        "DAMAGED.DBF repaired: header length 66, 12 records of 9 bytes, backup DAMAGED.HB1\n");
+    EXPECT_EQ(first.output,
+              "headmend: warning: --records 12 is below the 20 records found: records past it "
+              "are hidden from readers that trust the count\n"
+              "DAMAGED.DBF repaired: header length 66, 12 records of 9 bytes, backup "
+              "DAMAGED.HB1\n");
     EXPECT_EQ(first.status, 0);
     EXPECT_EQ(file_bytes("DAMAGED.DBF").substr(4, 4), std::string("\x0c\0\0\0", 4));
 
@@ -169,6 +171,26 @@ TEST_F(HeadmendRepairMode, GivenValuesAreTakenAndBackupsAreNeverReplaced) {
     EXPECT_EQ(file_bytes("DAMAGED.HBK"), "older backup");
     EXPECT_EQ(file_bytes("DAMAGED.HB1"), broken.substr(0, 66));
     EXPECT_EQ(file_bytes("DAMAGED.DBF"), made_file(original));
+}
+
+TEST_F(HeadmendRepairMode, NameWithoutExtensionGetsDbfWhenNoSuchFileExists) {
+    const std::string sound = made_file({1, 0, false});
+    write_file("SOUND.DBF", sound);
+    write_file("DAMAGED.DBF", damaged(made_file({1, 20, false}), Damage::first_12_bytes, 66));
+    const CommandResult completed = repair("damaged sound");
+    EXPECT_EQ(
+        completed.output,
+        "damaged.DBF repaired: header length 66, 20 records of 9 bytes, backup DAMAGED.HBK\n");
+    EXPECT_EQ(completed.status, 0);
+    EXPECT_EQ(file_bytes("DAMAGED.DBF"), made_file({1, 20, false}));
+
+    // A file of the very name is taken as it is.
+    write_file("STRUCT", sound);
+    write_file("STRUCT.DBF", "Not a data file at all.\r\n");
+    const CommandResult as_given = repair("DAMAGED.DBF STRUCT");
+    EXPECT_EQ(
+        as_given.output,
+        "DAMAGED.DBF repaired: header length 66, 20 records of 9 bytes, backup DAMAGED.HB1\n");
 }
 
 struct RefusalCase {
@@ -184,8 +206,11 @@ TEST_F(HeadmendRepairMode, NothingIsChangedWhenNoRepairCanBeMade) {
     write_file("NOISE.DBF", std::string(400, 'x'));
     std::filesystem::create_symlink("DAMAGED.DBF", directory / "LINK.DBF");
     for (const RefusalCase& c : std::vector<RefusalCase>{
-             {"MISSING.DBF SOUND.DBF", "headmend: MISSING.DBF: File not found\n", 1},
-             {"DAMAGED.DBF NOSUCH.DBF", "headmend: NOSUCH.DBF: File not found\n", 1},
+             {"MISSING.DBF SOUND.DBF",
+              "headmend: MISSING.DBF: No such file or directory (File not found)\n", 1},
+             {"DAMAGED.DBF NOSUCH.DBF",
+              "headmend: NOSUCH.DBF: No such file or directory (File not found)\n", 1},
+             {"missing sound", "headmend: missing.DBF: No such file or directory", 1},
              {"DAMAGED.DBF LINK.DBF", "headmend: DAMAGED.DBF and LINK.DBF are one file\n", 1},
              {"DAMAGED.DBF TEXT.DBF", "headmend: TEXT.DBF is not a dBASE III data file\n", 1},
              {"NOISE.DBF SOUND.DBF",
@@ -199,6 +224,10 @@ TEST_F(HeadmendRepairMode, NothingIsChangedWhenNoRepairCanBeMade) {
              {"DAMAGED.DBF SOUND.DBF --records -1",
               "headmend: --records needs a number from 0 to 4294967295\n", 2},
              {"DAMAGED.DBF", "headmend: --repair needs the damaged file and the sound file\n", 2},
+             {"DAMAGED.DBF SOUND.DBF --records 3 --records 4",
+              "headmend: --records is given twice\n", 2},
+             {"DAMAGED.DBF SOUND.DBF --header-length 66 --records 3 --header-length 66",
+              "headmend: --header-length is given twice\n", 2},
          }) {
         write_file("DAMAGED.DBF", broken);
         const CommandResult result = repair(c.words);
@@ -221,8 +250,8 @@ TEST_F(HeadmendRepairMode, FileSizeLimitStopsTheRepairBeforeAnyChange) {
     write_file("DAMAGED.DBF", broken);
     const CommandResult result = run_command("ulimit -f 1 && '" HEADMEND_PATH
                                              "' --repair DAMAGED.DBF SOUND.DBF 2>&1 </dev/null");
-    EXPECT_EQ(result.output, "headmend: no backup of DAMAGED.DBF could be saved: Disk full; "
-                             "nothing was changed\n");
+    EXPECT_EQ(result.output, "headmend: no backup of DAMAGED.DBF could be saved: File too large "
+                             "(Disk full); nothing was changed\n");
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(file_bytes("DAMAGED.DBF"), broken);
     EXPECT_EQ(file_names(directory), (std::vector<std::string>{"DAMAGED.DBF", "SOUND.DBF"}));

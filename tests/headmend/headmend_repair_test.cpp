@@ -168,7 +168,10 @@ TEST_F(HeadmendTest, ShortFileIsBackedUpWholeAndUndoneByACopy) {
     EXPECT_EQ(run.exit_code, 0);
     EXPECT_EQ(screen_row(run.console, 14), "  cp SHORT.HBK SHORT.DBF");
     EXPECT_EQ(file_bytes("SHORT.HBK"), "0123456789");
-    EXPECT_EQ(file_bytes("SHORT.DBF").size(), 256u);
+    // The file grows to the header written, and no further.
+    std::string header = file_bytes("EMPTY.DBF").substr(0, 130);
+    header.replace(4, 4, std::string("\x05\0\0\0", 4));
+    EXPECT_EQ(file_bytes("SHORT.DBF"), header);
     ASSERT_EQ(run_command("cp SHORT.HBK SHORT.DBF").status, 0);
     EXPECT_EQ(file_bytes("SHORT.DBF"), "0123456789");
 }

@@ -155,6 +155,10 @@ TEST_F(HeadmendRun, OnlyNAtTheFirstQuestionSkipsTheInstructions) {
         "     If you don't know this number, take a guess at a number LARGER",
         "     than what you think is correct",
         "",
+        "headmend finds the record count and the header length itself, from the",
+        "sound file's structure and the damaged file's bytes; your estimate is",
+        "needed only when it cannot find them.",
+        "",
         "Do you want to continue (Y/N)?",
     };
     const std::vector<std::string> estimate = {"", "Approx how many records in damaged DBF file ?"};
@@ -385,7 +389,7 @@ struct UnusableSoundCase {
     std::string shown;
 };
 
-TEST_F(HeadmendRun, SoundFileWithoutADbaseHeaderIsNotFoundAndNothingIsWritten) {
+TEST_F(HeadmendRun, SoundFileWithoutADbaseHeaderIsSaidSoAndNothingIsWritten) {
     std::string text;
     for (int line = 1; line <= 30; ++line) {
         text += "Line " + std::to_string(line) + " of a plain text file\n";
@@ -407,7 +411,7 @@ TEST_F(HeadmendRun, SoundFileWithoutADbaseHeaderIsNotFoundAndNothingIsWritten) {
                   trimmed(scrolled_rows({
                       "Name of dBASE III DBF file to be repaired ? damaged",
                       "Name of DBF file with correct data base structure ? " + c.typed,
-                      "File " + c.shown + " not found",
+                      "File " + c.shown + " is not a dBASE III data file",
                       "",
                       "Do you want to continue (Y/N)?",
                   })))

@@ -91,7 +91,8 @@ TEST_F(HeadmendSmallDisk, FullDiskFailsTheBackupAndNothingIsChanged) {
                   "The records start at byte 131: header length 130, 5 records of 25 bytes",
                   "",
                   "Do you want to change the length of header record (Y/N)? n",
-                  "No backup of SMALL/CUSTOMER.DBF could be saved: Disk full",
+                  "No backup of SMALL/CUSTOMER.DBF could be saved:",
+                  "No space left on device (Disk full)",
                   "Nothing was changed",
                   "",
                   "Do you want to continue (Y/N)?",
@@ -101,8 +102,9 @@ TEST_F(HeadmendSmallDisk, FullDiskFailsTheBackupAndNothingIsChanged) {
     const RepairOutcome outcome =
         repair_data_file({(mount_point / "CUSTOMER.DBF").string(), "SOUND.DBF", {}, {}});
     EXPECT_FALSE(outcome.repaired);
-    EXPECT_EQ(outcome.reason, "no backup of " + (mount_point / "CUSTOMER.DBF").string() +
-                                  " could be saved: Disk full; nothing was changed");
+    EXPECT_EQ(outcome.reason,
+              "no backup of " + (mount_point / "CUSTOMER.DBF").string() +
+                  " could be saved: No space left on device (Disk full); nothing was changed");
     EXPECT_EQ(file_bytes(mount_point / "CUSTOMER.DBF"), garbled_customer_file());
     EXPECT_EQ(names_on_disk(), std::vector<std::string>{"CUSTOMER.DBF"});
 }
@@ -125,7 +127,7 @@ TEST_F(HeadmendSmallDisk, FailedWritePutsBackWhatItOverwrote) {
                   "",
                   "Do you want to change the length of header record (Y/N)? n",
                   "Working",
-                  "File SMALL/SHORT.DBF not repaired: Disk full",
+                  "File SMALL/SHORT.DBF not repaired: No space left on device (Disk full)",
                   "Its bytes are as they were",
                   "",
                   "Do you want to continue (Y/N)?",
@@ -148,14 +150,15 @@ TEST_F(HeadmendSmallDisk, ReadOnlyDamagedFileIsReportedOnALineOfItsOwn) {
                   "Name of DBF file with correct data base structure ? sound",
                   "Length of header record is  130",
                   "Length of data file record is  25",
-                  "File SMALL/RO.DBF cannot be written: Disk Write Protect",
+                  "File SMALL/RO.DBF cannot be written: Read-only file system (Disk Write Protect)",
                   "",
                   "Do you want to continue (Y/N)?",
               })));
     const RepairOutcome outcome =
         repair_data_file({(mount_point / "RO.DBF").string(), "SOUND.DBF", {}, {}});
     EXPECT_FALSE(outcome.repaired);
-    EXPECT_EQ(outcome.reason, (mount_point / "RO.DBF").string() + ": Disk Write Protect");
+    EXPECT_EQ(outcome.reason,
+              (mount_point / "RO.DBF").string() + ": Read-only file system (Disk Write Protect)");
     EXPECT_EQ(file_bytes(mount_point / "RO.DBF"), garbled_customer_file());
 }
 

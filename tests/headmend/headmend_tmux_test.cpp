@@ -1,6 +1,6 @@
 // The real headmend program in a real terminal under tmux: one repair typed
 // in full, and ending signals at the explanation screen, which never reach
-// the sound file because it is only read.
+// the sound file because it is only read, and which leave the undo command.
 #include "headmend_test_support.h"
 
 #include <chrono>
@@ -101,6 +101,12 @@ TEST_F(HeadmendTerminal, EndingSignalsLeaveTheSoundFileUntouched) {
         ASSERT_TRUE(session.wait_for("exit status " + std::to_string(c.exit_status)));
         if (c.gives_terminal_back) {
             EXPECT_TRUE(session.terminal_restored()) << c.name;
+            // One line on standard error names the backup and the undo command.
+            const std::string screen = session.screen();
+            EXPECT_NE(screen.find("headmend: the bytes overwritten in CUSTOMER.DBF are saved in"),
+                      std::string::npos)
+                << screen;
+            EXPECT_NE(screen.find("the repair: dd if=CUSTOMER.HB"), std::string::npos) << screen;
         }
         EXPECT_EQ(file_bytes("data/EMPTY.DBF"), dbase3_file_bytes(customer_fields)) << c.name;
         EXPECT_EQ(std::filesystem::last_write_time("data/EMPTY.DBF"), long_ago) << c.name;
