@@ -11,6 +11,7 @@
 struct Replacement {
     std::string temporary_path; // the new file; "" once in place, or for none
     std::string replaced_path;  // the path whose place it takes
+    std::string name;           // the file's name as the program gave it
 };
 
 // Creates the temporary file for the file of `name` (found regardless of
