@@ -1,13 +1,15 @@
 #!/bin/sh
 # Builds the three programs and starts panelix in the folder run.sh was
 # called from, so that its files land there. As root, installs the build
-# tools (cmake, g++) first when they are missing.
+# tools (cmake, g++) and the JSON library bw uses (nlohmann-json3-dev) first
+# when they are missing.
 set -eu
 kit=$(cd "$(dirname "$0")" && pwd)
 
 missing=""
 command -v cmake >/dev/null || missing="$missing cmake"
 command -v c++ >/dev/null || command -v g++ >/dev/null || missing="$missing g++"
+[ -f /usr/include/nlohmann/json.hpp ] || missing="$missing nlohmann-json3-dev"
 if [ -n "$missing" ]; then
     if [ "$(id -u)" != 0 ]; then
         echo "run.sh: needs$missing; run it as root to install them" >&2

@@ -2,6 +2,7 @@
 // command file and lists it with the blocks drawn in the margin.
 #include "blocker/check_mode.h"
 #include "blocker/command_line.h"
+#include "blocker/lsp_server.h"
 #include "blocker/run_driver.h"
 #include "blocker/usage.h"
 
@@ -46,8 +47,11 @@ int main(int argc, char** argv) {
         return print("bw A1.0 (dBASE kit " KIT_VERSION ")\n", 0);
     case BwMode::check:
         return run_check(command.arguments);
-    case BwMode::format:
     case BwMode::lsp:
+        // An editor that goes away is seen as a failed write, not a signal.
+        std::signal(SIGPIPE, SIG_IGN);
+        return run_language_server(0, 1);
+    case BwMode::format:
         std::fprintf(stderr, "bw: %s is not built into this bw\n", argv[1]);
         return 2;
     case BwMode::classic:

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "console/console.h"
-#include "screens/panelix_state.h"
+#include "generators/panelix_state.h"
 
 // Shows the error and its place on row 25 with the alert tones, and its
 // cause ("NAME: reason", or "" for none) beside them; waits for Enter and
