@@ -17,7 +17,7 @@ constexpr int location_picture = 143;
 // line comes back.
 void report_on_row_25(Console& console, const PanelixState& state, const std::string& message) {
     locate(console, 25, 1, 0);
-    set_bright_colour(console, state);
+    set_bright_colour(console, text_colours(state));
     print_text(console, std::string(79, ' ')); // the 80th would scroll the screen
     locate(console, 25, 1, 0);
     print_text(console, message);

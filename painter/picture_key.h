@@ -3,7 +3,7 @@
 #pragma once
 
 #include "console/console.h"
-#include "screens/panelix_state.h"
+#include "generators/panelix_state.h"
 
 // Writes <menu_name>.PNG of the painted rows, asking the menu name first
 // when the screen has none yet; says so on row 25 until a key. A failure to
