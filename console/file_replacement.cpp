@@ -67,12 +67,14 @@ UniqueFd create_replacement(Replacement& replacement, const std::string& name, i
 
 // The old contents go only when the new ones are safe.
 void commit_replacement(Replacement& replacement, UniqueFd& fd, int error_location) {
-    if (::fsync(fd.get()) != 0)
+    if (replacement.durable && ::fsync(fd.get()) != 0)
         fail_errno(error_location);
     if (fd.close() != 0 ||
         ::rename(replacement.temporary_path.c_str(), replacement.replaced_path.c_str()) != 0)
         fail_errno(error_location);
     replacement.temporary_path.clear();
+    if (!replacement.durable)
+        return;
     const std::string folder = folder_of(replacement.replaced_path);
     const UniqueFd folder_fd(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_CLOEXEC));
     if (folder_fd.is_open())

@@ -282,6 +282,26 @@ void write_record(Console& console, int file, long record_number, const std::str
     }
 }
 
+// The bytes go to a replacement file that takes the old file's place once
+// complete (and, when it must be durable, on the disk); a failure leaves the
+// old file as it was.
+void write_whole_file(Console& console, const std::string& name, std::string_view bytes,
+                      Durability durability) {
+    check_name(console, name);
+    Replacement replacement;
+    replacement.durable = durability == Durability::on_disk;
+    try {
+        UniqueFd fd = create_replacement(replacement, name, O_WRONLY, console.error_location);
+        if (!write_all_at(fd.get(), bytes.data(), bytes.size(), 0)) {
+            fail_errno(console);
+        }
+        commit_replacement(replacement, fd, console.error_location);
+    } catch (...) {
+        discard_replacement(replacement);
+        throw;
+    }
+}
+
 // Closes a file; a text output file gets its byte 26 and is filled with
 // bytes 26 to a whole 128-byte record; a new file takes the place of the
 // one it replaces.
@@ -295,7 +315,8 @@ void close_file(Console& console, int file) {
     if (closing->mode == FileMode::output) {
         const std::size_t length = closing->bytes_written + 1;
         const std::size_t filled = (length + block_size - 1) / block_size * block_size;
-        write_or_fail(console, closing->fd, std::string(filled - closing->bytes_written, end_of_file));
+        write_or_fail(console, closing->fd,
+                      std::string(filled - closing->bytes_written, end_of_file));
     }
     if (!closing->replacement.temporary_path.empty()) {
         commit_replacement(closing->replacement, closing->fd, console.error_location);

@@ -25,7 +25,7 @@ void show_name_prompt(Console& console, const PanelixState& state, const FieldEn
                       const EarlierAnswer* earlier) {
     const std::string& line = state.screen_lines[field.row - 1];
     print_glyphs(console, line.substr(0, field.column - 1));
-    set_bright_colour(console, state);
+    set_bright_colour(console, text_colours(state));
     print_glyphs(console, line.substr(field.column - 1, field.width));
     normal(console, state);
     print_glyphs(console, line.substr(field.column - 1 + field.width));
@@ -88,7 +88,7 @@ void ask_about_field(Console& console, PanelixState& state, int number, int comm
         print_line(console, " was entered for this field.");
     } else {
         print_text(console, "Field name of ");
-        set_bright_colour(console, state);
+        set_bright_colour(console, text_colours(state));
         print_text(console, field.name);
         normal(console, state);
         print_line(console, " has been entered for this field.");

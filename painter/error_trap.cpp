@@ -8,7 +8,7 @@
 // Reports the error on row 25 and waits for Enter; other keys are ignored.
 void error_trap(Console& console, const PanelixState& state, int error_number, int error_location) {
     locate(console, 25, 1, 0);
-    set_bright_colour(console, state);
+    set_bright_colour(console, text_colours(state));
     alert_tones(console);
     print_text(console, "     BASIC ERROR CONDITION");
     print_text(console, number_field(console, error_number));

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "console/console.h"
-#include "screens/panelix_state.h"
+#include "generators/panelix_state.h"
 
 // Shows the error and its place on row 25 with the alert tones, waits for
 // Enter and clears the screen; the caller then enters the editor afresh,

@@ -508,7 +508,7 @@ TEST(DataFileQuestion, AsksOnRow25) {
     PanelixState state;
     locate(console, 11, 1);
     print_text(console, "row 11");
-    EXPECT_THROW(ask_replace_data_file(console, state), ScriptExhausted);
+    EXPECT_THROW(ask_replace_data_file(console, text_colours(state)), ScriptExhausted);
     EXPECT_EQ(row_text(console, 25),
               "DATA FILE ALREADY EXISTS. PRESS RETURN TO ERASE FILE OR OTHER KEY TO SAVE FILE. ");
     EXPECT_EQ(read_cell(console, 25, 1).attr, 0x0F);
@@ -525,7 +525,7 @@ TEST(DataFileQuestion, EnterReplacesOtherKeysKeep) {
         PanelixState state;
         state.text_fg = 1;
         state.text_bg = 7;
-        EXPECT_EQ(ask_replace_data_file(console, state), replace) << key;
+        EXPECT_EQ(ask_replace_data_file(console, text_colours(state)), replace) << key;
         EXPECT_EQ(row_text(console, 25), blank);
         EXPECT_EQ(row_picture(console, 11),
                   "                         ║ dBASE Command File Generator ║");
