@@ -3,7 +3,7 @@
 // soon as the files before them are done.
 #include "blocker/check_mode.h"
 
-#include "blocker/blocker_run.h"
+#include "blocker/check_pass.h"
 #include "blocker/file_names.h"
 #include "blocker/json_report.h"
 #include "blocker/ordered_runner.h"
@@ -13,6 +13,7 @@
 #include "blocker/text_report.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -27,10 +28,28 @@
 
 namespace {
 
-constexpr std::string_view usage =
-    "usage: bw --check [--dialect=dbase3|clipper|foxpro] [--format=text|json|sarif]\n"
-    "                  [--jobs=N] [--exclude=GLOB]... [--sarif-root=DIR] [--no-ignore]\n"
-    "                  PATH...\n";
+// The dialects by the names --dialect takes and the JSON form prints.
+struct DialectName {
+    std::string_view name;
+    Dialect dialect;
+};
+constexpr std::array<DialectName, 4> dialect_names{{
+    {"dbase3", Dialect::dbase3},
+    {"clipper", Dialect::clipper},
+    {"harbour", Dialect::harbour},
+    {"foxpro", Dialect::foxpro},
+}};
+
+// The output forms by the names --format takes.
+struct FormatName {
+    std::string_view name;
+    ReportFormat format;
+};
+constexpr std::array<FormatName, 3> format_names{{
+    {"text", ReportFormat::text},
+    {"json", ReportFormat::json},
+    {"sarif", ReportFormat::sarif},
+}};
 
 struct CheckOptions {
     Dialect dialect = Dialect::dbase3;
@@ -38,14 +57,11 @@ struct CheckOptions {
     unsigned jobs = 0; // 0: one per processor bw may run on
     std::string sarif_root = ".";
     bool no_ignore = false;
+    bool verbose = false;            // a note with each file's dialect
+    bool warnings_as_errors = false; // warnings make the exit status 2 too
     std::vector<std::string> excludes;
     std::vector<std::string> paths;
 };
-
-// Writes a message to standard error.
-void complain(const std::string& message) {
-    std::fputs(("bw: " + message + "\n").c_str(), stderr);
-}
 
 // The value of "--name=value" when `word` is that option.
 bool option_value(std::string_view word, std::string_view name, std::string_view& value) {
@@ -55,42 +71,49 @@ bool option_value(std::string_view word, std::string_view name, std::string_view
     return true;
 }
 
-// Reads the options and the paths; false when they are wrong.
-bool parse_check_arguments(const std::vector<std::string>& arguments, CheckOptions& options) {
+// The entry of `table` named `name`, or nullptr.
+template <class Entry, std::size_t N>
+const Entry* named_entry(const std::array<Entry, N>& table, std::string_view name) {
+    for (const Entry& entry : table)
+        if (entry.name == name)
+            return &entry;
+    return nullptr;
+}
+
+// The names of a table's entries, for a message: "text, json or sarif".
+template <class Entry, std::size_t N> std::string entry_names(const std::array<Entry, N>& table) {
+    std::string names;
+    for (std::size_t i = 0; i < N; ++i)
+        names += std::string(i == 0 ? "" : i + 1 == N ? " or " : ", ") + std::string(table[i].name);
+    return names;
+}
+
+// Reads the options and the paths, as the command line gives them (each
+// option as --name or --name=value, then the paths); the reason when they
+// cannot be run, else "".
+std::string parse_check_arguments(const std::vector<std::string>& arguments,
+                                  CheckOptions& options) {
     for (const std::string& argument : arguments) {
         std::string_view word = argument;
         std::string_view value;
         if (option_value(word, "--dialect", value)) {
-            if (value == "dbase3") {
-                options.dialect = Dialect::dbase3;
-            } else if (value == "clipper") {
-                options.dialect = Dialect::clipper;
-            } else if (value == "foxpro") {
-                options.dialect = Dialect::foxpro;
-            } else {
-                complain("unknown dialect '" + std::string(value) +
-                         "' (dbase3, clipper or foxpro)");
-                return false;
-            }
+            const DialectName* dialect = named_entry(dialect_names, value);
+            if (dialect == nullptr)
+                return "unknown dialect " + std::string(value) + " (" + entry_names(dialect_names) +
+                       ")";
+            options.dialect = dialect->dialect;
         } else if (option_value(word, "--format", value)) {
-            if (value == "text") {
-                options.format = ReportFormat::text;
-            } else if (value == "json") {
-                options.format = ReportFormat::json;
-            } else if (value == "sarif") {
-                options.format = ReportFormat::sarif;
-            } else {
-                complain("unknown format '" + std::string(value) + "' (text, json or sarif)");
-                return false;
-            }
+            const FormatName* format = named_entry(format_names, value);
+            if (format == nullptr)
+                return "unknown format " + std::string(value) + " (" + entry_names(format_names) +
+                       ")";
+            options.format = format->format;
         } else if (option_value(word, "--jobs", value)) {
             unsigned jobs = 0;
             auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), jobs);
             if (error != std::errc() || end != value.data() + value.size() || jobs < 1 ||
-                jobs > 1024) {
-                complain("--jobs takes a number of 1 to 1024, not '" + std::string(value) + "'");
-                return false;
-            }
+                jobs > 1024)
+                return "--jobs takes a number from 1 to 1024, not " + std::string(value);
             options.jobs = jobs;
         } else if (option_value(word, "--exclude", value)) {
             options.excludes.emplace_back(value);
@@ -98,14 +121,17 @@ bool parse_check_arguments(const std::vector<std::string>& arguments, CheckOptio
             options.sarif_root = value;
         } else if (word == "--no-ignore") {
             options.no_ignore = true;
+        } else if (word == "--verbose") {
+            options.verbose = true;
+        } else if (word == "--warnings-as-errors") {
+            options.warnings_as_errors = true;
         } else if (word.starts_with("--")) {
-            complain("unknown option '" + argument + "'");
-            return false;
+            return "unknown option " + argument;
         } else {
             options.paths.push_back(argument);
         }
     }
-    return !options.paths.empty();
+    return options.paths.empty() ? "--check needs a file or folder to check: bw --check PATH" : "";
 }
 
 // The processors bw may run on.
@@ -117,17 +143,12 @@ unsigned processor_count() {
     return std::max(1u, std::thread::hardware_concurrency());
 }
 
-// The dialect's name in the JSON form.
+// The dialect's name, as --dialect takes it.
 std::string_view dialect_name(Dialect dialect) {
-    switch (dialect) {
-    case Dialect::clipper:
-        return "clipper";
-    case Dialect::foxpro:
-        return "foxpro";
-    case Dialect::dbase3:
-        break;
-    }
-    return "dbase3";
+    for (const DialectName& entry : dialect_names)
+        if (entry.dialect == dialect)
+            return entry.name;
+    return dialect_names.front().name;
 }
 
 // A file to check and, once checked, how it went.
@@ -140,16 +161,15 @@ struct FileTask {
 struct CheckSettings {
     Dialect dialect = Dialect::dbase3;
     bool no_ignore = false;
+    bool warnings_as_errors = false;
     ReportFormat format = ReportFormat::text;
     SarifReport sarif; // the root and rules of the SARIF form
-    int nowhere = -1;  // the console the checker's listing is sent to and lost
 };
 
-// What a worker keeps from file to file: the buffers of the reader and of
-// the console, which a small file would otherwise pay for in full.
+// What a worker keeps from file to file: the reader's buffer, which a
+// small file would otherwise pay for in full.
 struct WorkerState {
     std::vector<char> read_buffer;
-    std::vector<char> console_buffer;
 };
 
 // A part of a file's findings, in line order, in the form asked for. It is
@@ -157,7 +177,7 @@ struct WorkerState {
 // back on one thread.
 struct FindingPart {
     std::string text;
-    bool errors = false; // a finding of severity error is among them
+    bool errors = false; // a finding that fails the run is among them
 };
 
 // Findings found and not yet handed on, with the comments that may
@@ -211,8 +231,10 @@ void hand_on(PendingFindings& pending, const CheckSettings& settings, const File
         break;
     }
     part.errors =
-        std::any_of(pending.ready.begin(), pending.ready.end(),
-                    [](const Finding& finding) { return finding.severity == Severity::error; });
+        std::any_of(pending.ready.begin(), pending.ready.end(), [&](const Finding& finding) {
+            return finding.severity == Severity::error ||
+                   (settings.warnings_as_errors && finding.severity == Severity::warning);
+        });
     pending.ready.clear();
     post(std::move(part));
 }
@@ -220,9 +242,9 @@ void hand_on(PendingFindings& pending, const CheckSettings& settings, const File
 // The first line a finding still to come can stand on: the line after the
 // statement just checked, or the line of a block still open, which is
 // reported there if it is left open.
-long long next_finding_line(const BlockerRun& run) {
-    long long bound = run.statement.first_line + 1;
-    for (const OpenBlock& block : run.blocks.block_stack)
+long long next_finding_line(const CheckPass& pass) {
+    long long bound = pass.reader.statement.last_line + 1;
+    for (const OpenBlock& block : pass.checker.blocks.block_stack)
         bound = std::min(bound, block.line);
     return bound;
 }
@@ -239,42 +261,36 @@ bool must_read_on(const SourceReader& reader) {
 // out unless --no-ignore.
 void check_file(int fd, const CheckSettings& settings, WorkerState& state, FileTask& task,
                 const std::function<void(FindingPart&&)>& post) {
-    BlockerRun run;
-    run.settings.dialect = settings.dialect;
-    run.blocks.keep_findings = true;
-    run.streams.console.buffer = std::move(state.console_buffer);
-    attach_stream(run.streams.console, StreamKind::console, settings.nowhere, "NUL");
-    run.SOURCE.buffer = std::move(state.read_buffer);
-    attach_source(run.SOURCE, fd);
+    CheckPass pass;
+    pass.reader.source.buffer = std::move(state.read_buffer);
+    start_pass(pass, fd, settings.dialect, false);
     PendingFindings pending;
     pending.no_ignore = settings.no_ignore;
-    bool slash_comments = settings.dialect == Dialect::clipper;
-    std::vector<Finding>& found = run.blocks.findings;
-    while (read_next_statement(run)) {
-        check_statement(run);
-        if (!run.statement.text_line && !settings.no_ignore)
-            note_suppressions(pending.suppressions, run.statement.copy_lines,
-                              run.statement.first_line, slash_comments);
-        after_listing_line(run.blocks);
-        if (!found.empty()) {
+    bool slash_comments = clipper_family(settings.dialect);
+    const Statement& statement = pass.reader.statement;
+    while (check_next(pass)) {
+        std::vector<Finding>& found = pass.outcome.findings;
+        if (pass.at_end) {
             std::move(found.begin(), found.end(), std::back_inserter(pending.findings));
-            found.clear();
+            break;
         }
+        if (statement.kind == StatementKind::code && !settings.no_ignore)
+            note_suppressions(pending.suppressions, statement.copy_lines, statement.first_line,
+                              slash_comments);
+        if (!found.empty())
+            std::move(found.begin(), found.end(), std::back_inserter(pending.findings));
         if (!pending.findings.empty())
-            release_findings(pending, next_finding_line(run));
+            release_findings(pending, next_finding_line(pass));
         // Before the reader reads on, which may wait (a pipe), and when
         // there are many, the ready findings are handed on.
         if (pending.ready.size() >= ready_findings_at_most ||
-            (!pending.ready.empty() && must_read_on(run.SOURCE)))
+            (!pending.ready.empty() && must_read_on(pass.reader.source)))
             hand_on(pending, settings, task, post);
     }
-    procedure_summary(run.blocks, run.variables, run.streams.console, "the end of the file");
-    std::move(found.begin(), found.end(), std::back_inserter(pending.findings));
     release_findings(pending, std::numeric_limits<long long>::max());
     hand_on(pending, settings, task, post);
-    task.error = run.SOURCE.error;
-    state.read_buffer = std::move(run.SOURCE.buffer);
-    state.console_buffer = std::move(run.streams.console.buffer);
+    task.error = pass.reader.source.error;
+    state.read_buffer = std::move(pass.reader.source.buffer);
 }
 
 // Opens and checks the task's file; the worker's part.
@@ -296,6 +312,8 @@ void check_task(const CheckSettings& settings, WorkerState& state, FileTask& tas
 // What the run has written and found so far.
 struct CheckOutput {
     ReportFormat format = ReportFormat::text;
+    bool verbose = false;     // a note with each file's dialect
+    std::string_view dialect; // the dialect the files are read in
     bool any_finding = false; // a finding was written
     long long files = 0;      // files checked
     bool any_error = false;   // a finding of severity error was reported
@@ -330,6 +348,9 @@ void give_part(CheckOutput& output, const FindingPart& part) {
 void give_task(CheckOutput& output, const FileTask& task) {
     if (task.error == 0) {
         ++output.files;
+        if (output.verbose && output.format == ReportFormat::text)
+            emit(output,
+                 task.entry.path + ": note: checked as " + std::string(output.dialect) + "\n");
         return;
     }
     std::string message =
@@ -343,21 +364,24 @@ void give_task(CheckOutput& output, const FileTask& task) {
 // Checks the files in order, on as many workers as asked.
 int run_check(const std::vector<std::string>& arguments) {
     CheckOptions options;
-    if (!parse_check_arguments(arguments, options)) {
-        std::fputs(usage.data(), stderr);
-        return 1;
+    std::string refusal = parse_check_arguments(arguments, options);
+    if (!refusal.empty()) {
+        std::fprintf(stderr, "bw: %s\n", refusal.c_str());
+        return 2;
     }
     CheckSettings settings;
     settings.dialect = options.dialect;
     settings.no_ignore = options.no_ignore;
+    settings.warnings_as_errors = options.warnings_as_errors;
     settings.format = options.format;
     CheckOutput output;
     output.format = options.format;
+    output.verbose = options.verbose;
+    output.dialect = dialect_name(options.dialect);
     if (output.format == ReportFormat::json)
         emit(output, json_report_start());
     else if (output.format == ReportFormat::sarif)
-        emit(output, sarif_report_start(settings.sarif, options.sarif_root, {}));
-    settings.nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        emit(output, sarif_report_start(settings.sarif, options.sarif_root, finding_codes()));
     SourceTree tree;
     tree.arguments = std::move(options.paths);
     tree.excludes = std::move(options.excludes);
@@ -373,7 +397,6 @@ int run_check(const std::vector<std::string>& arguments) {
         emit(output, json_report_end(output.any_finding, output.files));
     else if (output.format == ReportFormat::sarif)
         emit(output, sarif_report_end(output.any_finding));
-    close(settings.nowhere);
     send_on(output);
     if (!output.written)
         return 1;

@@ -16,7 +16,7 @@ nlohmann::ordered_json finding_object(const FileFindings& file, const Finding& f
     object["endLine"] = finding.end_line > 0 ? finding.end_line : finding.line;
     object["severity"] = severity_name(finding.severity);
     object["code"] = finding.code;
-    object["message"] = finding.message;
+    object["message"] = finding_text(finding);
     if (finding.about.empty())
         object["about"] = nullptr;
     else

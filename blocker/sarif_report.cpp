@@ -36,19 +36,19 @@ std::string uri_path(std::string_view path) {
     return uri;
 }
 
-// A rule: the code, its short description and its help.
-ordered_json rule_object(const SarifRule& rule) {
+// A rule: the code, its name, its description, its help and its level.
+ordered_json rule_object(const FindingCode& rule) {
     return {{"id", rule.code},
-            {"shortDescription", {{"text", rule.short_description}}},
-            {"fullDescription", {{"text", rule.help}}},
+            {"name", rule.name},
+            {"shortDescription", {{"text", rule.description}}},
             {"help", {{"text", rule.help}}},
-            {"defaultConfiguration", {{"level", "error"}}}};
+            {"defaultConfiguration", {{"level", severity_name(rule.severity)}}}};
 }
 
 // The tool: bw, its versions, its home and its rules.
-ordered_json tool_object(std::span<const SarifRule> rules) {
+ordered_json tool_object(std::span<const FindingCode> rules) {
     ordered_json rule_list = ordered_json::array();
-    for (const SarifRule& rule : rules)
+    for (const FindingCode& rule : rules)
         rule_list.push_back(rule_object(rule));
     return {{"driver",
              {{"name", "bw"},
@@ -78,7 +78,7 @@ ordered_json result_object(const SarifReport& report, const FileFindings& file,
         if (report.rules[index].code == finding.code)
             result["ruleIndex"] = index;
     result["level"] = severity_name(finding.severity);
-    result["message"] = {{"text", finding.message}};
+    result["message"] = {{"text", finding_text(finding)}};
     result["locations"] = ordered_json::array(
         {location_object(report, file.path, finding.line, finding.column, finding.end_line)});
     if (finding.about_line > 0) {
@@ -105,7 +105,7 @@ std::string relative_uri(const SarifReport& report, std::string_view path) {
 
 // The log up to the first result.
 std::string sarif_report_start(SarifReport& report, const std::string& root,
-                               std::span<const SarifRule> rules) {
+                               std::span<const FindingCode> rules) {
     std::filesystem::path folder = std::filesystem::absolute(root).lexically_normal();
     report.root = folder.string();
     report.rules = rules;

@@ -7,28 +7,22 @@
 #pragma once
 
 #include "blocker/check_report.h"
+#include "blocker/finding_codes.h"
 
 #include <span>
 #include <string>
 #include <string_view>
 
-// A finding code as SARIF describes it.
-struct SarifRule {
-    std::string_view code;              // "BW001"
-    std::string_view short_description; // "closer does not match"
-    std::string_view help;              // what it means and how to mend it
-};
-
 struct SarifReport {
     std::string root; // the folder URIs are relative to, absolute and normal
-    std::span<const SarifRule> rules;
+    std::span<const FindingCode> rules;
 };
 
 // Starts the log: the tool with its rules, the root as SRCROOT, and the
 // opening of the results. `root` is the folder as given (relative to the
 // working folder, or absolute).
 std::string sarif_report_start(SarifReport& report, const std::string& root,
-                               std::span<const SarifRule> rules);
+                               std::span<const FindingCode> rules);
 
 // Findings of a file as results, one to a line, separated by commas.
 std::string sarif_report_findings(const SarifReport& report, const FileFindings& file);

@@ -7,5 +7,5 @@
 
 #include <string>
 
-// One line per finding: "path:LINE:COL: severity: message".
+// One line per finding: "path:LINE:COL: severity: message (detail) [CODE]".
 std::string text_report(const FileFindings& file);

@@ -60,14 +60,14 @@ class CheckTreeTest : public BwTest {
 
 // What the project's files hold, as bw reports it.
 const std::string util_lines =
-    "proj/Lib/Util.PRG:2: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (IF not closed before the end "
-    "of the file)\n"
-    "proj/Lib/Util.PRG:4: error: Keyword does not match open block keyword (ENDDO closing the IF "
-    "opened on line 2)\n";
-const std::string menu_line = "proj/Lib/deep/Menu.Mpr:1: error: NOT ALL BLOCKS CLOSED OFF "
-                              "PROPERLY (DO CASE not closed before the end of the file)\n";
-const std::string legacy_line = "proj/old/legacy.prg:2: error: a block was closed off when there "
-                                "was not a block open (ENDIF with no block open)\n";
+    "proj/Lib/Util.PRG:2:1: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (IF not closed before the "
+    "end of the file) [BW002]\n"
+    "proj/Lib/Util.PRG:4:4: error: Keyword does not match open block keyword (ENDDO closing the IF "
+    "opened on line 2) [BW001]\n";
+const std::string menu_line = "proj/Lib/deep/Menu.Mpr:1:1: error: NOT ALL BLOCKS CLOSED OFF "
+                              "PROPERLY (DO CASE not closed before the end of the file) [BW002]\n";
+const std::string legacy_line = "proj/old/legacy.prg:2:1: error: a block was closed off when there "
+                                "was not a block open (ENDIF with no block open) [BW003]\n";
 const std::string lost_error = "proj/lost.prg: error: cannot be read: No such file or directory\n";
 
 TEST_F(CheckTreeTest, FolderIsWalkedInPathOrderPastHiddenFoldersLinksAndFifos) {
@@ -99,10 +99,10 @@ TEST_F(CheckTreeTest, ExitStatusSaysWhatWasFound) {
         // A file named is checked whatever its name, a hidden one too.
         {{"--check", "proj/readme.txt", "proj/.git/hook.prg"},
          2,
-         "proj/readme.txt:1: error: a block was closed off when there was not a block open "
-         "(ENDIF with no block open)\n"
-         "proj/.git/hook.prg:1: error: a block was closed off when there was not a block open "
-         "(ENDIF with no block open)\n",
+         "proj/readme.txt:1:1: error: a block was closed off when there was not a block open "
+         "(ENDIF with no block open) [BW003]\n"
+         "proj/.git/hook.prg:1:1: error: a block was closed off when there was not a block open "
+         "(ENDIF with no block open) [BW003]\n",
          ""},
         // What cannot be read is reported on standard error, and the others
         // are checked all the same.
@@ -113,8 +113,8 @@ TEST_F(CheckTreeTest, ExitStatusSaysWhatWasFound) {
         // A hidden folder named is walked.
         {{"--check", "proj/.git"},
          2,
-         "proj/.git/hook.prg:1: error: a block was closed off when there was not a block open "
-         "(ENDIF with no block open)\n",
+         "proj/.git/hook.prg:1:1: error: a block was closed off when there was not a block open "
+         "(ENDIF with no block open) [BW003]\n",
          ""},
     };
     for (const auto& check : cases) {
@@ -179,8 +179,8 @@ TEST_F(CheckTreeTest, EachFileIsWrittenWhileLaterFilesAreStillRead) {
     int status = 0;
     waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
-    EXPECT_EQ(rest, "later.prg:1: error: a block was closed off when there was not a block open "
-                    "(ENDDO with no block open)\n");
+    EXPECT_EQ(rest, "later.prg:1:1: error: a block was closed off when there was not a block open "
+                    "(ENDDO with no block open) [BW003]\n");
 }
 
 TEST_F(CheckTreeTest, FindingsOfAFileComeOutWhileItIsStillRead) {
@@ -201,8 +201,8 @@ TEST_F(CheckTreeTest, FindingsOfAFileComeOutWhileItIsStillRead) {
     close(output[1]);
     std::ofstream source(work / "long.prg", std::ios::binary);
     source << "IF a\r\nENDDO\r\nENDIF\r\nDO WHILE .T.\r\n" << std::flush;
-    const std::string first = "long.prg:2: error: Keyword does not match open block keyword "
-                              "(ENDDO closing the IF opened on line 1)\n";
+    const std::string first = "long.prg:2:1: error: Keyword does not match open block keyword "
+                              "(ENDDO closing the IF opened on line 1) [BW001]\n";
     std::string text;
     char byte;
     while (text.size() < first.size() && read(output[0], &byte, 1) == 1)
@@ -218,10 +218,10 @@ TEST_F(CheckTreeTest, FindingsOfAFileComeOutWhileItIsStillRead) {
     waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
     // The DO WHILE left open comes before the ENDCASE after it.
-    EXPECT_EQ(text, "long.prg:4: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (DO WHILE not closed "
-                    "before the end of the file)\n"
-                    "long.prg:5: error: Keyword does not match open block keyword (ENDCASE "
-                    "closing the DO WHILE opened on line 4)\n");
+    EXPECT_EQ(text, "long.prg:4:1: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (DO WHILE not closed "
+                    "before the end of the file) [BW002]\n"
+                    "long.prg:5:1: error: Keyword does not match open block keyword (ENDCASE "
+                    "closing the DO WHILE opened on line 4) [BW001]\n");
 }
 
 } // namespace

@@ -51,8 +51,9 @@ TEST(PreCommitHook, PassesOnCleanProgramsAndFailsOnANestingError) {
     CommandResult failed = run_command(try_hook + "--all-files 2>&1");
     EXPECT_EQ(failed.status, 1) << failed.output;
     EXPECT_NE(failed.output.find("Failed"), std::string::npos) << failed.output;
-    EXPECT_NE(failed.output.find("\nsrc/Orders.PRG:3: error: Keyword does not match open block "
-                                 "keyword (ENDIF closing the DO CASE opened on line 1)\n"),
+    EXPECT_NE(failed.output.find("\nsrc/Orders.PRG:3:1: error: Keyword does not match open "
+                                 "block keyword (ENDIF closing the DO CASE opened on line 1) "
+                                 "[BW001]\n"),
               std::string::npos)
         << failed.output;
     EXPECT_EQ(failed.output.find("notes.txt"), std::string::npos) << failed.output;

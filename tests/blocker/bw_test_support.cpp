@@ -165,7 +165,7 @@ BwRun BwTest::run_bw(const std::vector<std::string>& arguments, const std::strin
     if (child == 0) {
         int out = open(console.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (out < 0 || dup2(out, 1) < 0 || err < 0 || dup2(err, 2) < 0 || chdir(work.c_str()) != 0)
+        if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 || chdir(work.c_str()) != 0)
             _exit(127);
         close(out);
         close(err);
