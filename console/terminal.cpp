@@ -413,6 +413,12 @@ void draw_enlarge_request(TerminalEnd& terminal) {
 
 } // namespace
 
+// The SGR change between two attributes, for drawings kept outside the
+// terminal (pictures of a screen as text).
+std::string sgr_attribute_change(int from_attr, std::uint8_t attr, int style) {
+    return sgr_change(from_attr, attr, style);
+}
+
 // Throws EndRequested when a signal has asked the program to end, so that
 // long file reads end too.
 void throw_if_end_requested() {

@@ -48,5 +48,16 @@ void terminal_tone(Console& console, int ticks);
 void terminal_pause(Console& console, double seconds);
 void draw_changes(Console& console);
 
+// The drawing styles of attributes: a monochrome adapter, colours, and the
+// greys of the colour display with its colour burst off.
+inline constexpr int mono_style = 0;
+inline constexpr int colour_style = 1;
+inline constexpr int grey_style = 2;
+
+// The shortest SGR sequence that turns the attribute in effect (-1 when
+// unknown) into another one, drawn in one of the styles; "" when the two
+// look the same.
+std::string sgr_attribute_change(int from_attr, std::uint8_t attr, int style);
+
 // Throws EndRequested when a signal has asked the program to end.
 void throw_if_end_requested();

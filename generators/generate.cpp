@@ -165,7 +165,7 @@ GenerationEnd generate_files(Console& console, PanelixState& state) {
     console.error_location = location_existence_test;
     if (file_exists(console, state.menu_name + ".TXT") ||
         file_exists(console, state.menu_name + ".PRG")) {
-        if (!ask_replace_files(console, state))
+        if (!ask_replace_files(console, text_colours(state)))
             return GenerationEnd::reenter;
     }
     read_earlier_answers(console, state);

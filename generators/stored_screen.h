@@ -5,7 +5,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "screens/panelix_state.h"
+#include "generators/panelix_state.h"
 
 // Writes the painted rows as <menu_name>.TXT.
 void save_stored_screen(Console& console, const std::string& menu_name,
