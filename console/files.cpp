@@ -295,7 +295,8 @@ void close_file(Console& console, int file) {
     if (closing->mode == FileMode::output) {
         const std::size_t length = closing->bytes_written + 1;
         const std::size_t filled = (length + block_size - 1) / block_size * block_size;
-        write_or_fail(console, closing->fd, std::string(filled - closing->bytes_written, end_of_file));
+        write_or_fail(console, closing->fd,
+                      std::string(filled - closing->bytes_written, end_of_file));
     }
     if (!closing->replacement.temporary_path.empty()) {
         commit_replacement(closing->replacement, closing->fd, console.error_location);

@@ -8,9 +8,22 @@
 #include <cstdint>
 #include <string>
 #include <termios.h>
+#include <utility>
 #include <vector>
 
 struct Console;
+
+// Whether a terminal end holds the terminal it took over; a move passes it
+// on, so that exactly one end gives the terminal back.
+struct TerminalHold {
+    bool held = false;
+    TerminalHold() = default;
+    TerminalHold(TerminalHold&& other) noexcept : held(std::exchange(other.held, false)) {}
+    TerminalHold& operator=(TerminalHold&& other) noexcept {
+        held = std::exchange(other.held, false);
+        return *this;
+    }
+};
 
 struct TerminalEnd {
     int input_fd = -1;
@@ -33,13 +46,14 @@ struct TerminalEnd {
     bool mouse_claimed = false;
     bool mouse_on = false; // the program asked for clicks
     ToneTimes tones;       // when the last tone rang
+    TerminalHold hold;     // this end took the terminal over and gives it back
+
+    TerminalEnd() = default;
+    // Gives a terminal still held back (without a last screen).
+    ~TerminalEnd();
+    TerminalEnd(TerminalEnd&&) = default;
+    TerminalEnd& operator=(TerminalEnd&&) = default;
 };
-
-// Whether a terminal of this TERM reports mouse clicks in the SGR form.
-bool terminal_reports_mouse(const char* term);
-
-// Whether a terminal of this TERM and COLORTERM can show colours.
-bool terminal_has_colour(const char* term, const char* colorterm);
 
 // The terminal end's parts of read_key and of the tones; the public
 // functions of console.h dispatch to them.
