@@ -11,6 +11,10 @@
 struct Replacement {
     std::string temporary_path; // the new file; "" once in place, or for none
     std::string replaced_path;  // the path whose place it takes
+    std::string name;           // the file's name as the program gave it
+    // Flushed to the disk before the rename (the user's work); files that are
+    // made again from others at any time (pictures) are only renamed.
+    bool durable = true;
 };
 
 // Creates the temporary file for the file of `name` (found regardless of
@@ -21,9 +25,9 @@ struct Replacement {
 UniqueFd create_replacement(Replacement& replacement, const std::string& name, int access,
                             int error_location);
 
-// Flushes the new file to the disk, closes it and renames it over the old
-// one, then flushes the folder; on a failure the temporary file stays for
-// discard_replacement and the old file is untouched.
+// Flushes the new file to the disk (when durable), closes it and renames it
+// over the old one, then flushes the folder (when durable); on a failure the temporary file stays
+// for discard_replacement and the old file is untouched.
 void commit_replacement(Replacement& replacement, UniqueFd& fd, int error_location);
 
 // Removes the temporary file of a replacement not put in place.

@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "console/descriptor_io.h"
 #include "console/file_names.h"
@@ -45,6 +46,17 @@ int open_record_file(Console& console, const std::string& name, int record_lengt
 int open_new_record_file(Console& console, const std::string& name, int record_length);
 std::string read_record(Console& console, int file, long record_number);
 void write_record(Console& console, int file, long record_number, const std::string& record);
+
+// Whether a new file is flushed to the disk before it replaces the old one
+// (the user's work), or only renamed over it once complete (files made
+// again from others at any time, such as pictures of a stored screen).
+enum class Durability { on_disk, renamed };
+
+// A whole file of bytes as they are (no line ends, no byte 26, no fill),
+// written under a temporary name and put in the place of the file of its
+// name (found regardless of case) only when it is complete.
+void write_whole_file(Console& console, const std::string& name, std::string_view bytes,
+                      Durability durability);
 
 void close_file(Console& console, int file);
 // Closes every file; new files not yet closed are dropped unfinished.

@@ -88,7 +88,7 @@ std::string terminal_read_key(Console& console) {
         std::string key = take_key(terminal.keys, now_ms());
         if (!key.empty() && terminal.too_small) {
             // Keys would change what the user cannot see: they are dropped.
-            terminal.keys.waiting_keys.clear();
+            drop_waiting_keys(terminal.keys);
             beep(console);
             return "";
         }

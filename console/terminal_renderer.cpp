@@ -34,7 +34,9 @@ int grey_index(int level) {
 
 // A drawing style: the adapter and colour burst that decide how attributes look.
 int style_of(const Console& console) {
-    return console.adapter == Adapter::monochrome ? 0 : console.colour_burst ? 1 : 2;
+    return console.adapter == Adapter::monochrome ? mono_style
+           : console.colour_burst                 ? colour_style
+                                                  : grey_style;
 }
 
 // Whether a monochrome adapter shows an attribute's characters at all.
@@ -57,11 +59,11 @@ Look look_of(std::uint8_t attr, int style) {
     const int bg = (attr >> 4) & 7;
     Look look;
     look.blink = (attr & 128) != 0;
-    if (style == 0) {
+    if (style == mono_style) {
         look.reverse = bg == 7 && (fg & 7) == 0;
         look.underline = !look.reverse && (fg & 7) == 1;
         look.bold = (fg & 8) != 0;
-    } else if (style == 1) {
+    } else if (style == colour_style) {
         look.colours = std::to_string(fg < 8 ? 30 + ansi_of_pc[fg] : 90 + ansi_of_pc[fg - 8]) +
                        ";" + std::to_string(40 + ansi_of_pc[bg]);
     } else {
@@ -155,6 +157,11 @@ std::string cursor_move(int from_row, int from_col, int row, int col) {
 
 } // namespace
 
+// The renderer's own change of colours.
+std::string sgr_attribute_change(int from_attr, std::uint8_t attr, int style) {
+    return sgr_change(from_attr, attr, style);
+}
+
 // Forgets what the terminal shows, so that the next drawing sends every cell
 // and the cursor's place and the colours again.
 void forget_shown(TerminalEnd& terminal) {
@@ -212,7 +219,7 @@ std::string drawing_bytes(const Console& console, TerminalEnd& terminal) {
                 cells += sgr_change(terminal.shown_attr, cell.attr, style);
                 terminal.shown_attr = cell.attr;
             }
-            const bool visible = style != 0 || mono_visible(cell.attr);
+            const bool visible = style != mono_style || mono_visible(cell.attr);
             cells += glyph_utf8(visible ? cell.ch : ' ');
             at_row = row;
             at_col = col < screen_cols ? col + 1 : 0; // without autowrap it stays: taken as unknown

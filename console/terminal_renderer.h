@@ -1,6 +1,7 @@
 // The terminal end's drawing: what changed in the grid, as bytes to send.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,18 @@ inline constexpr std::string_view clear_keeping_no_history = "\x1b[2;1H" // row 
 // forget_shown, a new drawing style or a terminal grown large enough; a
 // terminal smaller than 80 x 25 gets the enlarge request, once.
 std::string drawing_bytes(const Console& console, TerminalEnd& terminal);
+
+// The drawing styles of attributes: a monochrome adapter, colours, and the
+// greys of the colour display with its colour burst off.
+inline constexpr int mono_style = 0;
+inline constexpr int colour_style = 1;
+inline constexpr int grey_style = 2;
+
+// The shortest SGR sequence that turns the attribute in effect (-1 when
+// unknown) into another one, drawn in one of the styles; "" when the two
+// look the same. Drawings kept outside the terminal (pictures of a screen
+// as text) use it too.
+std::string sgr_attribute_change(int from_attr, std::uint8_t attr, int style);
 
 // Forgets what the terminal shows, so that the next drawing sends every
 // cell and the cursor's place and the colours again.

@@ -22,6 +22,9 @@ enum class MenuStep {
 // as RunError for the error trap.
 MenuStep run_menu_step(Console& console, PanelixState& state, MenuStep step);
 
+// Shows the menu name box and returns the name typed into it.
+std::string ask_menu_name(Console& console);
+
 // Reads the menu name typed over the dots of the name box, 1 to 8 characters
 // of the DOS file-name set, upper-cased; the cursor stands on the first dot.
 std::string enter_menu_name(Console& console);
