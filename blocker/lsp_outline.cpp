@@ -5,6 +5,8 @@
 
 #include "blocker/check_pass.h"
 
+#include <algorithm>
+
 namespace {
 
 // The physical lines of a text as bw's reader splits them.
@@ -48,15 +50,19 @@ void start_routine(Outline& outline, const Statement& statement, int keyword,
     Routine routine;
     routine.kind = keyword == kw_function ? RoutineKind::function : RoutineKind::procedure;
     routine.first_line = statement.first_line;
-    WordScan name = statement.scan;
+    // The name: the characters after the keyword up to a blank, a bracket
+    // or a ";", whatever they are.
+    std::string_view text = statement.statement_text;
+    std::size_t keyword_end = statement.scan.front + statement.scan.previous_word_length;
+    std::size_t start = text.find_first_not_of(" \t", keyword_end);
     std::size_t indent = leading_blanks(first_line).size();
-    if (next_word(name, name_chars())) {
-        routine.name =
-            std::string(statement.statement_text.substr(name.front, name.current_word.size()));
-        routine.name_at = {statement.first_line, static_cast<long long>(indent + name.front) + 1,
-                           name.current_word.size()};
+    if (start != std::string_view::npos) {
+        std::size_t end = std::min(text.find_first_of(" \t(;", start), text.size());
+        routine.name = std::string(text.substr(start, end - start));
+        routine.name_at = {statement.first_line, static_cast<long long>(indent + start) + 1,
+                           end - start};
     } else {
-        routine.name = std::string(statement.statement_text);
+        routine.name = std::string(text);
         routine.name_at = keyword_place(statement, first_line);
     }
     if (!outline.routines.empty() && outline.routines.back().last_line == 0)
