@@ -115,21 +115,6 @@ std::string read_bytes(const DataFile& file, off_t offset, std::size_t count) {
     return bytes;
 }
 
-bool is_dbase3_header(const DataFile& file) {
-    const std::string record = read_bytes(file, 0, header_record_length);
-    const int header_length = get_le16(record, header_record_header_length.offset);
-    const int record_length = get_le16(record, header_record_data_length.offset);
-    const auto minimum_length =
-        static_cast<int>(dbase3_descriptors_offset + dbase3_descriptor_size + 1);
-    if ((static_cast<unsigned char>(record[0]) & 7) != dbase3_format ||
-        header_length < minimum_length || record_length < 2) {
-        return false;
-    }
-    const off_t terminator = dbase3_terminator_offset(header_length);
-    return file.size > terminator &&
-           read_bytes(file, terminator, 1)[0] == static_cast<char>(descriptor_terminator);
-}
-
 // The extension of the file's own name (not of a folder) is replaced.
 std::string backup_name(const std::string& path) {
     const std::size_t name_start = path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1;
@@ -200,4 +185,21 @@ void overwrite_start(DataFile& file, const std::string& bytes) {
         fail_with(error);
     }
     file.size = new_size;
+}
+
+void append_end_of_file_mark(DataFile& file) {
+    const char mark = static_cast<char>(end_of_file_mark);
+    if (!write_all_at(file.fd, &mark, 1, file.size) || ::fsync(file.fd) != 0) {
+        const int error = errno;
+        [[maybe_unused]] const int cut = ::ftruncate(file.fd, file.size);
+        fail_with(error);
+    }
+    ++file.size;
+}
+
+void cut_to(DataFile& file, off_t size) {
+    if (::ftruncate(file.fd, size) != 0 || ::fsync(file.fd) != 0) {
+        fail_with(errno);
+    }
+    file.size = size;
 }

@@ -57,12 +57,6 @@ bool same_file(const DataFile& first, const DataFile& second);
 // `count` bytes from offset `offset`; bytes beyond the end read as 0.
 std::string read_bytes(const DataFile& file, off_t offset, std::size_t count);
 
-// Whether the file starts with a dBASE III header that a repair can copy:
-// format 3 in the low bits of its first byte, at least one field descriptor
-// ended by 13 where its header length places the terminator, and records of
-// at least the flag and one byte.
-bool is_dbase3_header(const DataFile& file);
-
 // The name of a new backup beside the file: its name with the extension
 // .HBK, or .HB1, .HB2 ... when that exists (in any letter case).
 std::string backup_name(const std::string& path);
@@ -84,3 +78,10 @@ std::string patched_header(const DataFile& sound, int length, int sound_header_l
 // than the bytes grows to their length and no further. When a write fails, the bytes it overwrote
 // and the file's length are put back and the numbered error is thrown.
 void overwrite_start(DataFile& file, const std::string& bytes);
+
+// Writes the end-of-file mark 26 after the file's last byte and flushes it;
+// when that fails, the file is cut back and the numbered error is thrown.
+void append_end_of_file_mark(DataFile& file);
+
+// Cuts the file back to a length it had (undoing an appended mark).
+void cut_to(DataFile& file, off_t size);
