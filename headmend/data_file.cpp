@@ -128,9 +128,7 @@ std::string backup_name(const std::string& path) {
     return name;
 }
 
-std::string write_backup(const DataFile& file, off_t length) {
-    const std::string saved =
-        read_bytes(file, 0, static_cast<std::size_t>(std::min(length, file.size)));
+std::string write_backup(const DataFile& file, const std::string& saved) {
     std::string name;
     int fd = -1;
     while (fd < 0) {
@@ -187,14 +185,13 @@ void overwrite_start(DataFile& file, const std::string& bytes) {
     file.size = new_size;
 }
 
-void append_end_of_file_mark(DataFile& file) {
-    const char mark = static_cast<char>(end_of_file_mark);
-    if (!write_all_at(file.fd, &mark, 1, file.size) || ::fsync(file.fd) != 0) {
+void write_at(DataFile& file, off_t offset, const std::string& bytes) {
+    if (!write_all_at(file.fd, bytes.data(), bytes.size(), offset) || ::fsync(file.fd) != 0) {
         const int error = errno;
         [[maybe_unused]] const int cut = ::ftruncate(file.fd, file.size);
         fail_with(error);
     }
-    ++file.size;
+    file.size = std::max(file.size, offset + static_cast<off_t>(bytes.size()));
 }
 
 void cut_to(DataFile& file, off_t size) {

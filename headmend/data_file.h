@@ -61,11 +61,10 @@ std::string read_bytes(const DataFile& file, off_t offset, std::size_t count);
 // .HBK, or .HB1, .HB2 ... when that exists (in any letter case).
 std::string backup_name(const std::string& path);
 
-// Saves the bytes that overwrite_start(file, length) will overwrite (the
-// first `length` bytes, or the whole file when it is shorter) in a new
-// backup file beside it, flushed to the disk. Returns the backup's name;
-// throws the numbered error when it cannot be written, leaving no backup.
-std::string write_backup(const DataFile& file, off_t length);
+// Saves these bytes, which a repair will overwrite, in a new backup file
+// beside the file, flushed to the disk. Returns the backup's name; throws
+// the numbered error when it cannot be written, leaving no backup.
+std::string write_backup(const DataFile& file, const std::string& saved);
 
 // The first `length` bytes of the sound file's header as a repair writes
 // them: the record count and the header length put in, and a copy cut short
@@ -79,9 +78,10 @@ std::string patched_header(const DataFile& sound, int length, int sound_header_l
 // and the file's length are put back and the numbered error is thrown.
 void overwrite_start(DataFile& file, const std::string& bytes);
 
-// Writes the end-of-file mark 26 after the file's last byte and flushes it;
-// when that fails, the file is cut back and the numbered error is thrown.
-void append_end_of_file_mark(DataFile& file);
+// Writes bytes at an offset (at most the file's length, which they may
+// lengthen) and flushes them; when that fails, the file is cut back to its
+// length and the numbered error is thrown.
+void write_at(DataFile& file, off_t offset, const std::string& bytes);
 
 // Cuts the file back to a length it had (undoing an appended mark).
 void cut_to(DataFile& file, off_t size);

@@ -52,9 +52,10 @@ bool is_visual_foxpro(const DbfHeader& header) {
     return version != nullptr && version->visual_foxpro;
 }
 
-// The types a version allows.
+// The types a version allows; an unknown version is given the benefit of
+// every type of the family.
 const char* types_of(const DbfHeader& header) {
-    if (is_visual_foxpro(header)) {
+    if (is_visual_foxpro(header) || dbf_version(header.version) == nullptr) {
         return "CNFDLMIBYTGVQWP0";
     }
     if (header.version == 0xF5) {
@@ -124,6 +125,9 @@ std::string length_fault(const DbfHeader& header, const DbfDescriptor& field) {
     case 'M':
     case 'G':
     case 'P':
+        if (dbf_version(header.version) == nullptr && length == 4) {
+            return fixed(4, 0);
+        }
         return fixed(visual_foxpro ? 4 : 10, 0);
     case 'I':
     case 'W':
@@ -308,6 +312,10 @@ std::vector<CheckFinding> structure_findings(const DbfHeader& header) {
     if (faults > shown_field_findings) {
         findings.push_back(error("field", "and " + number(faults - shown_field_findings) +
                                               " more damaged descriptors"));
+    }
+    // What the fields together must be is judged only when each is sound.
+    if (faults > 0) {
+        return findings;
     }
     if (is_visual_foxpro(header)) {
         for (CheckFinding& finding : null_flag_findings(header)) {

@@ -26,9 +26,6 @@ namespace {
 // failure is reported.
 enum class FileStep { reading, opening_to_write, saving_backup, writing };
 
-// How far past the sound file's header length the records may start.
-constexpr int search_distance = 32;
-
 // The state of one run of the dialogue.
 struct HeadmendRun {
     std::string good_name;
@@ -246,8 +243,7 @@ long long estimated_count(const HeadmendRun& run) {
 void show_found_records(Console& console, HeadmendRun& run, const DataFile& damaged,
                         const DbfHeader& structure) {
     run.record_count = estimated_count(run);
-    run.found = find_records(damaged, record_shape(structure), run.lowest_start,
-                             run.old_header_length + search_distance, run.lowest_start);
+    run.found = find_records(damaged, record_shape(structure), search_range_of(structure));
     if (!run.found) {
         print_line(console, "The start of the records was not found");
         return;
@@ -468,7 +464,9 @@ bool repair(Console& console, HeadmendRun& run) {
     std::string backup;
     if (!header.empty()) {
         run.step = FileStep::saving_backup;
-        backup = write_backup(damaged, static_cast<off_t>(header.size()));
+        backup = write_backup(
+            damaged, read_bytes(damaged, 0,
+                                std::min(header.size(), static_cast<std::size_t>(damaged.size))));
     }
     const bool backup_whole_file = damaged.size <= static_cast<off_t>(header.size());
     run.step = FileStep::writing;

@@ -14,6 +14,9 @@
 
 namespace {
 
+// How far past the sound file's header length the records may start.
+constexpr off_t search_distance = 32;
+
 // Bytes read at a time.
 constexpr off_t chunk_size = 1 << 20;
 // The longest run of filling at the end of a file that is looked at.
@@ -163,7 +166,7 @@ void score(const DataFile& file, const RecordShape& shape, std::vector<Candidate
 }
 
 // Whether a candidate ranks before another.
-bool ranks_before(const Candidate& one, const Candidate& other, off_t preferred) {
+bool ranks_before(const Candidate& one, const Candidate& other, const SearchRange& range) {
     const FoundRecords& a = one.found;
     const FoundRecords& b = other.found;
     if ((a.count > 0) != (b.count > 0)) {
@@ -175,6 +178,10 @@ bool ranks_before(const Candidate& one, const Candidate& other, off_t preferred)
     if (a.fitting != b.fitting) {
         return a.fitting > b.fitting;
     }
+    if ((a.start == range.sound_header_length) != (b.start == range.sound_header_length)) {
+        return a.start == range.sound_header_length;
+    }
+    const off_t preferred = range.descriptor_start;
     const off_t distance_a = a.start > preferred ? a.start - preferred : preferred - a.start;
     const off_t distance_b = b.start > preferred ? b.start - preferred : preferred - b.start;
     if (distance_a != distance_b) {
@@ -223,6 +230,15 @@ RecordShape record_shape(const DbfHeader& header) {
     return shape;
 }
 
+SearchRange search_range_of(const DbfHeader& sound) {
+    SearchRange range;
+    range.lowest = static_cast<off_t>(descriptor_end(sound));
+    range.highest = static_cast<off_t>(sound.header_length) + search_distance;
+    range.descriptor_start = range.lowest;
+    range.sound_header_length = sound.header_length;
+    return range;
+}
+
 FoundRecords records_from(const DataFile& file, const RecordShape& shape, off_t start) {
     if (shape.record_length < 1) {
         return FoundRecords{start, 0, 0, 0};
@@ -237,12 +253,12 @@ bool mostly_fitting(const FoundRecords& found) {
 }
 
 std::optional<FoundRecords> find_records(const DataFile& file, const RecordShape& shape,
-                                         off_t lowest, off_t highest, off_t preferred) {
+                                         const SearchRange& range) {
     if (shape.record_length < 1) {
         return std::nullopt;
     }
     std::vector<off_t> starts;
-    for (off_t start = lowest; start <= highest && start <= file.size; ++start) {
+    for (off_t start = range.lowest; start <= range.highest && start <= file.size; ++start) {
         starts.push_back(start);
     }
     std::vector<Candidate> candidates = candidates_for(file, shape, starts, false);
@@ -250,7 +266,7 @@ std::optional<FoundRecords> find_records(const DataFile& file, const RecordShape
     std::optional<Candidate> best;
     for (const Candidate& candidate : candidates) {
         if (candidate.bad <= candidate.bad_allowed && mostly_fitting(candidate.found) &&
-            (!best || ranks_before(candidate, *best, preferred))) {
+            (!best || ranks_before(candidate, *best, range))) {
             best = candidate;
         }
     }

@@ -56,11 +56,24 @@ FoundRecords records_from(const DataFile& file, const RecordShape& shape, off_t 
 // Whether at least 90 % of the records from a start fit.
 bool mostly_fitting(const FoundRecords& found);
 
-// The start from `lowest` to `highest` that explains the records best. A
-// start is one when at least 90 % of its records fit. Among those, a start
-// with whole records beats one without, one that leaves no bytes over beats
-// one that does, more fitting records beat fewer, and the start nearest to
-// `preferred` (where the sound file's descriptors end) wins a tie, the
-// lower one of two as near. Nothing when no start is one.
+// Where the search looks for the start: from `lowest` to `highest`; on a
+// tie the sound file's own header length wins (none: -1), then the start
+// nearest to where the sound file's descriptors end, the lower of two.
+struct SearchRange {
+    off_t lowest = 0;
+    off_t highest = 0;
+    off_t descriptor_start = 0;
+    off_t sound_header_length = -1;
+};
+
+// The range of a sound file's header: from where its descriptors (and the
+// backlink) end to 32 bytes past its header length.
+SearchRange search_range_of(const DbfHeader& sound);
+
+// The start in the range that explains the records best. A start is one
+// when at least 90 % of its records fit. Among those, a start with whole
+// records beats one without, one that leaves no bytes over beats one that
+// does, more fitting records beat fewer, then the tie rules of the range.
+// Nothing when no start is one.
 std::optional<FoundRecords> find_records(const DataFile& file, const RecordShape& shape,
-                                         off_t lowest, off_t highest, off_t preferred);
+                                         const SearchRange& range);

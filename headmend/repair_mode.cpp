@@ -58,41 +58,73 @@ std::string completed_name(const std::string& name) {
     return name + ".DBF";
 }
 
-// What a repair writes: the bytes over the start of the file, and whether
-// an end-of-file mark goes after its last byte.
+// What a repair writes: the bytes over the start of the file, and where
+// an end-of-file mark goes after the last whole record, if anywhere.
 struct RepairWrite {
     std::string start;
-    bool add_mark = false;
+    std::optional<off_t> mark_at;
 };
 
-// Saves the backup, writes, and reads back what was written; puts the old
-// bytes back when they do not read back. Returns the backup's name, or ""
-// with the reason in the outcome.
+// Where the end-of-file mark goes: right after the last whole record, when
+// no mark follows the records there.
+std::optional<off_t> missing_mark(const DataFile& file, const FoundRecords& found,
+                                  int record_length) {
+    const off_t end = found.start + found.count * record_length;
+    if (end > file.size || end + found.left_over != file.size ||
+        (end < file.size && read_bytes(file, end, 1)[0] == static_cast<char>(end_of_file_mark))) {
+        return std::nullopt;
+    }
+    return end;
+}
+
+// Saves the backup (the bytes written over the start, then the bytes from
+// the mark's offset to the end), writes, and reads back what was written;
+// puts the old bytes back when they do not read back. Returns the backup's
+// name, or "" with the reason in the outcome.
 std::string write_repair(const std::string& name, DataFile& file, const RepairWrite& write,
                          RepairOutcome& outcome) {
-    const std::string old_bytes = read_bytes(file, 0, write.start.size());
+    const std::string old_start =
+        read_bytes(file, 0, std::min(write.start.size(), static_cast<std::size_t>(file.size)));
     const off_t old_size = file.size;
+    const std::string old_tail =
+        write.mark_at
+            ? read_bytes(file, *write.mark_at, static_cast<std::size_t>(file.size - *write.mark_at))
+            : "";
     std::string backup;
     try {
-        backup = write_backup(file, static_cast<off_t>(write.start.size()));
+        backup = write_backup(file, old_start + old_tail);
     } catch (const DataFileError& error) {
         outcome.reason = "no backup of " + name + " could be saved: " + failure_cause(error) +
                          "; nothing was changed";
         return "";
     }
+    const std::string mark(1, static_cast<char>(end_of_file_mark));
     overwrite_start(file, write.start);
-    if (write.add_mark) {
-        append_end_of_file_mark(file);
+    if (write.mark_at) {
+        write_at(file, *write.mark_at, mark);
     }
-    const bool mark_read_back = !write.add_mark || read_bytes(file, file.size - 1, 1)[0] ==
-                                                       static_cast<char>(end_of_file_mark);
+    const bool mark_read_back = !write.mark_at || read_bytes(file, *write.mark_at, 1) == mark;
     if (read_bytes(file, 0, write.start.size()) != write.start || !mark_read_back) {
-        overwrite_start(file, old_bytes);
+        overwrite_start(file, old_start);
+        if (write.mark_at) {
+            write_at(file, *write.mark_at, old_tail);
+        }
         cut_to(file, old_size);
         outcome.reason = name + " did not read back as written; it is as it was";
         return "";
     }
     return backup;
+}
+
+// How the report tells the mark written.
+std::string mark_report(const RepairWrite& write, off_t old_size) {
+    if (!write.mark_at) {
+        return "";
+    }
+    const off_t after = old_size - *write.mark_at;
+    return "end-of-file mark written at offset " + std::to_string(*write.mark_at) +
+           (after > 0 ? " over the first of " + counted(after, "byte", "bytes") + " left over"
+                      : "");
 }
 
 // The repair from a sound file, once both files are open.
@@ -130,7 +162,7 @@ RepairOutcome repair_from_sound(const RepairRequest& request, const DataFile& so
     const RecordShape shape = record_shape(*structure);
     const auto lowest = static_cast<off_t>(descriptor_end(*structure));
     const std::optional<FoundRecords> best =
-        find_records(damaged, shape, lowest, header_length + search_distance, lowest);
+        find_records(damaged, shape, search_range_of(*structure));
     FoundRecords found;
     if (request.header_length) {
         if (*request.header_length < lowest) {
@@ -170,8 +202,8 @@ RepairOutcome repair_from_sound(const RepairRequest& request, const DataFile& so
     write.start =
         patched_header(sound, static_cast<int>(std::min<off_t>(start, header_length)),
                        header_length, static_cast<std::uint32_t>(count), static_cast<int>(start));
-    write.add_mark = start + found.count * record_length + found.left_over == damaged.size &&
-                     damaged.size >= start;
+    write.mark_at = missing_mark(damaged, found, record_length);
+    const off_t old_size = damaged.size;
     const std::string backup = write_repair(request.damaged, damaged, write, outcome);
     if (backup.empty()) {
         return outcome;
@@ -180,11 +212,10 @@ RepairOutcome repair_from_sound(const RepairRequest& request, const DataFile& so
     outcome.report = request.damaged + " repaired: header length " + std::to_string(start) + ", " +
                      std::to_string(count) + " records of " + std::to_string(record_length) +
                      " bytes";
-    if (found.left_over != 0 && count == found.count) {
+    if (write.mark_at) {
+        outcome.report += ", " + mark_report(write, old_size);
+    } else if (found.left_over != 0 && count == found.count) {
         outcome.report += ", " + std::to_string(found.left_over) + " bytes left over";
-    }
-    if (write.add_mark) {
-        outcome.report += ", end-of-file mark added at offset " + std::to_string(damaged.size - 1);
     }
     outcome.report += ", backup " + backup;
     return outcome;
@@ -237,9 +268,9 @@ RepairOutcome repair_from_itself(const RepairRequest& request, DataFile& file) {
     const bool length_sound =
         start >= lowest && start <= file.size && header_padding_is_valid(bytes, header);
     if (!length_sound) {
-        const std::optional<FoundRecords> best =
-            find_records(file, record_shape(header), lowest,
-                         std::max<off_t>(start, lowest + 1) + search_distance, lowest);
+        const std::optional<FoundRecords> best = find_records(
+            file, record_shape(header),
+            {lowest, std::max<off_t>(start, lowest + 1) + search_distance, lowest, -1});
         if (!best) {
             outcome.reason = "the header length " + std::to_string(header.header_length) +
                              " is damaged and no header length lines up the records";
@@ -259,7 +290,8 @@ RepairOutcome repair_from_itself(const RepairRequest& request, DataFile& file) {
     write.start = bytes.substr(0, static_cast<std::size_t>(header_record_length));
     put_le32(write.start, header_record_count.offset, static_cast<std::uint32_t>(found.count));
     put_le16(write.start, header_record_header_length.offset, static_cast<std::uint16_t>(start));
-    write.add_mark = start + found.count * header.record_length + found.left_over == file.size;
+    write.mark_at = missing_mark(file, found, header.record_length);
+    const off_t old_size = file.size;
 
     std::vector<std::string> mended;
     if (found.count != header.record_count) {
@@ -270,8 +302,8 @@ RepairOutcome repair_from_itself(const RepairRequest& request, DataFile& file) {
         mended.push_back("header length " + std::to_string(start) + " (was " +
                          std::to_string(header.header_length) + ")");
     }
-    if (write.add_mark) {
-        mended.push_back("end-of-file mark added at offset " + std::to_string(file.size));
+    if (write.mark_at) {
+        mended.push_back(mark_report(write, old_size));
     }
     if (mended.empty()) {
         outcome.repaired = true;
@@ -286,9 +318,6 @@ RepairOutcome repair_from_itself(const RepairRequest& request, DataFile& file) {
     outcome.report = request.damaged + " repaired:";
     for (std::size_t i = 0; i < mended.size(); ++i) {
         outcome.report += (i == 0 ? " " : ", ") + mended[i];
-    }
-    if (found.left_over != 0) {
-        outcome.report += ", " + std::to_string(found.left_over) + " bytes left over";
     }
     outcome.report += ", backup " + backup;
     return outcome;

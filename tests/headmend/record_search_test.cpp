@@ -42,8 +42,8 @@ TEST_F(HeadmendTest, RecordsStartWhereEveryFlagLinesUp) {
         write_file("DATA.DBF", c.bytes);
         const DataFile file = open_data_file("DATA.DBF", false);
         // Untyped records behind one descriptor: the descriptors end at 65.
-        const std::optional<FoundRecords> found =
-            find_records(file, RecordShape{c.record_length, {}}, 65, c.header_length + 32, 65);
+        const std::optional<FoundRecords> found = find_records(
+            file, RecordShape{c.record_length, {}}, {65, c.header_length + 32, 65, -1});
         ASSERT_EQ(found.has_value(), c.found) << c.what;
         if (found) {
             EXPECT_EQ(found->start, c.start) << c.what;
