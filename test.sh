@@ -8,7 +8,8 @@ cd "$(dirname "$0")"
 
 if [ "$(id -u)" = 0 ]; then
     export DEBIAN_FRONTEND=noninteractive
-    packages="cmake g++ clang libgtest-dev tmux python3 python3-dbfread python3-dbf"
+    packages="cmake g++ clang libgtest-dev nlohmann-json3-dev tmux neovim python3 python3-dbfread python3-dbf
+        libpng-dev zlib1g-dev console-data python3-pil chromium"
     # Node.js may come from elsewhere than Debian; install Debian's only when missing.
     command -v npm >/dev/null || packages="$packages nodejs npm"
     if ! dpkg -s $packages >/dev/null 2>&1; then

@@ -5,8 +5,8 @@
 // bytes each key's drawing took.
 #include "code_page/code_page.h"
 #include "console/console.h"
+#include "generators/panelix_state.h"
 #include "painter/editor.h"
-#include "screens/panelix_state.h"
 
 #include <cstdio>
 #include <string>

@@ -1,38 +1,16 @@
-// Case-insensitive file lookup and the opening of bw's files.
+// The opening of bw's files.
 #include "blocker/file_names.h"
 
 #include <cerrno>
-#include <dirent.h>
 #include <fcntl.h>
-#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-// Looks in the path's folder for its last part in any letter case.
+#include "console/file_names.h"
+
+// The lookup of the console's files, "" where nothing matches.
 std::string find_existing_file(const std::string& path) {
-    struct stat status {};
-    if (path.empty())
-        return "";
-    if (lstat(path.c_str(), &status) == 0)
-        return path;
-    std::size_t slash = path.rfind('/');
-    std::string folder_name = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-    std::string prefix = slash == std::string::npos ? "" : folder_name;
-    std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
-    if (name.empty())
-        return "";
-    std::string found;
-    DIR* folder = opendir(folder_name.c_str());
-    if (folder == nullptr)
-        return found;
-    while (dirent* entry = readdir(folder)) {
-        std::string candidate = entry->d_name;
-        if (strcasecmp(candidate.c_str(), name.c_str()) == 0 &&
-            (found.empty() || candidate < found))
-            found = candidate;
-    }
-    closedir(folder);
-    return found.empty() ? found : prefix + found;
+    return existing_path(path).value_or("");
 }
 
 // Opens a named file, waiting for a pipe's writer as a shell's reader would.

@@ -1,14 +1,12 @@
-// File names as on the PC's file system: an existing file is found in the
-// working folder whatever the letter case of its name.
+// The opening of bw's files, found as the console finds files, whatever the
+// case of the letters A-Z in their names.
 #pragma once
 
 #include <initializer_list>
 #include <string>
 
-// The path of the existing file whose name equals the last part of `path`
-// regardless of letter case, in the folder that `path` names (the working
-// folder when none): `path` itself when it exists as typed, otherwise the
-// first matching name in byte order, or "" when none matches.
+// The path of the existing file that `path` names regardless of the case
+// of A-Z (existing_path), or "" when none matches.
 std::string find_existing_file(const std::string& path);
 
 // Opens a file named on a Unix-style command line for reading, a pipe or a

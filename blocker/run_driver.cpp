@@ -275,8 +275,8 @@ int run_with_console(BlockerRun& run, const std::string& command_tail) {
 
 } // namespace
 
-// Runs bw; the last console output is always "End of Execution". A console
-// that cannot be written to (a closed pipe) fails the run.
+// Runs bw; the last console output is always "End of Execution" and a line
+// end. A console that cannot be written to (a closed pipe) fails the run.
 int run_blocker(const std::string& command_tail, bool console_in_utf8) {
     BlockerRun run;
     OutputStream& console = run.streams.console;
@@ -290,9 +290,8 @@ int run_blocker(const std::string& command_tail, bool console_in_utf8) {
         status = 1;
     }
     console_message(console, "End of Execution");
-    // On a terminal the shell's prompt then starts on a line of its own.
-    if (console.terminal)
-        line_ends(console, 1);
+    // The shell's prompt then starts on a line of its own.
+    line_ends(console, 1);
     flush_stream(console);
     return console.error == 0 ? status : 1;
 }

@@ -1,23 +1,20 @@
-// Files as the PC programs use them: numbered text and record files,
-// found by name regardless of letter case, with operating system failures
-// turned into numbered run-time errors.
+// The numbered file table: text and record files as the PC programs use
+// them, with operating system failures turned into numbered run-time errors.
 #include "console/files.h"
 
 #include "console/console.h"
+#include "console/descriptor_io.h"
+#include "console/file_replacement.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
-#include <climits>
 #include <cstring>
-#include <dirent.h>
 #include <fcntl.h>
 #include <limits>
 #include <optional>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
-#include <vector>
 
 namespace {
 
@@ -31,29 +28,23 @@ enum class FileMode { output, input, record };
 
 struct OpenFile {
     FileMode mode = FileMode::input;
-    int fd = -1;
+    std::string name; // as the program gave it, for the cause of a failure
+    UniqueFd fd;
     std::size_t bytes_written = 0; // text output: length so far
     std::string input;             // text input: the bytes read and not yet taken
     std::size_t input_at = 0;      // text input: where the next byte is
     bool input_ended = false;      // text input: the physical end was read
     std::size_t record_length = 0; // record file
     bool read_only = false;        // record file the system lets us read only
-    // A new file is written under a temporary name in its folder and takes
-    // the place of the replaced path only when it is closed complete.
-    std::string temporary_path;
-    std::string replaced_path;
+    int read_only_error = 0;       // the errno that refused writing
+    // A new file takes the place of the file it replaces only when it is
+    // closed complete.
+    Replacement replacement;
     OpenFile() = default;
     OpenFile(const OpenFile&) = delete;
     OpenFile& operator=(const OpenFile&) = delete;
     // An unfinished new file goes; the file it was to replace stays.
-    ~OpenFile() {
-        if (fd >= 0) {
-            ::close(fd);
-        }
-        if (!temporary_path.empty()) {
-            ::unlink(temporary_path.c_str());
-        }
-    }
+    ~OpenFile() { discard_replacement(replacement); }
 };
 
 namespace {
@@ -63,9 +54,17 @@ namespace {
     throw RunError(error_number, console.error_location);
 }
 
-// Throws the numbered error of the last operating system failure.
-[[noreturn]] void fail_errno(const Console& console) {
-    fail(console, error_number_for_errno(errno));
+// Throws the numbered error of a failure on a file, with its name and the
+// reason.
+[[noreturn]] void fail_on(const Console& console, RunErrorNumber error_number,
+                          const std::string& name, const std::string& reason) {
+    throw RunError(error_number, console.error_location, name, reason);
+}
+
+// Throws the numbered error of the last operating system failure on the
+// file of that name.
+[[noreturn]] void fail_errno(const Console& console, const std::string& name) {
+    throw system_failure(errno, console.error_location, name);
 }
 
 // A name the file system can take: not empty, no NUL byte.
@@ -98,17 +97,9 @@ OpenFile& file_of(Console& console, int number, FileMode mode) {
 }
 
 // Writes all bytes at the file's position.
-void write_all(const Console& console, int fd, const char* bytes, std::size_t length) {
-    while (length > 0) {
-        const ssize_t written = ::write(fd, bytes, length);
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            fail_errno(console);
-        }
-        bytes += written;
-        length -= static_cast<std::size_t>(written);
+void write_or_fail(const Console& console, const OpenFile& file, const std::string& bytes) {
+    if (!write_all(file.fd.get(), bytes.data(), bytes.size())) {
+        fail_errno(console, file.name);
     }
 }
 
@@ -132,93 +123,18 @@ off_t record_start(const Console& console, const OpenFile& records, long record_
 // Opens an existing file by its name as found regardless of case, without
 // waiting (a FIFO without a writer would hold the open); anything but a
 // regular file counts as not found.
-int open_path(const Console& console, const std::string& name, int flags) {
+UniqueFd open_path(const Console& console, const std::string& name, int flags) {
     check_name(console, name);
-    const int fd = ::open(find_file(name).c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        fail_errno(console);
+    UniqueFd fd(::open(find_file(name).c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666));
+    if (!fd.is_open()) {
+        fail_errno(console, name);
     }
     struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(fd);
-        fail(console, RunErrorNumber::file_not_found);
+    if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
+        fail_on(console, RunErrorNumber::file_not_found, name,
+                S_ISDIR(status.st_mode) ? std::strerror(EISDIR) : "not a regular file");
     }
     return fd;
-}
-
-// The folder part of a path with its slash ("" for the working folder).
-std::string folder_of(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? "" : path.substr(0, slash + 1);
-}
-
-// Creates the temporary file that will replace the file of a name: in the
-// same folder, so that renaming it over the old one is one step; the old
-// file's permission bits (the creation mode for a new file) and owner.
-void create_replacement(const Console& console, OpenFile& file, const std::string& name,
-                        int access) {
-    check_name(console, name);
-    std::string path = find_file(name);
-    struct stat status {};
-    const bool replacing = ::stat(path.c_str(), &status) == 0;
-    if (!replacing && errno != ENOENT) {
-        fail_errno(console);
-    }
-    if (replacing && !S_ISREG(status.st_mode)) {
-        fail(console,
-             RunErrorNumber::device_io_error); // a folder or a device is not replaced by a file
-    }
-    if (replacing && ::access(path.c_str(), W_OK) != 0) {
-        fail_errno(console); // a file we may not write is not replaced either
-    }
-    char resolved[PATH_MAX];
-    if (replacing && ::realpath(path.c_str(), resolved) != nullptr) {
-        path = resolved; // a symbolic link keeps pointing at the new contents
-    }
-    const std::string folder = folder_of(path);
-    // The name is cut so that the temporary one stays within the system's limit.
-    const std::string base = path.substr(folder.size()).substr(0, 200);
-    int fd = -1;
-    std::string temporary;
-    for (int attempt = 0; fd < 0; ++attempt) {
-        temporary =
-            folder + "." + base + "." + std::to_string(::getpid()) + "-" + std::to_string(attempt);
-        fd = ::open(temporary.c_str(), access | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && (errno != EEXIST || attempt == 1000)) {
-            fail_errno(console);
-        }
-    }
-    file.fd = fd;
-    file.temporary_path = temporary;
-    file.replaced_path = path;
-    if (replacing) {
-        ::fchmod(fd, status.st_mode & 07777);
-        if (::fchown(fd, status.st_uid, status.st_gid) != 0) {
-            // only the superuser may give a file away; the new file stays ours
-        }
-    }
-}
-
-// Puts a complete new file in the place of the one it replaces: flushed to
-// the disk first, so that the old contents go only when the new ones are
-// safe. On a failure the temporary file goes and the old file stays.
-void commit_replacement(const Console& console, OpenFile& file) {
-    if (::fsync(file.fd) != 0) {
-        fail_errno(console);
-    }
-    const int fd = file.fd;
-    file.fd = -1;
-    if (::close(fd) != 0 ||
-        ::rename(file.temporary_path.c_str(), file.replaced_path.c_str()) != 0) {
-        fail_errno(console);
-    }
-    file.temporary_path.clear();
-    const std::string folder = folder_of(file.replaced_path);
-    const int folder_fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_CLOEXEC);
-    if (folder_fd >= 0) {
-        ::fsync(folder_fd); // the rename itself reaches the disk
-        ::close(folder_fd);
-    }
 }
 
 // Makes sure the input holds the next byte unless the file has ended; a
@@ -228,92 +144,34 @@ bool input_byte_ready(const Console& console, OpenFile& input) {
         throw_if_end_requested();
         input.input.resize(input_chunk);
         input.input_at = 0;
-        const ssize_t got = ::read(input.fd, input.input.data(), input_chunk);
+        const ssize_t got = ::read(input.fd.get(), input.input.data(), input_chunk);
         const int error = errno;
         input.input.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
         if (got < 0 && error != EINTR) {
-            fail(console, error_number_for_errno(error));
+            throw system_failure(error, console.error_location, input.name);
         }
         input.input_ended = got == 0;
     }
     return input.input_at < input.input.size();
 }
 
-// Lower-case copy of an ASCII name.
-std::string folded(const std::string& name) {
-    std::string result = name;
-    std::transform(result.begin(), result.end(), result.begin(),
-                   [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
-    return result;
-}
-
 } // namespace
-
-namespace {
-
-// The name of a folder's entry that matches regardless of case: the name
-// itself when it exists, else the first matching name in byte order.
-std::optional<std::string> matching_entry(const std::string& folder, const std::string& entry) {
-    struct stat status {};
-    if (::stat((folder + entry).c_str(), &status) == 0) {
-        return entry;
-    }
-    DIR* listing = ::opendir(folder.empty() ? "." : folder.c_str());
-    if (listing == nullptr) {
-        return std::nullopt;
-    }
-    const std::string wanted = folded(entry);
-    std::optional<std::string> found;
-    while (const dirent* item = ::readdir(listing)) {
-        if (folded(item->d_name) == wanted && (!found || item->d_name < *found)) {
-            found = item->d_name;
-        }
-    }
-    ::closedir(listing);
-    return found;
-}
-
-} // namespace
-
-// The path of an existing file matching regardless of case, folders too,
-// or the name itself where nothing matches.
-std::string find_file(const std::string& name) {
-    struct stat status {};
-    if (name.find('\0') != std::string::npos || ::stat(name.c_str(), &status) == 0) {
-        return name;
-    }
-    std::string path;
-    std::size_t at = 0;
-    for (;;) {
-        const std::size_t slash = name.find('/', at);
-        const std::string entry = name.substr(at, slash == std::string::npos ? slash : slash - at);
-        const std::optional<std::string> match =
-            entry.empty() ? std::optional<std::string>("") : matching_entry(path, entry);
-        if (!match) {
-            return path + name.substr(at);
-        }
-        path += *match;
-        if (slash == std::string::npos) {
-            return path;
-        }
-        path += '/';
-        at = slash + 1;
-    }
-}
 
 // Creates a text output file; it replaces the file of its name, found
 // regardless of case, when it is closed.
 int open_output(Console& console, const std::string& name) {
+    check_name(console, name);
     auto file = std::make_shared<OpenFile>();
     file->mode = FileMode::output;
-    create_replacement(console, *file, name, O_WRONLY);
+    file->name = name;
+    file->fd = create_replacement(file->replacement, name, O_WRONLY, console.error_location);
     return add_file(console, std::move(file));
 }
 
 // Writes text to an output file.
 void write_text(Console& console, int file, const std::string& text) {
     OpenFile& output = file_of(console, file, FileMode::output);
-    write_all(console, output.fd, text.data(), text.size());
+    write_or_fail(console, output, text);
     output.bytes_written += text.size();
 }
 
@@ -326,6 +184,7 @@ void write_line(Console& console, int file, const std::string& text) {
 int open_input(Console& console, const std::string& name) {
     auto file = std::make_shared<OpenFile>();
     file->mode = FileMode::input;
+    file->name = name;
     file->fd = open_path(console, name, O_RDONLY);
     return add_file(console, std::move(file));
 }
@@ -340,10 +199,10 @@ bool at_end(Console& console, int file) {
 // end. Only the first `keep` characters are kept; the rest of a longer
 // line is read past.
 std::string read_line(Console& console, int file, std::size_t keep) {
-    if (at_end(console, file)) {
-        fail(console, RunErrorNumber::input_past_end);
-    }
     OpenFile& input = file_of(console, file, FileMode::input);
+    if (at_end(console, file)) {
+        fail_on(console, RunErrorNumber::input_past_end, input.name, "the file has no more lines");
+    }
     std::string line;
     while (input_byte_ready(console, input)) {
         const char* const start = input.input.data() + input.input_at;
@@ -380,19 +239,21 @@ int open_record_file(Console& console, const std::string& name, int record_lengt
     check_name(console, name);
     const int create = must_exist ? 0 : O_CREAT;
     const std::string path = find_file(name);
-    int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC | create, 0666);
-    bool read_only = false;
-    if (fd < 0 && (errno == EACCES || errno == EROFS)) {
-        fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC); // writes are then error 70
-        read_only = true;
+    UniqueFd fd(::open(path.c_str(), O_RDWR | O_CLOEXEC | create, 0666));
+    int read_only_error = 0;
+    if (!fd.is_open() && (errno == EACCES || errno == EROFS)) {
+        read_only_error = errno;
+        fd.reset(::open(path.c_str(), O_RDONLY | O_CLOEXEC)); // writes are then error 70
     }
-    if (fd < 0) {
-        fail_errno(console);
+    if (!fd.is_open()) {
+        fail_errno(console, name);
     }
     auto file = std::make_shared<OpenFile>();
-    file->read_only = read_only;
+    file->name = name;
+    file->read_only = read_only_error != 0;
+    file->read_only_error = read_only_error;
     file->mode = FileMode::record;
-    file->fd = fd;
+    file->fd = std::move(fd);
     file->record_length = static_cast<std::size_t>(record_length);
     return add_file(console, std::move(file));
 }
@@ -401,10 +262,12 @@ int open_record_file(Console& console, const std::string& name, int record_lengt
 // its name, found regardless of case, when it is closed.
 int open_new_record_file(Console& console, const std::string& name, int record_length) {
     check_record_length(console, record_length);
+    check_name(console, name);
     auto file = std::make_shared<OpenFile>();
     file->mode = FileMode::record;
+    file->name = name;
     file->record_length = static_cast<std::size_t>(record_length);
-    create_replacement(console, *file, name, O_RDWR);
+    file->fd = create_replacement(file->replacement, name, O_RDWR, console.error_location);
     return add_file(console, std::move(file));
 }
 
@@ -413,8 +276,8 @@ std::string read_record(Console& console, int file, long record_number) {
     OpenFile& records = file_of(console, file, FileMode::record);
     const off_t start = record_start(console, records, record_number);
     std::string record(records.record_length, '\0');
-    if (read_at(records.fd, record.data(), record.size(), start) < 0) {
-        fail_errno(console);
+    if (read_at(records.fd.get(), record.data(), record.size(), start) < 0) {
+        fail_errno(console, records.name);
     }
     return record;
 }
@@ -426,12 +289,33 @@ void write_record(Console& console, int file, long record_number, const std::str
     OpenFile& records = file_of(console, file, FileMode::record);
     const off_t start = record_start(console, records, record_number);
     if (records.read_only) {
-        fail(console, RunErrorNumber::disk_write_protect);
+        fail_on(console, RunErrorNumber::disk_write_protect, records.name,
+                std::strerror(records.read_only_error));
     }
     std::string buffer = record;
     buffer.resize(records.record_length, '\0');
-    if (!write_all_at(records.fd, buffer.data(), buffer.size(), start)) {
-        fail_errno(console);
+    if (!write_all_at(records.fd.get(), buffer.data(), buffer.size(), start)) {
+        fail_errno(console, records.name);
+    }
+}
+
+// The bytes go to a replacement file that takes the old file's place once
+// complete (and, when it must be durable, on the disk); a failure leaves the
+// old file as it was.
+void write_whole_file(Console& console, const std::string& name, std::string_view bytes,
+                      Durability durability) {
+    check_name(console, name);
+    Replacement replacement;
+    replacement.durable = durability == Durability::on_disk;
+    try {
+        UniqueFd fd = create_replacement(replacement, name, O_WRONLY, console.error_location);
+        if (!write_all_at(fd.get(), bytes.data(), bytes.size(), 0)) {
+            fail_errno(console, name);
+        }
+        commit_replacement(replacement, fd, console.error_location);
+    } catch (...) {
+        discard_replacement(replacement);
+        throw;
     }
 }
 
@@ -448,17 +332,14 @@ void close_file(Console& console, int file) {
     if (closing->mode == FileMode::output) {
         const std::size_t length = closing->bytes_written + 1;
         const std::size_t filled = (length + block_size - 1) / block_size * block_size;
-        const std::string ending(filled - closing->bytes_written, end_of_file);
-        write_all(console, closing->fd, ending.data(), ending.size());
+        write_or_fail(console, *closing, std::string(filled - closing->bytes_written, end_of_file));
     }
-    if (!closing->temporary_path.empty()) {
-        commit_replacement(console, *closing);
+    if (!closing->replacement.temporary_path.empty()) {
+        commit_replacement(closing->replacement, closing->fd, console.error_location);
         return;
     }
-    const int fd = closing->fd;
-    closing->fd = -1;
-    if (::close(fd) != 0 && closing->mode != FileMode::input) {
-        fail_errno(console);
+    if (closing->fd.close() != 0 && closing->mode != FileMode::input) {
+        fail_errno(console, closing->name);
     }
 }
 
@@ -469,7 +350,7 @@ void close_all_files(Console& console) {
     std::optional<RunError> first_failure;
     while (!console.files.by_number.empty()) {
         const auto first = console.files.by_number.begin();
-        if (!first->second->temporary_path.empty()) {
+        if (!first->second->replacement.temporary_path.empty()) {
             console.files.by_number.erase(first);
             continue;
         }
@@ -490,99 +371,6 @@ void close_all_files(Console& console) {
 void delete_file(Console& console, const std::string& name) {
     check_name(console, name);
     if (::unlink(find_file(name).c_str()) != 0) {
-        fail_errno(console);
+        fail_errno(console, name);
     }
-}
-
-namespace {
-
-// Checks that a slice lies inside the record: error 50 when it does not.
-// Slices are taken of records in memory, with no program step to report.
-void check_span(const std::string& record, std::size_t offset, std::size_t width) {
-    if (offset > record.size() || width > record.size() - offset) {
-        throw RunError(RunErrorNumber::field_overflow, 0);
-    }
-}
-
-} // namespace
-
-// Copies text into a slice, left-aligned and filled with spaces, cut to fit.
-void set_slice(std::string& record, std::size_t offset, std::size_t width,
-               const std::string& text) {
-    check_span(record, offset, width);
-    record.replace(offset, width, (text + std::string(width, ' ')).substr(0, width));
-}
-
-// Puts a two-byte integer into a record, low byte first.
-void put_le16(std::string& record, std::size_t offset, std::uint16_t value) {
-    check_span(record, offset, 2);
-    record[offset] = static_cast<char>(value & 0xFF);
-    record[offset + 1] = static_cast<char>(value >> 8);
-}
-
-// Puts a four-byte value into a record, low byte first.
-void put_le32(std::string& record, std::size_t offset, std::uint32_t value) {
-    check_span(record, offset, 4);
-    for (std::size_t n = 0; n < 4; ++n) {
-        record[offset + n] = static_cast<char>((value >> (8 * n)) & 0xFF);
-    }
-}
-
-// Takes a two-byte integer out of a record.
-std::uint16_t get_le16(const std::string& record, std::size_t offset) {
-    check_span(record, offset, 2);
-    return static_cast<std::uint16_t>(static_cast<unsigned char>(record[offset]) |
-                                      static_cast<unsigned char>(record[offset + 1]) << 8);
-}
-
-// Takes a four-byte value out of a record.
-std::uint32_t get_le32(const std::string& record, std::size_t offset) {
-    check_span(record, offset, 4);
-    std::uint32_t value = 0;
-    for (std::size_t n = 0; n < 4; ++n) {
-        value |= static_cast<std::uint32_t>(static_cast<unsigned char>(record[offset + n]))
-                 << (8 * n);
-    }
-    return value;
-}
-
-// pread until the count or the end of the file.
-ssize_t read_at(int fd, char* bytes, std::size_t count, off_t offset) {
-    std::size_t done = 0;
-    while (done < count) {
-        const ssize_t got =
-            ::pread(fd, bytes + done, count - done, offset + static_cast<off_t>(done));
-        if (got < 0 && errno == EINTR) {
-            throw_if_end_requested();
-            continue;
-        }
-        if (got < 0) {
-            return -1;
-        }
-        if (got == 0) {
-            break;
-        }
-        done += static_cast<std::size_t>(got);
-    }
-    return static_cast<ssize_t>(done);
-}
-
-// pwrite until every byte is written; a write of nothing is an I/O error.
-bool write_all_at(int fd, const char* bytes, std::size_t length, off_t offset) {
-    while (length > 0) {
-        const ssize_t written = ::pwrite(fd, bytes, length, offset);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            if (written == 0) {
-                errno = EIO;
-            }
-            return false;
-        }
-        bytes += written;
-        length -= static_cast<std::size_t>(written);
-        offset += written;
-    }
-    return true;
 }

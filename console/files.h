@@ -1,14 +1,16 @@
 // Files as the PC programs use them: text output and input files, record
-// files of fixed-length records, found by name regardless
-// of letter case. Files are numbered; every open file is in OpenFiles so that
-// all of them can be closed at once.
+// files of fixed-length records, found by name regardless of letter case.
+// Files are numbered; every open file is in OpenFiles so that all of them
+// can be closed at once.
 #pragma once
 
-#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
-#include <sys/types.h>
+#include <string_view>
+
+#include "console/descriptor_io.h"
+#include "console/file_names.h"
 
 struct Console;
 
@@ -45,26 +47,18 @@ int open_new_record_file(Console& console, const std::string& name, int record_l
 std::string read_record(Console& console, int file, long record_number);
 void write_record(Console& console, int file, long record_number, const std::string& record);
 
+// Whether a new file is flushed to the disk before it replaces the old one
+// (the user's work), or only renamed over it once complete (files made
+// again from others at any time, such as pictures of a stored screen).
+enum class Durability { on_disk, renamed };
+
+// A whole file of bytes as they are (no line ends, no byte 26, no fill),
+// written under a temporary name and put in the place of the file of its
+// name (found regardless of case) only when it is complete.
+void write_whole_file(Console& console, const std::string& name, std::string_view bytes,
+                      Durability durability);
+
 void close_file(Console& console, int file);
 // Closes every file; new files not yet closed are dropped unfinished.
 void close_all_files(Console& console);
 void delete_file(Console& console, const std::string& name);
-
-// The path of an existing file whose name matches regardless of letter case,
-// or the name itself when none does.
-std::string find_file(const std::string& name);
-
-// Record buffer slices; a slice beyond the record is error 50.
-void set_slice(std::string& record, std::size_t offset, std::size_t width, const std::string& text);
-void put_le16(std::string& record, std::size_t offset, std::uint16_t value);
-void put_le32(std::string& record, std::size_t offset, std::uint32_t value);
-std::uint16_t get_le16(const std::string& record, std::size_t offset);
-std::uint32_t get_le32(const std::string& record, std::size_t offset);
-
-// Reads `count` bytes at `offset` of a descriptor, fewer only where the file
-// ends; a signal that asks the program to end ends the read. The number of
-// bytes read, or -1 with errno set.
-ssize_t read_at(int fd, char* bytes, std::size_t count, off_t offset);
-// Writes all `length` bytes at `offset` of a descriptor; false with errno
-// set when that fails.
-bool write_all_at(int fd, const char* bytes, std::size_t length, off_t offset);

@@ -118,6 +118,12 @@ constexpr std::array<AltKey, 35> alt_keys = {{
 
 constexpr char esc = 0x1b;
 
+// Bracketed paste: the text comes between CSI 200 ~ and CSI 201 ~.
+constexpr int paste_start_number = 200;
+constexpr std::string_view paste_end_sequence = "\x1b[201~";
+// The longest CSI sequence the decoders wait for.
+constexpr std::size_t longest_csi = 32;
+
 // Whether a byte is a graphic ASCII character (space to tilde).
 bool is_graphic(char byte) {
     return byte >= 0x20 && byte <= 0x7E;
@@ -203,7 +209,7 @@ DecodedKey decode_sgr_mouse(std::string_view parameters, char final_byte, std::s
 
 // A CSI sequence: ESC [ parameters final.
 DecodedKey decode_csi(std::string_view bytes, bool timed_out) {
-    constexpr std::size_t longest = 32;
+    constexpr std::size_t longest = longest_csi;
     if (bytes.size() < 3) {
         return timed_out ? not_mine(bytes.size()) : need_more();
     }
@@ -259,6 +265,9 @@ DecodedKey decode_csi(std::string_view bytes, bool timed_out) {
         } else {
             return not_mine(length);
         }
+    }
+    if (final_byte == '~' && count == 0 && numbers[0] == paste_start_number) {
+        return {DecodeStatus::paste_start, "", length};
     }
     if (final_byte == '~') {
         for (const TildeKey& tilde : tilde_keys) {
@@ -382,6 +391,59 @@ DecodedKey decode_key(std::string_view bytes, int ms_since_last_byte) {
     }
     if (first >= 0x80) {
         return decode_utf8(bytes, timed_out);
+    }
+    return key_of(std::string(1, static_cast<char>(first)), 1);
+}
+
+namespace {
+
+// Esc inside a paste: the paste's end, a CSI sequence to drop whole, or
+// the Esc alone to drop.
+DecodedKey decode_pasted_escape(std::string_view bytes) {
+    if (bytes.size() == 1) {
+        return need_more();
+    }
+    if (bytes[1] != '[') {
+        return not_mine(1);
+    }
+    std::size_t at = 2;
+    while (at < bytes.size() && bytes[at] >= 0x20 && bytes[at] <= 0x3F) {
+        ++at;
+    }
+    if (at > longest_csi) {
+        return not_mine(at); // no end of a paste: drop what came, the rest is text
+    }
+    if (at == bytes.size()) {
+        return need_more();
+    }
+    if (bytes[at] < 0x40 || bytes[at] > 0x7E) {
+        return not_mine(at); // broken off by this byte
+    }
+    if (bytes.substr(0, at + 1) == paste_end_sequence) {
+        return {DecodeStatus::paste_end, "", at + 1};
+    }
+    return not_mine(at + 1);
+}
+
+} // namespace
+
+// The first character of pasted text.
+DecodedKey decode_pasted(std::string_view bytes) {
+    if (bytes.empty()) {
+        return need_more();
+    }
+    const auto first = static_cast<unsigned char>(bytes[0]);
+    if (first == esc) {
+        return decode_pasted_escape(bytes);
+    }
+    if (first == '\r' || first == '\n') {
+        return key_of("\r", 1);
+    }
+    if (first < 0x20 || first == 127) {
+        return not_mine(1);
+    }
+    if (first >= 0x80) {
+        return decode_utf8(bytes, false);
     }
     return key_of(std::string(1, static_cast<char>(first)), 1);
 }

@@ -28,6 +28,7 @@ inline constexpr int alt_d = alt_letter('D');
 inline constexpr int alt_e = alt_letter('E');
 inline constexpr int alt_i = alt_letter('I');
 inline constexpr int alt_m = alt_letter('M');
+inline constexpr int alt_p = alt_letter('P');
 inline constexpr int alt_r = alt_letter('R');
 inline constexpr int alt_s = alt_letter('S');
 inline constexpr int alt_u = alt_letter('U');

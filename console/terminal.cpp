@@ -48,6 +48,7 @@ constexpr std::string_view take_over_sequence = "\x1b[?1049h" // alternate scree
                                                 "\x1b[?7l"    // autowrap off
                                                 "\x1b[0m"     // default colours
                                                 "\x1b[2J";    // clear
+constexpr std::string_view paste_on_sequence = "\x1b[?2004h"; // bracketed paste on
 constexpr std::string_view mouse_on_sequence = "\x1b[?1000h"  // report button presses
                                                "\x1b[?1006h"; // in the SGR form
 // Clears the screen as rows 2 to 25 and then row 1, leaving the cursor at
@@ -62,6 +63,7 @@ constexpr std::string_view clear_keeping_no_history = "\x1b[2;1H" // row 2
 // program's colours and shows its last screen only as printed afterwards.
 constexpr std::string_view give_back_start = "\x1b[?1006l" // mouse reports off: SGR form
                                              "\x1b[?1000l" // and button presses
+                                             "\x1b[?2004l" // bracketed paste off
                                              "\x1b[?2026l" // end any synchronized update
                                              "\x1b[0m";    // default colours
 constexpr std::string_view give_back_end = "\x1b[?7h"      // autowrap on
@@ -235,6 +237,9 @@ void take_over(TerminalEnd& terminal) {
     const termios raw = raw_mode(terminal.saved_mode);
     ::tcsetattr(terminal.input_fd, TCSADRAIN, &raw);
     send(terminal.output_fd, take_over_sequence);
+    if (terminal.mouse_claimed) {
+        send(terminal.output_fd, paste_on_sequence);
+    }
     if (terminal.mouse_on) {
         send(terminal.output_fd, mouse_on_sequence);
     }
@@ -407,6 +412,12 @@ void draw_enlarge_request(TerminalEnd& terminal) {
 }
 
 } // namespace
+
+// The SGR change between two attributes, for drawings kept outside the
+// terminal (pictures of a screen as text).
+std::string sgr_attribute_change(int from_attr, std::uint8_t attr, int style) {
+    return sgr_change(from_attr, attr, style);
+}
 
 // Throws EndRequested when a signal has asked the program to end, so that
 // long file reads end too.
@@ -686,7 +697,7 @@ std::string terminal_read_key(Console& console) {
         std::string key = take_key(terminal.keys, now_ms());
         if (!key.empty() && terminal.too_small) {
             // Keys would change what the user cannot see: they are dropped.
-            terminal.keys.waiting_keys.clear();
+            drop_waiting_keys(terminal.keys);
             beep(console);
             return "";
         }
@@ -704,12 +715,16 @@ std::string terminal_read_key(Console& console) {
     return "";
 }
 
-// Rings the bell and lets the tone's duration pass.
+// Rings the bell and lets the tone's duration pass, unless the tone merges
+// into the last one.
 void terminal_tone(Console& console, int ticks) {
     draw_changes(console);
+    const auto duration_ms = static_cast<std::int64_t>(ticks * 1000.0 / ticks_per_second);
+    if (!tone_sounds(console.terminal.tones, now_ms(), duration_ms)) {
+        return;
+    }
     send(console.terminal.output_fd, "\a"); // bell
-    wait_reading_keys(console.terminal,
-                      static_cast<std::int64_t>(ticks * 1000.0 / ticks_per_second));
+    wait_reading_keys(console.terminal, duration_ms);
 }
 
 // Shows what changed and lets the pause pass.

@@ -3,6 +3,7 @@
 #include "console/tmux.h"
 
 #include "console/console.h"
+#include "console/unique_fd.h"
 
 #include <cerrno>
 #include <chrono>
@@ -24,14 +25,16 @@ constexpr int tmux_answer_wait_ms = 1000;
 // Runs `tmux show-options -sv escape-time` and returns what it printed,
 // or none when it cannot be run, fails or does not answer in time.
 std::optional<std::string> run_tmux_show_escape_time() {
-    int output[2] = {-1, -1};
-    if (::pipe2(output, O_CLOEXEC) != 0) {
+    int ends[2] = {-1, -1};
+    if (::pipe2(ends, O_CLOEXEC) != 0) {
         return std::nullopt;
     }
+    const UniqueFd reading(ends[0]);
+    UniqueFd writing(ends[1]);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, output[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, writing.get(), STDOUT_FILENO);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     char program[] = "tmux";
     char show_options[] = "show-options";
@@ -41,9 +44,8 @@ std::optional<std::string> run_tmux_show_escape_time() {
     pid_t child = -1;
     const int spawned = posix_spawnp(&child, program, &actions, nullptr, arguments, environ);
     posix_spawn_file_actions_destroy(&actions);
-    ::close(output[1]);
+    writing.reset(); // the end of the answer is seen once tmux has closed its copy
     if (spawned != 0) {
-        ::close(output[0]);
         return std::nullopt;
     }
     std::string shown;
@@ -54,13 +56,13 @@ std::optional<std::string> run_tmux_show_escape_time() {
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                               deadline - std::chrono::steady_clock::now())
                               .count();
-        pollfd readable{output[0], POLLIN, 0};
+        pollfd readable{reading.get(), POLLIN, 0};
         const int ready = left > 0 ? ::poll(&readable, 1, static_cast<int>(left)) : 0;
         if (ready == 0) {
             break;
         }
         char buffer[64];
-        const ssize_t got = ready > 0 ? ::read(output[0], buffer, sizeof buffer) : -1;
+        const ssize_t got = ready > 0 ? ::read(reading.get(), buffer, sizeof buffer) : -1;
         if (got < 0 && errno == EINTR) {
             continue;
         }
@@ -69,7 +71,6 @@ std::optional<std::string> run_tmux_show_escape_time() {
             shown.append(buffer, static_cast<std::size_t>(got));
         }
     }
-    ::close(output[0]);
     if (!ended) {
         ::kill(child, SIGKILL); // a tmux that does not answer
     }

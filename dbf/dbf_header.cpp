@@ -2,6 +2,7 @@
 #include "dbf/dbf_header.h"
 
 #include "dbf/dbf_layout.h"
+#include "dbf/record_fields.h"
 
 #include <array>
 
@@ -32,7 +33,7 @@ std::uint32_t value_at(std::string_view bytes, std::size_t offset, std::size_t w
     for (std::size_t i = 0; i < width; ++i) {
         stored[i] = static_cast<char>(byte_at(bytes, offset + i));
     }
-    return little_endian_value(stored);
+    return width == 2 ? get_le16(stored, 0) : get_le32(stored, 0);
 }
 
 } // namespace

@@ -14,25 +14,6 @@ std::string dbase_field_name(const std::string& name) {
     return area;
 }
 
-// An unsigned integer, lowest byte first.
-std::string little_endian_bytes(std::uint32_t value, std::size_t width) {
-    std::string bytes(width, '\0');
-    for (std::size_t i = 0; i < width; ++i) {
-        bytes[i] = static_cast<char>(value % 256);
-        value /= 256;
-    }
-    return bytes;
-}
-
-// Lowest byte first.
-std::uint32_t little_endian_value(const std::string& bytes) {
-    std::uint32_t value = 0;
-    for (std::size_t i = bytes.size(); i > 0; --i) {
-        value = value * 256 + static_cast<std::uint8_t>(bytes[i - 1]);
-    }
-    return value;
-}
-
 // The 32-byte header, the descriptors, then 13 and 0.
 int dbase3_header_length(std::size_t field_count) {
     return static_cast<int>(dbase3_descriptors_offset + dbase3_descriptor_size * field_count + 2);

@@ -13,7 +13,7 @@
 //   dbase3_terminator_offset(HL)       where the 13 after the descriptors lies
 //   dbase_record_length(fields)        RL = 1 + the sum of the widths
 //   little_endian_bytes(value, width)  an unsigned integer, low byte first
-//   little_endian_value(bytes)         the integer such bytes hold
+//                                      (with the record fields' other codecs)
 //   header_record_* slices             the 12-byte header record that headmend
 //                                      reads from a dBASE III file
 //   the format, size and marker constants below.
@@ -23,6 +23,8 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "dbf/record_fields.h"
 
 // One character field of a new data file: its name as typed and its width.
 struct DbfField {
@@ -105,12 +107,6 @@ struct Dbase2FieldDescriptor {
 // The name area: the name up to its first space, at most 10 characters,
 // a-z made capitals, the rest of the 10 bytes zero.
 std::string dbase_field_name(const std::string& name);
-
-// An unsigned integer as `width` bytes, lowest byte first.
-std::string little_endian_bytes(std::uint32_t value, std::size_t width);
-
-// The unsigned integer stored in these bytes, lowest byte first (at most 4).
-std::uint32_t little_endian_value(const std::string& bytes);
 
 // HL of a dBASE III file with `field_count` fields.
 int dbase3_header_length(std::size_t field_count);

@@ -30,7 +30,7 @@ std::vector<DbfField> data_fields(const PanelixState& state) {
 void write_data_file(Console& console, PanelixState& state, const std::string& bytes) {
     const std::string data_name = state.menu_name + ".DBF";
     console.error_location = location_data_existence_test;
-    if (file_exists(console, data_name) && !ask_replace_data_file(console, state))
+    if (file_exists(console, data_name) && !ask_replace_data_file(console, text_colours(state)))
         return;
     console.error_location = location_data_create;
     const int file = open_new_record_file(console, data_name, static_cast<int>(bytes.size()));

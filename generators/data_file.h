@@ -3,7 +3,7 @@
 #pragma once
 
 #include "console/console.h"
-#include "screens/panelix_state.h"
+#include "generators/panelix_state.h"
 
 // Writes the dBASE II file, or keeps an existing one if the user says so.
 void write_dbase2_file(Console& console, PanelixState& state);

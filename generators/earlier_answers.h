@@ -5,7 +5,7 @@
 #pragma once
 
 #include "console/console.h"
-#include "screens/panelix_state.h"
+#include "generators/panelix_state.h"
 
 // The earlier answers of the field at the row and column, if any.
 const EarlierAnswer* earlier_answer_at(const GeneratorState& generator, int row, int column);

@@ -15,17 +15,44 @@ void normal(Console& console, const PanelixState& state) {
     set_color(console, state.text_fg, state.text_bg);
 }
 
-// Reads one field name: empty for Enter, else a dBASE name; a comma makes
-// the console ask again, any other name that is not a dBASE name is refused
-// with a beep and asked again the same way. Blanks around it are dropped.
-std::string read_field_name(Console& console) {
+// Said when a typed field name is not a dBASE name.
+constexpr const char* field_name_rule =
+    "A field name is a letter, then letters, digits or _ (at most 10)";
+
+// Shows the field's row with the field highlighted and asks for its name,
+// with the earlier run's name as the default where there is one.
+void show_name_prompt(Console& console, const PanelixState& state, const FieldEntry& field,
+                      const EarlierAnswer* earlier) {
+    const std::string& line = state.screen_lines[field.row - 1];
+    print_glyphs(console, line.substr(0, field.column - 1));
+    set_bright_colour(console, text_colours(state));
+    print_glyphs(console, line.substr(field.column - 1, field.width));
+    normal(console, state);
+    print_glyphs(console, line.substr(field.column - 1 + field.width));
+    print_line(console, "");
+
+    print_line(console, "Enter a field name (up to 10 characters)");
+    print_text(console, "for the highlighted field starting at column");
+    print_text(console, number_field(console, field.column));
+    if (earlier)
+        print_text(console, "(DEFAULT=" + earlier->name + ")");
+    print_text(console, ": ");
+}
+
+// Asks for one field name: empty for Enter, else a dBASE name; a comma
+// makes the console ask again, any other name that is not a dBASE name
+// beeps, says what a name is and asks the whole prompt again. Blanks
+// around it are dropped.
+std::string read_field_name(Console& console, const PanelixState& state, const FieldEntry& field,
+                            const EarlierAnswer* earlier) {
     for (;;) {
+        show_name_prompt(console, state, field, earlier);
         std::string name = input_line(console, "", {ItemKind::text}, true).front().text;
         name.erase(name.find_last_not_of(' ') + 1);
         if (name.empty() || is_field_name(name))
             return name;
         beep(console);
-        print_line(console, "?Redo from start");
+        print_line(console, field_name_rule);
     }
 }
 
@@ -49,26 +76,11 @@ bool answers_yes(const std::string& key, std::optional<bool> earlier, bool enter
 void ask_about_field(Console& console, PanelixState& state, int number, int command_file) {
     FieldEntry& field = state.generator.field_table[number - 1];
     const EarlierAnswer* earlier = earlier_answer_at(state.generator, field.row, field.column);
-    const std::string& line = state.screen_lines[field.row - 1];
     print_text(console, "Line");
     print_text(console, number_field(console, field.row));
     print_line(console, "of your screen was entered as follows:");
     print_line(console, "");
-
-    print_glyphs(console, line.substr(0, field.column - 1));
-    set_bright_colour(console, state);
-    print_glyphs(console, line.substr(field.column - 1, field.width));
-    normal(console, state);
-    print_glyphs(console, line.substr(field.column - 1 + field.width));
-    print_line(console, "");
-
-    print_line(console, "Enter a field name (up to 10 characters)");
-    print_text(console, "for the highlighted field starting at column");
-    print_text(console, number_field(console, field.column));
-    if (earlier)
-        print_text(console, "(DEFAULT=" + earlier->name + ")");
-    print_text(console, ": ");
-    field.name = read_field_name(console);
+    field.name = read_field_name(console, state, field, earlier);
     if (field.name.empty()) {
         field.name = earlier ? earlier->name : "V" + std::to_string(number);
         print_text(console, "Default field name of ");
@@ -76,7 +88,7 @@ void ask_about_field(Console& console, PanelixState& state, int number, int comm
         print_line(console, " was entered for this field.");
     } else {
         print_text(console, "Field name of ");
-        set_bright_colour(console, state);
+        set_bright_colour(console, text_colours(state));
         print_text(console, field.name);
         normal(console, state);
         print_line(console, " has been entered for this field.");

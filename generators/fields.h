@@ -6,7 +6,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "screens/panelix_state.h"
+#include "generators/panelix_state.h"
 
 inline constexpr int max_fields = 128;
 inline constexpr std::size_t max_field_name = 10;

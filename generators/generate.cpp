@@ -165,12 +165,12 @@ GenerationEnd generate_files(Console& console, PanelixState& state) {
     console.error_location = location_existence_test;
     if (file_exists(console, state.menu_name + ".TXT") ||
         file_exists(console, state.menu_name + ".PRG")) {
-        if (!ask_replace_files(console, state))
+        if (!ask_replace_files(console, text_colours(state)))
             return GenerationEnd::reenter;
     }
     read_earlier_answers(console, state);
     console.error_location = location_stored_screen;
-    save_stored_screen(console, state);
+    save_stored_screen(console, state.menu_name, state.screen_lines);
     write_program_files(console, state);
     if (state.generator.field_table.empty()) {
         clear_screen(console);

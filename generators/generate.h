@@ -5,7 +5,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "screens/panelix_state.h"
+#include "generators/panelix_state.h"
 
 enum class GenerationEnd { normal, reenter };
 

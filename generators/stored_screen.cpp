@@ -3,9 +3,10 @@
 #include "generators/stored_screen.h"
 
 // Writes the 23 rows of the painted screen as the lines of <menu_name>.TXT.
-void save_stored_screen(Console& console, const PanelixState& state) {
-    const int file = open_output(console, state.menu_name + ".TXT");
-    for (const std::string& row : state.screen_lines)
+void save_stored_screen(Console& console, const std::string& menu_name,
+                        const std::array<std::string, work_rows>& rows) {
+    const int file = open_output(console, menu_name + ".TXT");
+    for (const std::string& row : rows)
         write_line(console, file, row);
     close_file(console, file);
 }

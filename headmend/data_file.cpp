@@ -6,6 +6,7 @@
 #include "console/files.h"
 #include "console/run_error.h"
 #include "dbf/dbf_layout.h"
+#include "dbf/record_fields.h"
 
 #include <algorithm>
 #include <cerrno>

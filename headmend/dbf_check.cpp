@@ -6,6 +6,7 @@
 #include "console/files.h"
 #include "console/terminal.h"
 #include "dbf/dbf_layout.h"
+#include "dbf/record_fields.h"
 #include "headmend/data_file.h"
 
 #include <algorithm>
@@ -254,9 +255,9 @@ std::vector<CheckFinding> memo_findings(const std::string& path, const DbfHeader
             static_cast<std::uint32_t>(byte(0)) << 24 | byte(1) << 16 | byte(2) << 8 | byte(3);
         block_size = static_cast<std::uint32_t>(byte(6)) << 8 | byte(7);
     } else {
-        next_block = little_endian_value(start.substr(0, 4));
+        next_block = get_le32(start, 0);
         if (header.version != 0x83) {
-            block_size = little_endian_value(start.substr(20, 2));
+            block_size = get_le16(start, 20);
         }
     }
     if (block_size == 0) {

@@ -9,6 +9,7 @@
 #include "console/console.h"
 #include "dbf/dbf_header.h"
 #include "dbf/dbf_layout.h"
+#include "dbf/record_fields.h"
 #include "headmend/data_file.h"
 #include "headmend/dbf_check.h"
 #include "headmend/record_search.h"

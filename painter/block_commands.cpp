@@ -88,7 +88,7 @@ int pick_destination_row(Console& console, int start_col) {
 // Copy, move or swap the start row with a row the user picks.
 void run_row_command(Console& console, PanelixState& state, int scan_code, int start_row,
                      int start_col) {
-    set_bright_colour(console, state);
+    set_bright_colour(console, text_colours(state));
     draw_row(console, state, start_row);
     set_color(console, state.text_fg, state.text_bg);
     locate(console, start_row, start_col, 1);
@@ -216,7 +216,7 @@ void run_block_command(Console& console, PanelixState& state, int scan_code) {
     }
 
     locate(console, 25, 1, 0);
-    set_bright_colour(console, state);
+    set_bright_colour(console, text_colours(state));
     print_text(console, prompt_for(scan_code));
 
     if (box) {

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "console/console.h"
-#include "screens/panelix_state.h"
+#include "generators/panelix_state.h"
 
 // Runs the command of an extended key (Alt-C, Alt-M, Alt-S, Ctrl-F9 or Ctrl-F10) from the cell
 // under the cursor; returns with the cursor where the command leaves it.

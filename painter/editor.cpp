@@ -8,6 +8,7 @@
 
 #include "console/scan_codes.h"
 #include "painter/block_commands.h"
+#include "painter/picture_key.h"
 #include "painter/undo.h"
 #include "screens/dialogs.h"
 
@@ -310,6 +311,10 @@ bool extended_key_action(Console& console, PanelixState& state, int scan_code) {
     case scan::ctrl_f(10):
         console.error_location = location_block_command;
         run_block_command(console, state, scan_code);
+        break;
+    case scan::alt_p:
+        write_screen_picture(console, state);
+        draw_work_area(console, state);
         break;
     case scan::mouse_click: // a click in the painted rows puts the cursor there
         if (console.mouse_row <= work_rows)

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "screens/panelix_state.h"
+#include "generators/panelix_state.h"
 
 enum class EditorEntry {
     fresh,  // cursor to row 1, column 1, every open file closed

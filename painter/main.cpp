@@ -4,7 +4,9 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "painter/export_command.h"
 #include "painter/panelix.h"
 
 namespace {
@@ -16,6 +18,12 @@ const char* const usage_text = "Usage: panelix\n"
                                "Everything is chosen interactively; press F1 while painting.\n"
                                "Needs a terminal of at least 80 x 25 that can place the cursor.\n"
                                "\n"
+                               "  --export NAME[.TXT]... [--format=png|html|ansi]\n"
+                               "           [--display=colour|mono] [-o FILE]\n"
+                               "             draw stored screens as pictures, without a terminal:\n"
+                               "             NAME.PNG (640 x 400), NAME.HTML, or ANSI text on\n"
+                               "             standard output; -o names the file (- for standard\n"
+                               "             output)\n"
                                "  --help     show this help and exit\n"
                                "  --version  show the version and exit\n";
 
@@ -41,6 +49,8 @@ int main(int argc, char** argv) {
         std::printf("panelix Version 3.3 (dBASE kit %s)\n", KIT_VERSION);
         return 0;
     }
+    if (argc >= 2 && std::strcmp(argv[1], "--export") == 0)
+        return run_export_command(std::vector<std::string>(argv + 2, argv + argc));
     if (argc > 1) {
         std::fprintf(stderr, "panelix: unknown argument '%s'\nTry 'panelix --help'.\n", argv[1]);
         return 2;

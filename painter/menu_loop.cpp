@@ -76,14 +76,6 @@ std::string ask_with_box(Console& console, const std::map<int, std::string>& bod
     return wait_key_with_clock(console, 16, 25, 49);
 }
 
-// The name box and the name typed into it.
-std::string ask_menu_name(Console& console) {
-    console.error_location = location_menu_questions;
-    show_framed_box(console, 20, menu_name_box);
-    locate(console, 17, 37, 1);
-    return enter_menu_name(console);
-}
-
 // Loads a stored screen when the user wants one; either way the
 // painting that follows has a history of its own.
 MenuStep ask_load(Console& console, PanelixState& state) {
@@ -151,6 +143,14 @@ MenuStep leave(Console& console) {
 }
 
 } // namespace
+
+// The name box and the name typed into it.
+std::string ask_menu_name(Console& console) {
+    console.error_location = location_menu_questions;
+    show_framed_box(console, 20, menu_name_box);
+    locate(console, 17, 37, 1);
+    return enter_menu_name(console);
+}
 
 // Runs one step of the menu loop.
 MenuStep run_menu_step(Console& console, PanelixState& state, MenuStep step) {

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "screens/panelix_state.h"
+#include "generators/panelix_state.h"
 
 enum class MenuStep {
     start,       // start-up: display, banner, pause
@@ -21,6 +21,9 @@ enum class MenuStep {
 // Runs one step of the loop and returns the next one. Failures are thrown
 // as RunError for the error trap.
 MenuStep run_menu_step(Console& console, PanelixState& state, MenuStep step);
+
+// Shows the menu name box and returns the name typed into it.
+std::string ask_menu_name(Console& console);
 
 // Reads the menu name typed over the dots of the name box, 1 to 8 characters
 // of the DOS file-name set, upper-cased; the cursor stands on the first dot.

@@ -31,13 +31,12 @@ std::optional<std::string> rescue_painted_screen(Console& console, const Panelix
         return std::nullopt;
     try {
         close_all_files(console);
-        PanelixState rescued = state;
         for (int number = 1; number <= last_rescue_number; ++number) {
-            rescued.menu_name = rescue_name(number);
-            if (file_exists(console, rescued.menu_name + ".TXT"))
+            const std::string menu_name = rescue_name(number);
+            if (file_exists(console, menu_name + ".TXT"))
                 continue;
-            save_stored_screen(console, rescued);
-            return rescued.menu_name;
+            save_stored_screen(console, menu_name, state.screen_lines);
+            return menu_name;
         }
     } catch (const RunError&) {
         close_all_files(console);

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "console/console.h"
-#include "screens/panelix_state.h"
+#include "generators/panelix_state.h"
 
 // Whether any painted row holds something other than spaces.
 bool has_painted_work(const PanelixState& state);

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "console/console.h"
-#include "screens/panelix_state.h"
+#include "generators/panelix_state.h"
 
 // Before anything else, inside a tmux whose escape-time joins Esc and the
 // next key: a screen that says so and how to mend it, until a key comes.

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-#include "screens/panelix_state.h"
+#include "generators/panelix_state.h"
 
 inline constexpr std::size_t undo_steps = 500;
 

@@ -60,12 +60,12 @@ std::string box_row(int row, int last_row, const std::map<int, std::string>& bod
 }
 
 // Wipes the row-25 question, clears the screen and draws the generator box.
-void end_row_25_question(Console& console, const PanelixState& state) {
+void end_row_25_question(Console& console, TextColours colours) {
     locate(console, 25, 1, 0);
-    set_bright_colour(console, state);
+    set_bright_colour(console, colours);
     print_text(console, repeated(screen_cols, ' '));
     clear_screen(console);
-    set_color(console, state.text_fg, state.text_bg);
+    set_color(console, colours.fg, colours.bg);
     show_generator_banner(console);
 }
 
@@ -77,8 +77,8 @@ std::string banner_row(char left, const std::string& middle, char right) {
 } // namespace
 
 // The bright foreground over the text background.
-void set_bright_colour(Console& console, const PanelixState& state) {
-    set_color(console, state.text_fg + 8, state.text_bg);
+void set_bright_colour(Console& console, TextColours colours) {
+    set_color(console, colours.fg + 8, colours.bg);
 }
 
 // Polls read_key until a key arrives.
@@ -151,25 +151,25 @@ bool file_exists(Console& console, const std::string& file_name) {
 }
 
 // Asks whether the menu's existing files may be replaced: Enter or Esc.
-bool ask_replace_files(Console& console, PanelixState& state) {
+bool ask_replace_files(Console& console, TextColours colours) {
     locate(console, 25, 1, 0);
-    set_bright_colour(console, state);
+    set_bright_colour(console, colours);
     alert_tones(console);
     print_text(console, files_exist_message);
     std::string key;
     while (!is_key(key, enter_key) && !is_key(key, esc_key))
         key = wait_for_key(console);
-    end_row_25_question(console, state);
+    end_row_25_question(console, colours);
     return is_key(key, enter_key);
 }
 
 // Asks whether an existing data file may be replaced: Enter, or keep it.
-bool ask_replace_data_file(Console& console, PanelixState& state) {
+bool ask_replace_data_file(Console& console, TextColours colours) {
     locate(console, 25, 1, 0);
-    set_bright_colour(console, state);
+    set_bright_colour(console, colours);
     alert_tones(console);
     print_text(console, data_file_exists_message);
     const std::string key = wait_for_key(console);
-    end_row_25_question(console, state);
+    end_row_25_question(console, colours);
     return is_key(key, enter_key);
 }

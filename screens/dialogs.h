@@ -7,10 +7,10 @@
 #include <string>
 
 #include "console/console.h"
-#include "screens/panelix_state.h"
+#include "screens/text_colours.h"
 
 // The bright foreground of highlights and alerts over the text background.
-void set_bright_colour(Console& console, const PanelixState& state);
+void set_bright_colour(Console& console, TextColours colours);
 
 // Polls read_key until a key arrives: "" never comes back.
 std::string wait_for_key(Console& console);
@@ -37,8 +37,8 @@ bool file_exists(Console& console, const std::string& file_name);
 
 // "FILE NAME ALREADY EXISTS" on row 25: true for replace (Enter), false for
 // re-enter (Esc).
-bool ask_replace_files(Console& console, PanelixState& state);
+bool ask_replace_files(Console& console, TextColours colours);
 
 // "DATA FILE ALREADY EXISTS" on row 25: true for replace (Enter), false for
 // keep (any other key).
-bool ask_replace_data_file(Console& console, PanelixState& state);
+bool ask_replace_data_file(Console& console, TextColours colours);

@@ -31,7 +31,7 @@ struct CommandCase {
 };
 
 const std::string source = "* kept\r\n";
-const std::string end_message = "\nEnd of Execution";
+const std::string end_message = "\nEnd of Execution\n";
 
 // The listing of `source`, readable.
 std::string listing() {
@@ -58,7 +58,6 @@ std::string to_file(std::string_view output_name, bool format = false) {
 
 std::vector<CommandCase> command_cases() {
     return {
-        {"no_arguments", {}, "TEST.PRG", Setup::none, 1, usage + end_message, {"TEST.PRG"}, ""},
         {"option_only", {"/p"}, "TEST.PRG", Setup::none, 1, usage + end_message, {"TEST.PRG"}, ""},
         {"name_only",
          {"test"},
@@ -288,5 +287,117 @@ TEST_P(CommandLineTest, ConsoleAndFiles) {
 
 INSTANTIATE_TEST_SUITE_P(Commands, CommandLineTest, ::testing::ValuesIn(command_cases()),
                          [](const auto& info) { return info.param.name; });
+
+// The Unix-style command line: the usage, refused lines, options with
+// their values as the next word, "--" and "-".
+using UnixCommandLineTest = BwTest;
+
+// bw alone, -h, --help and --help in a mode print the same usage, which
+// names every form, option and dialect; bw alone exits with status 2.
+TEST_F(UnixCommandLineTest, UsageIsPrintedAloneAndOnRequest) {
+    const BwRun help = run_bw({"--help"});
+    ASSERT_EQ(help.status, 0);
+    for (const auto& [arguments, status] : std::vector<std::pair<std::vector<std::string>, int>>{
+             {{}, 2}, {{"-h"}, 0}, {{"--check", "--help"}, 0}, {{"test", "-h"}, 0}}) {
+        const BwRun run = run_bw(arguments);
+        EXPECT_EQ(run.status, status) << arguments.size();
+        EXPECT_EQ(run.console, help.console) << arguments.size();
+        EXPECT_EQ(run.errors, "");
+    }
+    for (const char* named :
+         {"bw <source name> [<file name>] [/p] [/g] [/f] [/c | /h | /x | /v]\n", "  /c  ", "  /h  ",
+          "  /x  ", "  /v  ", "bw --check [OPTION]... PATH...\n",
+          "bw --format [OPTION]... PATH...\n", "bw --lsp\n", "  --dialect=NAME  ",
+          "  --format=FORMAT  ", "\n  auto  ", "\n  dbase3  ", "\n  clipper  ", "\n  harbour  ",
+          "\n  foxpro  ", "\n  vfp  "})
+        EXPECT_NE(help.console.find(named), std::string::npos) << named;
+    EXPECT_EQ(file_names(), std::vector<std::string>{});
+}
+
+struct RefusedCase {
+    std::vector<std::string> arguments;
+    std::string errors; // standard error, whole
+};
+
+// Lines bw cannot run: the reason on standard error, nothing else written,
+// no file opened, status 2.
+TEST_F(UnixCommandLineTest, LinesThatCannotBeRunAreRefusedWithStatusTwo) {
+    write_file("ORDERS.PRG", source);
+    const std::vector<RefusedCase> cases = {
+        {{"--chek", "ORDERS"}, "bw: unknown option --chek\n"},
+        {{"-x"}, "bw: unknown option -x\n"},
+        {{"ORDERS", "-f"}, "bw: unknown option -f\n"},
+        {{"--check", "--verbsoe", "ORDERS"}, "bw: unknown option --verbsoe\n"},
+        {{"--check", "-j", "ORDERS"}, "bw: unknown option -j\n"},
+        {{"--dialect=clipper", "ORDERS"},
+         "bw: --dialect belongs to the check mode: bw --check --dialect=clipper FILE\n"},
+        {{"ORDERS", "--dialect", "foxpro"},
+         "bw: --dialect belongs to the check mode: bw --check --dialect=foxpro FILE\n"},
+        {{"ORDERS", "--indent"},
+         "bw: --indent belongs to the format mode: bw --format --indent=3 FILE\n"},
+        {{"ORDERS", "--format=json"},
+         "bw: --format belongs to the check mode: bw --check --format=json FILE\n"},
+        {{"ORDERS", "--check"},
+         "bw: --check is a mode of its own and comes first: bw --check "
+         "FILE\n"},
+        {{"-"}, "bw: - (standard input) is read by the check and format modes: bw --check -\n"},
+        {{"--check", "--indent=2", "ORDERS"},
+         "bw: --indent belongs to the format mode: bw --format --indent=2 FILE\n"},
+        {{"--check", "--lsp"}, "bw: --lsp is a mode of its own: bw --lsp\n"},
+        {{"--lsp", "ORDERS"}, "bw: the language server takes no files; the editor sends them\n"},
+        {{"--check", "ORDERS", "--dialect"}, "bw: --dialect needs a value: --dialect=clipper\n"},
+        {{"--check", "--no-ignore=yes", "ORDERS"}, "bw: --no-ignore takes no value\n"},
+        {{"--check", "--jobs=2", "--jobs", "3", "ORDERS"}, "bw: --jobs is given twice\n"},
+        {{"ORDERS", "/c", "/x"}, "bw: /c and /x name two dialects; give one\n"},
+        {{"ORDERS", "/X/C", "/F"}, "bw: /x and /c name two dialects; give one\n"},
+        {{"--check", "--dialect", "clipper", "--dialect=foxpro", "ORDERS"},
+         "bw: --dialect=clipper and --dialect=foxpro name two dialects; give one\n"},
+    };
+    for (const RefusedCase& refused : cases) {
+        const BwRun run = run_bw(refused.arguments);
+        const std::string line = refused.arguments.front() + " ...";
+        EXPECT_EQ(run.status, 2) << line;
+        EXPECT_EQ(run.errors, refused.errors) << line;
+        EXPECT_EQ(run.console, "") << line;
+    }
+    EXPECT_EQ(file_names(), std::vector<std::string>{"ORDERS.PRG"});
+}
+
+// The same dialect twice is one dialect.
+TEST_F(UnixCommandLineTest, OneDialectGivenTwiceIsOneDialect) {
+    write_file("TEST.PRG", source);
+    const BwRun run = run_bw({"test", "/c", "/C", "out.lst"});
+    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(run.status, 0);
+}
+
+// In the check mode a value may be the next word, "--" ends the options so
+// that a file may start with "-", and "-" is standard input.
+TEST_F(UnixCommandLineTest, ValuesAfterASpaceEndOfOptionsAndStandardInput) {
+    const std::string loop = "FOR I = 1 TO 3\r\nENDDO\r\n";
+    write_file("LOOP.PRG", loop);
+    write_file("-ODD.PRG", loop);
+    const std::string as_clipper = "LOOP.PRG:2: error: Keyword does not match open block keyword "
+                                   "(ENDDO closing the FOR opened on line 1)\n";
+    const std::string as_dbase3 = ":2: error: a block was closed off when there was not a block "
+                                  "open (ENDDO with no block open)\n";
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--check", "--dialect", "clipper", "LOOP"},
+          std::vector<std::string>{"--check", "LOOP", "--dialect=clipper"}}) {
+        const BwRun run = run_bw(arguments);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.console.substr(0, as_clipper.size()), as_clipper) << arguments[1];
+        EXPECT_EQ(run.errors, "");
+    }
+    const BwRun odd = run_bw({"--check", "--", "-ODD.PRG"});
+    EXPECT_EQ(odd.status, 2);
+    EXPECT_EQ(odd.console, "./-ODD.PRG" + as_dbase3);
+    EXPECT_EQ(odd.errors, "");
+
+    const CommandResult piped =
+        run_command("cd '" + work.string() + "' && '" BW_PATH "' --check - < LOOP.PRG 2>&1");
+    EXPECT_EQ(piped.status, 2);
+    EXPECT_EQ(piped.output, "/dev/stdin" + as_dbase3);
+}
 
 } // namespace

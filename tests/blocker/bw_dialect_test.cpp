@@ -165,9 +165,10 @@ TEST_F(DialectTest, OptionReportNamesAChosenDialectOnly) {
         std::string report = plain;
         report.insert(report.find(format_line) + format_line.size(),
                       "\n         DIALECT                       " + std::string(name));
-        EXPECT_EQ(run_bw({"test", "out.lst", option}).console, dos(report + "\nEnd of Execution"));
+        EXPECT_EQ(run_bw({"test", "out.lst", option}).console,
+                  dos(report + "\nEnd of Execution\n"));
     }
-    EXPECT_EQ(run_bw({"test", "out.lst"}).console, dos(plain + "\nEnd of Execution"));
+    EXPECT_EQ(run_bw({"test", "out.lst"}).console, dos(plain + "\nEnd of Execution\n"));
 }
 
 struct FixtureCase {

@@ -320,7 +320,7 @@ TEST_P(ListingTest, ListingFileMatches) {
         std::string_view(listing_case.listing).find("••") != std::string_view::npos;
     EXPECT_EQ(run.status, nesting_error ? 2 : 0);
     EXPECT_EQ(run.console, dos(console_report(false, true, false, "OUT.LST", "TEST.PRG") +
-                               "\nEnd of Execution"));
+                               "\nEnd of Execution\n"));
     EXPECT_EQ(read_file("OUT.LST"),
               disk_file(std::string(listing_start) + std::string(listing_case.listing)));
 }

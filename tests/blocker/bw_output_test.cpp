@@ -189,7 +189,7 @@ TEST_F(OutputTest, ConsoleShowsGlyphsInAUtf8LocaleAndFilesKeepCodePage437) {
                                                              "\n     2 │     * café •"
                                                              "\n     3 └──ENDIF"
                                                              "\nProcedure blocked correctly";
-    const std::string end = "\nEnd of Execution";
+    const std::string end = "\nEnd of Execution\n";
     // Console in the C locale: code page 437 bytes (é is 130, • the bell 7).
     EXPECT_EQ(
         run_bw({"test"}, "C").console,
@@ -246,8 +246,8 @@ TEST_P(OddSourceTest, IsListedToTheEnd) {
     write_file("TEST.PRG", GetParam().bytes);
     BwRun run = run_bw({"test", "out.lst", "/f"});
     EXPECT_EQ(run.status, GetParam().status);
-    EXPECT_EQ(run.console,
-              dos(console_report(false, true, true, "OUT.LST", "TEST.PRG") + "\nEnd of Execution"));
+    EXPECT_EQ(run.console, dos(console_report(false, true, true, "OUT.LST", "TEST.PRG") +
+                               "\nEnd of Execution\n"));
     std::string listing = read_file("OUT.LST");
     std::string start = dos(listing_start);
     EXPECT_EQ(listing.substr(0, start.size()), start);

@@ -27,25 +27,66 @@ TEST_F(RunEndTest, HelpAndVersionAreAnsweredWhenAlone) {
     BwRun help = run_bw({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_EQ(help.console,
-              "Usage: bw <source name> [<file name>] [/p] [/g] [/f] [/c | /x]\n"
-              "       bw --check [--dialect=dbase3|clipper|foxpro] FILE...\n"
-              "       bw --help | --version\n"
+              "Usage: bw <source name> [<file name>] [/p] [/g] [/f] [/c | /h | /x | /v]\n"
+              "       bw --check [OPTION]... PATH...\n"
+              "       bw --format [OPTION]... PATH...\n"
+              "       bw --lsp\n"
+              "       bw -h | --help | --version\n"
               "\n"
-              "Checks the nesting of the control structures of a dBASE command file and\n"
-              "lists it with its blocks drawn in the margin, on the console or into\n"
-              "<file name>.\n"
+              "The classic form checks the nesting of the control structures of a dBASE\n"
+              "command file and lists it with its blocks drawn in the margin, on the console\n"
+              "or into <file name>. Names are DOS names in the current folder; each option\n"
+              "follows a /, in any letter case.\n"
               "  /p  print the listing, paged, through the print spooler (lp or lpr)\n"
               "  /g  line-drawing characters on the printer\n"
               "  /f  also write a re-indented copy of the source, <source name>.TAB\n"
-              "  /c  the program is Clipper 5 (as Harbour accepts it)\n"
-              "  /x  the program is FoxPro 2\n"
-              "Exit status: 0 every procedure is blocked correctly, 2 a nesting error\n"
-              "was found, 1 the run could not be done.\n"
+              "  /c  the program is Clipper 5        /h  the program is Harbour\n"
+              "  /x  the program is FoxPro 2         /v  the program is Visual FoxPro\n"
+              "Without a dialect option the program is dBASE III; give at most one.\n"
+              "Exit status: 0 every procedure is blocked correctly, 2 a nesting error was\n"
+              "found, 1 the run could not be done.\n"
               "\n"
-              "--check writes no listing: one line per nesting error, as compilers do,\n"
-              "  FILE:LINE: error: message\n"
-              "for editors and CI; a FILE without extension is FILE.PRG when there is\n"
-              "one. Exit status: 0 no finding, 2 findings, 1 a file could not be read.\n");
+              "--check writes no listing: one line per finding, as compilers print them,\n"
+              "  PATH:LINE:COLUMN: error: message\n"
+              "for editors and CI. A folder is walked for its .prg, .spr and .mpr files; a\n"
+              "FILE without extension is FILE.PRG when there is one; - is standard input.\n"
+              "  --dialect=NAME        the dialect, below; auto by default\n"
+              "  --format=FORMAT       text (the default), json or sarif\n"
+              "  --jobs=N              check on N processors (all by default)\n"
+              "  --exclude=GLOB        skip the paths that match; may be repeated\n"
+              "  --sarif-root=DIR      SARIF paths relative to DIR (the current folder)\n"
+              "  --no-ignore           also report what \"bw: ignore\" comments suppress\n"
+              "  --verbose             a note: line with each file's dialect\n"
+              "  --warnings-as-errors  exit status 2 for warnings too\n"
+              "Exit status: 0 no error, 2 errors found, 1 a file could not be read.\n"
+              "\n"
+              "--format re-indents programs in place and changes nothing but the\n"
+              "indentation; - reads standard input and writes standard output. A file\n"
+              "with nesting errors is left as it is, and the findings are printed.\n"
+              "  --dialect=NAME  as for --check\n"
+              "  --indent=N      N blanks per block level (3 by default)\n"
+              "  --check         write nothing, list the files that would change\n"
+              "  --diff          print a unified diff instead\n"
+              "  --stdout        print the formatted text instead\n"
+              "  --trim          also remove trailing blanks\n"
+              "Exit status: 0 done, 2 nesting errors, 1 a file could not be read or (with\n"
+              "--check) would change.\n"
+              "\n"
+              "--lsp is a language server for editors, on standard input and output: the\n"
+              "findings as you type, folding ranges, routines, formatting and matching\n"
+              "block keywords.\n"
+              "\n"
+              "Dialects (--dialect=NAME):\n"
+              "  auto     chosen for each file from the constructs it uses\n"
+              "  dbase3   dBASE III (the classic form's default)\n"
+              "  clipper  Clipper 5 (/c)\n"
+              "  harbour  Harbour (/h)\n"
+              "  foxpro   FoxPro 2 (/x)\n"
+              "  vfp      Visual FoxPro (/v)\n"
+              "\n"
+              "An option's value may follow it as the next argument (--dialect clipper);\n"
+              "-- ends the options, so that the paths after it may start with -. A command\n"
+              "line that bw cannot run (bw alone, an unknown option) exits with status 2.\n");
     BwRun version = run_bw({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.console, "bw A1.0 (dBASE kit " KIT_VERSION ")\n");
@@ -59,7 +100,7 @@ TEST_F(RunEndTest, SourceThatIsNoRegularFileIsRefused) {
         BwRun run = run_bw({name});
         EXPECT_EQ(run.status, 1);
         EXPECT_EQ(run.console,
-                  dos("\nfile name " + std::string(name) + ".PRG not found.\nEnd of Execution"));
+                  dos("\nfile name " + std::string(name) + ".PRG not found.\nEnd of Execution\n"));
     }
 }
 
@@ -71,7 +112,7 @@ TEST_F(RunEndTest, WritePastTheFileSizeLimitIsReported) {
     EXPECT_EQ(run.console, dos(console_report(false, true, true, "OUT.LST", "TEST.PRG") +
                                "\nDISK_OUT: writing TEST.TAB failed: File too large"
                                "\nOUT_PUT: writing OUT.LST failed: File too large"
-                               "\nEnd of Execution"));
+                               "\nEnd of Execution\n"));
     EXPECT_EQ(std::filesystem::file_size(work / "OUT.LST"), 4096U);
 }
 
@@ -87,7 +128,7 @@ TEST_F(RunEndTest, CopyThatIsTheSourceOnAReadOnlyDiskIsRefusedAsTheSource) {
     ASSERT_TRUE(read_only);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.console, dos("\nDISK_OUT: the formatted copy TEST.TAB cannot be created: it is "
-                               "the source file\nEnd of Execution"));
+                               "the source file\nEnd of Execution\n"));
 }
 
 TEST_F(RunEndTest, ConsoleWhoseReaderWentAwayEndsQuietly) {
@@ -148,7 +189,7 @@ TEST_F(RunEndTest, SpoolerThatStopsReadingIsReported) {
     BwRun run = run_bw({"test", "/p"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.console, dos(console_report(true, false, false, "$LST", "TEST.PRG") +
-                               "\nOUT_PUT: writing $LST failed: Broken pipe\nEnd of Execution"));
+                               "\nOUT_PUT: writing $LST failed: Broken pipe\nEnd of Execution\n"));
 }
 
 } // namespace

@@ -152,6 +152,7 @@ std::string BwTest::printed() const {
 // Forks and runs bw with its output in root/console.
 BwRun BwTest::run_bw(const std::vector<std::string>& arguments, const std::string& locale) const {
     std::filesystem::path console = root / "console";
+    std::filesystem::path errors = root / "errors";
     std::string bin = (root / "bin").string();
     std::vector<std::string> words{"bw"};
     words.insert(words.end(), arguments.begin(), arguments.end());
@@ -162,7 +163,8 @@ BwRun BwTest::run_bw(const std::vector<std::string>& arguments, const std::strin
     pid_t child = fork();
     if (child == 0) {
         int out = open(console.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (out < 0 || dup2(out, 1) < 0 || chdir(work.c_str()) != 0)
+        int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 || chdir(work.c_str()) != 0)
             _exit(127);
         setenv("PATH", bin.c_str(), 1);
         setenv("LC_ALL", locale.c_str(), 1);
@@ -179,5 +181,6 @@ BwRun BwTest::run_bw(const std::vector<std::string>& arguments, const std::strin
     waitpid(child, &status, 0);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     run.console = file_bytes(console);
+    run.errors = file_bytes(errors);
     return run;
 }

@@ -36,6 +36,7 @@ std::string console_report(bool printer, bool graphic, bool format, std::string_
 
 struct BwRun {
     std::string console; // everything bw wrote to standard output
+    std::string errors;  // everything bw wrote to standard error
     int status = -1;     // exit status
 };
 

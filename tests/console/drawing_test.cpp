@@ -82,10 +82,9 @@ TEST(Drawing, MonochromeAndGreyShades) {
     EXPECT_NE(grey.find("38;5;248;48;5;16m"), std::string::npos); // light grey on black
 }
 
-// A key held down while the program is busy: the keyboard buffer takes 15
-// keys and drops the rest with one beep, and the sequence that a full read
-// cuts in two is not typed as characters.
-TEST(TerminalKeys, HeldDownKeyFillsTheBufferAndBeepsOnce) {
+// A key held down while the program is busy: every key waits and comes
+// out, the sequence that a full read cuts in two too, without a beep.
+TEST(TerminalKeys, HeldDownKeyWaitsWhole) {
     PipeConsole pipe;
     int keys[2] = {-1, -1};
     ASSERT_EQ(::pipe(keys), 0);
@@ -97,14 +96,28 @@ TEST(TerminalKeys, HeldDownKeyFillsTheBufferAndBeepsOnce) {
     ASSERT_EQ(::write(keys[1], held_down.data(), held_down.size()),
               static_cast<ssize_t>(held_down.size()));
     pipe.console.terminal.input_fd = keys[0];
-    for (int n = 0; n < 15; ++n) {
-        EXPECT_EQ(read_key(pipe.console), extended_key(80)) << n;
+    for (int n = 0; n < 1366; ++n) {
+        ASSERT_EQ(read_key(pipe.console), extended_key(80)) << n;
     }
     EXPECT_EQ(read_key(pipe.console), "");
     const std::string sent = pipe.drawn();
-    EXPECT_EQ(std::count(sent.begin(), sent.end(), '\a'), 1);
+    EXPECT_EQ(std::count(sent.begin(), sent.end(), '\a'), 0);
     ::close(keys[0]);
     ::close(keys[1]);
+}
+
+// Ten beeps in a row ring the terminal's bell once, and a beep after a
+// pause rings it again.
+TEST(TerminalTones, BeepsInARowRingOnce) {
+    PipeConsole pipe;
+    pipe.drawn();
+    for (int n = 0; n < 10; ++n) {
+        beep(pipe.console);
+    }
+    EXPECT_EQ(pipe.drawn(), "\a");
+    sleep_seconds(pipe.console, 0.3);
+    beep(pipe.console);
+    EXPECT_EQ(pipe.drawn(), "\a");
 }
 
 } // namespace

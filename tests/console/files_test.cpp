@@ -1,13 +1,17 @@
 // Text and record files: the exact bytes on disk, line reads, record
 // growth, case-insensitive names and the numbered errors.
 #include "console/console.h"
+#include "dbf/record_fields.h"
 
 #include "test_support.h"
 
 #include <climits>
 #include <filesystem>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -66,6 +70,26 @@ TEST_F(Files, ReplacingUnderAnotherCaseKeepsOneFile) {
     close_file(console, open_output(console, "sub/DATA.DBF"));
     EXPECT_EQ(file_bytes("Sub/data.dbf"), std::string(128, '\x1a'));
     EXPECT_FALSE(fs::exists("sub"));
+}
+
+// Only A-Z and a-z are folded: é and É are two names, Latin-1 bytes too;
+// the first match in byte order is taken; a missing part finds nothing.
+TEST_F(Files, OnlyAsciiLettersMatchInAnyCase) {
+    for (const char* name : {"caf\xC3\xA9.prg", "Straße.TXT", "x\xE9.dbf", "b.txt", "B.TXT"})
+        write_file(name, "x");
+    const std::vector<std::pair<std::string, std::optional<std::string>>> cases = {
+        {"CAF\xC3\xA9.PRG", "caf\xC3\xA9.prg"},
+        {"CAF\xC3\x89.PRG", std::nullopt},
+        {"STRAßE.txt", "Straße.TXT"},
+        {"STRASSE.TXT", std::nullopt},
+        {"X\xE9.DBF", "x\xE9.dbf"},
+        {"X\xC9.DBF", std::nullopt},
+        {"b.TXT", "B.TXT"},
+        {"NONE/B.TXT", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& [name, found] : cases)
+        EXPECT_EQ(existing_path(name), found) << name;
 }
 
 TEST_F(Files, InputLinesStopAtCrAndByte26) {

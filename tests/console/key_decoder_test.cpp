@@ -134,8 +134,11 @@ const DecodeCase decode_cases[] = {
     {"CSI broken off", "\x1b[1;", 30, DecodeStatus::not_mine, "", 4},
     {"Alt-O after the wait", "\x1bO", 30, DecodeStatus::key, ext(24), 2},
     {"first key of two", "\x1b[A\x1b[B", 0, DecodeStatus::key, ext(72), 3},
+    // a bracketed paste opens; its end outside a paste is no key
+    {"bracketed paste start", "\x1b[200~", 0, DecodeStatus::paste_start, "", 6},
+    {"bracketed paste end alone", "\x1b[201~", 0, DecodeStatus::not_mine, "", 6},
+    {"paste start with a modifier", "\x1b[200;2~", 0, DecodeStatus::not_mine, "", 8},
     // sequences of no key are dropped whole
-    {"bracketed paste start", "\x1b[200~", 0, DecodeStatus::not_mine, "", 6},
     {"unknown tilde key", "\x1b[99~", 0, DecodeStatus::not_mine, "", 5},
     // mouse reports: a left press is the click key with its row and column
     key("SGR left press", "\x1b[<0;10;5M", ext(240) + "\x05\x0a"),
@@ -174,6 +177,40 @@ TEST_P(Decoder, Decodes) {
 
 INSTANTIATE_TEST_SUITE_P(Sequences, Decoder, testing::ValuesIn(decode_cases));
 
+// Inside a paste: characters, line ends as Enter, the paste's end; Esc,
+// the CSI sequences it begins and other control bytes dropped; nothing is
+// decided by the time.
+const DecodeCase pasted_cases[] = {
+    key("a letter", "a", "a"),
+    key("a character of code page 437", "\xe2\x94\x80", "\xc4"),
+    key("CR", "\r", "\r"),
+    key("LF", "\n", "\r"),
+    {"the paste's end", "\x1b[201~", 0, DecodeStatus::paste_end, "", 6},
+    {"F5 in the text", "\x1b[15~", 0, DecodeStatus::not_mine, "", 5},
+    {"colours in the text", "\x1b[1;31m", 0, DecodeStatus::not_mine, "", 7},
+    {"Esc before a letter", "\x1bx", 0, DecodeStatus::not_mine, "", 1},
+    {"SS3 F1 in the text", "\x1bOP", 0, DecodeStatus::not_mine, "", 1},
+    {"Esc at the end", "\x1b", 0, DecodeStatus::need_more, "", 0},
+    {"the paste's end half through", "\x1b[20", 0, DecodeStatus::need_more, "", 0},
+    {"CSI broken off", "\x1b[2\r", 0, DecodeStatus::not_mine, "", 3},
+    {"a tab", "\t", 0, DecodeStatus::not_mine, "", 1},
+    {"Backspace", "\x7f", 0, DecodeStatus::not_mine, "", 1},
+    {"a character cut short", "\xe2\x94", 0, DecodeStatus::need_more, "", 0},
+    {"a character without a glyph", "\xe2\x82\xac", 0, DecodeStatus::no_glyph, "", 3},
+};
+
+class PasteDecoder : public testing::TestWithParam<DecodeCase> {};
+
+TEST_P(PasteDecoder, Decodes) {
+    const DecodeCase& c = GetParam();
+    const DecodedKey decoded = decode_pasted(c.bytes);
+    EXPECT_EQ(decoded.status, c.status) << c.what;
+    EXPECT_EQ(decoded.key, c.key) << c.what;
+    EXPECT_EQ(decoded.length, c.length) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pasted, PasteDecoder, testing::ValuesIn(pasted_cases));
+
 TEST(CodePage, GlyphsAndTypedCharacters) {
     EXPECT_EQ(glyph_utf8(0), " ");
     EXPECT_EQ(glyph_utf8(1), "\u263a");
@@ -192,9 +229,9 @@ TEST(CodePage, GlyphsAndTypedCharacters) {
 }
 
 TEST(TerminalMouse, ClaimedByTerm) {
-    for (const char* term : {"xterm", "xterm-256color", "xterm-kitty", "tmux-256color", "screen",
-                             "screen-256color", "rxvt-unicode-256color", "foot", "alacritty",
-                             "st-256color"}) {
+    for (const char* term :
+         {"xterm", "xterm-256color", "xterm-kitty", "tmux-256color", "screen", "screen-256color",
+          "rxvt-unicode-256color", "foot", "alacritty", "st-256color"}) {
         EXPECT_TRUE(terminal_reports_mouse(term)) << term;
     }
     for (const char* term : {"linux", "vt220", "vt100", "dumb", "ansi", ""}) {

@@ -1,6 +1,7 @@
 // The key reader with the times it is told: the Esc wait, sequences split
-// over reads, several keys in one read, the keyboard buffer's limit, and
-// random byte streams, none of which may type a byte of a sequence.
+// over reads, several keys in one read, bursts kept whole within the bound
+// on memory, bracketed pastes, and random byte streams, none of which may
+// type a byte of a sequence.
 #include "console/console.h"
 #include "console/key_decoder.h"
 #include "console/key_reader.h"
@@ -90,25 +91,113 @@ TEST(KeyReader, CharacterWithoutGlyphBeeps) {
     EXPECT_EQ(keys_at(reader, 1000), Keys{"a"});
 }
 
-TEST(KeyReader, BufferHoldsFifteenKeysAndAnOverflowBeepsOnce) {
-    KeyReader reader;
-    std::string paste;
-    for (int n = 0; n < 300; ++n) {
-        paste += static_cast<char>('a' + n % 26);
+// A burst of 10,000 keys, in reads of a terminal's size while the program
+// reads one key after each: every key comes out, in order, and no beep.
+TEST(KeyReader, BurstOfTenThousandKeysComesOutInOrder) {
+    std::string burst;
+    Keys expected;
+    for (int n = 0; n < 10000; ++n) {
+        const std::string key =
+            n % 5 == 4 ? "\x1b[B" : std::string(1, static_cast<char>('a' + n % 26));
+        burst += key;
+        expected.push_back(key == "\x1b[B" ? extended_key(80) : key);
     }
-    feed_key_bytes(reader, paste.substr(0, 256), 1000);
-    EXPECT_TRUE(take_beep(reader));
-    EXPECT_EQ(take_key(reader, 1000), "a");
-    feed_key_bytes(reader, paste.substr(256), 1001); // the paste goes on: no second beep
+    KeyReader reader;
+    Keys keys;
+    for (std::size_t at = 0; at < burst.size(); at += 4096) {
+        feed_key_bytes(reader, std::string_view(burst).substr(at, 4096), 1000);
+        keys.push_back(take_key(reader, 1000));
+    }
+    for (const std::string& key : keys_at(reader, 1000))
+        keys.push_back(key);
+    EXPECT_EQ(keys, expected);
     EXPECT_FALSE(take_beep(reader));
-    EXPECT_EQ(keys_at(reader, 1001),
-              (Keys{"b", "c", "d", "e", "f", "g", "h", "i", "j", "k", "l", "m", "n", "o", "w"}));
-    feed_key_bytes(reader, "Y", 2000);
-    EXPECT_FALSE(take_beep(reader));
-    EXPECT_EQ(keys_at(reader, 2000), Keys{"Y"});
-    feed_key_bytes(reader, paste.substr(0, 16), 3000); // a later paste beeps again
+}
+
+// 2 MiB at once and in reads: at most 4,096 keys and 64 KiB of bytes wait,
+// the rest is dropped with one beep, the first keys are kept in order, and
+// a key typed after the burst is read.
+TEST(KeyReader, TwoMebibyteBurstStaysWithinTheBoundAndBeepsOnce) {
+    std::string burst;
+    for (int n = 0; n < 2 * 1024 * 1024; ++n)
+        burst += static_cast<char>('a' + n % 26);
+    for (const std::size_t read_size : {burst.size(), std::size_t{4096}}) {
+        KeyReader reader;
+        for (std::size_t at = 0; at < burst.size(); at += read_size) {
+            feed_key_bytes(reader, std::string_view(burst).substr(at, read_size), 1000);
+            EXPECT_LE(reader.waiting_keys.size(), 4096u);
+            EXPECT_LE(reader.pending_bytes.size(), 64u * 1024);
+        }
+        EXPECT_TRUE(take_beep(reader)) << read_size;
+        EXPECT_FALSE(take_beep(reader)) << read_size;
+        const Keys keys = keys_at(reader, 1000);
+        ASSERT_EQ(keys.size(), 4096u) << read_size;
+        EXPECT_EQ(keys.front(), "a");
+        EXPECT_EQ(keys.back(), std::string(1, static_cast<char>('a' + 4095 % 26)));
+        feed_key_bytes(reader, "N", 2000);
+        EXPECT_FALSE(take_beep(reader)) << read_size;
+        EXPECT_EQ(keys_at(reader, 2000), Keys{"N"}) << read_size;
+    }
+}
+
+// A paste is text: cut anywhere over reads, however long between them, Esc
+// and the CSI sequences in it are dropped and Alt-looking bytes make no
+// key; CR, LF and CR LF are each one Enter; other control bytes are
+// dropped; the keys after the paste are keys again.
+TEST(KeyReader, BracketedPasteIsTextAndEnterOnlyWhereverItIsCut) {
+    const std::string paste = "\x1b[200~"
+                              "ab\x1b[15~c\x1b"
+                              "d\x1bOP\r\n"
+                              "e\te\x7f\x01\n"
+                              "f\r\xc3\xa9\x1b[1;5C\x1b\x1b[201~"
+                              "\x1b[21~x";
+    const Keys expected = {"a", "b", "c",  "d", "O",  "P",    "\r",
+                           "e", "e", "\r", "f", "\r", "\x82", extended_key(68),
+                           "x"};
+    const std::size_t body_end = paste.find("\x1b[201~") + 6;
+    for (std::size_t cut = 1; cut < paste.size(); ++cut) {
+        // A terminal sends each bracket in one write; the text between may
+        // come in parts at any time.
+        const bool body = cut >= 6 && cut <= body_end;
+        for (const int pause : body ? std::vector<int>{0, 1000} : std::vector<int>{0}) {
+            KeyReader reader;
+            feed_key_bytes(reader, paste.substr(0, cut), 1000);
+            Keys keys = keys_at(reader, 1000 + pause);
+            feed_key_bytes(reader, paste.substr(cut), 1000 + pause);
+            for (const std::string& key : keys_at(reader, 1000 + pause))
+                keys.push_back(key);
+            EXPECT_EQ(keys, expected) << "cut at " << cut << ", pause " << pause;
+            EXPECT_FALSE(reader.in_paste);
+            EXPECT_FALSE(take_beep(reader));
+        }
+    }
+}
+
+// A paste that overflows the bound is still read to its end: the key sent
+// with it is dropped with the overflow, a key after a pause is a key.
+TEST(KeyReader, OverflowingPasteEndsWhereItEnds) {
+    KeyReader reader;
+    const std::string text(100000, 'q');
+    feed_key_bytes(reader, "\x1b[200~" + text + "\x1b[201~\x1b[21~", 1000);
     EXPECT_TRUE(take_beep(reader));
-    EXPECT_EQ(keys_at(reader, 3000).size(), 15u);
+    const Keys keys = keys_at(reader, 1000);
+    EXPECT_EQ(keys.size(), 4096u);
+    EXPECT_EQ(keys.back(), "q");
+    feed_key_bytes(reader, "\x1b[21~", 2000);
+    EXPECT_EQ(keys_at(reader, 2000), Keys{extended_key(68)});
+}
+
+// Keys dropped while the enlarge request shows: those that wait as bytes
+// go too, and a paste they were in still ends where it ends.
+TEST(KeyReader, DroppingKeysDropsTheBytesThatWaitToo) {
+    KeyReader reader;
+    feed_key_bytes(reader, "\x1b[200~" + std::string(6000, 'z') + "\x1b[20", 1000);
+    EXPECT_FALSE(reader.pending_bytes.empty());
+    drop_waiting_keys(reader);
+    EXPECT_EQ(keys_at(reader, 1000), Keys{});
+    feed_key_bytes(reader, "1~\x1b[21~", 1001);
+    EXPECT_EQ(keys_at(reader, 1001), Keys{extended_key(68)});
+    EXPECT_FALSE(take_beep(reader));
 }
 
 // Random byte streams. Which bytes belong to an escape sequence follows

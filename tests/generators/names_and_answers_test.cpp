@@ -77,35 +77,46 @@ TEST_F(Names, MenuNamesAreUpperCased) {
     EXPECT_EQ(file_bytes("CUST.FMT"), two_field_format_file(false));
 }
 
-// Names that are no dBASE names beep and are asked again; blanks around a
-// name are dropped.
+// Names that are no dBASE names beep, say what a field name is and ask the
+// whole prompt again; a comma gets the console's "?Redo from start" and is
+// read again on the next line. Blanks around a name are dropped.
 TEST_F(Names, FieldNamesMakeDbaseNames) {
     const Keys to_name = Keys{"B", "N"} + paint_two_fields + Keys{"Y", "CUST", "{Enter}"};
-    const Keys refused = {"since date long", "{Enter}", "1ABC", "{Enter}", "_A",        "{Enter}",
-                          "ABCDEFGHIJK",     "{Enter}", "A-B",  "{Enter}", "\x82T\x82", "{Enter}"};
+    const std::string prompt = "for the highlighted field starting at column 8 : ";
+    const std::string name_row = "Name: " + marker + "XXXXXXXXXX";
+    for (const std::string refused :
+         {"since date long", "1ABC", "_A", "ABCDEFGHIJK", "A-B", "\x82T\x82"}) {
+        for (const fs::directory_entry& left : fs::directory_iterator("."))
+            fs::remove(left.path()); // the last run's CUST.TXT
+        const Console console =
+            run_until_keys_end(to_name + Keys{refused, "{Enter}", " CUST_NO9 ", "{Enter}", "N"});
+        expect_screen(console,
+                      {{1, "Line 4 of your screen was entered as follows:"},
+                       {3, name_row},
+                       {5, "Enter a field name (up to 10 characters)"},
+                       {6, prompt + refused},
+                       {7, "A field name is a letter, then letters, digits or _ (at most 10)"},
+                       {8, name_row},
+                       {10, "Enter a field name (up to 10 characters)"},
+                       {11, prompt + " CUST_NO9 "},
+                       {12, "Field name of CUST_NO9 has been entered for this field."},
+                       {13, "Will this be a DISPLAY only field (Y/N)? No."},
+                       {14, "Initialize this field to spaces (Y/N)? "}});
+        EXPECT_EQ(beep_count(console), 1) << refused;
+    }
+    fs::remove("CUST.TXT");
     const Console console =
-        run_until_keys_end(to_name + refused + Keys{" CUST_NO9 ", "{Enter}", "N"});
-    const std::string redo = "?Redo from start";
+        run_until_keys_end(to_name + Keys{"CUST,NAME", "{Enter}", " CUST_NO9 ", "{Enter}", "N"});
     expect_screen(console, {{1, "Line 4 of your screen was entered as follows:"},
-                            {3, "Name: " + marker + "XXXXXXXXXX"},
+                            {3, name_row},
                             {5, "Enter a field name (up to 10 characters)"},
-                            {6, "for the highlighted field starting at column 8 : since date long"},
-                            {7, redo},
-                            {8, "1ABC"},
-                            {9, redo},
-                            {10, "_A"},
-                            {11, redo},
-                            {12, "ABCDEFGHIJK"},
-                            {13, redo},
-                            {14, "A-B"},
-                            {15, redo},
-                            {16, "\x82T\x82"},
-                            {17, redo},
-                            {18, " CUST_NO9 "},
-                            {19, "Field name of CUST_NO9 has been entered for this field."},
-                            {20, "Will this be a DISPLAY only field (Y/N)? No."},
-                            {21, "Initialize this field to spaces (Y/N)? "}});
-    EXPECT_EQ(beep_count(console), 6);
+                            {6, prompt + "CUST,NAME"},
+                            {7, "?Redo from start"},
+                            {8, " CUST_NO9 "},
+                            {9, "Field name of CUST_NO9 has been entered for this field."},
+                            {10, "Will this be a DISPLAY only field (Y/N)? No."},
+                            {11, "Initialize this field to spaces (Y/N)? "}});
+    EXPECT_EQ(beep_count(console), 0);
 }
 
 // Loaded, given a third field and stored again: the two old fields offer

@@ -1,6 +1,6 @@
 // The real panelix in a real terminal: tmux runs the worked example from the
-// display question to the exit message, and the four files are checked.
-#include <chrono>
+// display question to the exit message, and the four files are checked;
+// answers pasted, and a refused field name.
 #include <string>
 #include <vector>
 
@@ -19,18 +19,14 @@ class TmuxRun : public testing::Test {
         session.send_keys(keys);
     }
 
-    // Waits until the terminal's cursor stands in a cell (0-based column and row).
-    testing::AssertionResult wait_for_cursor(int column, int row) const {
-        const std::string wanted = std::to_string(column) + " " + std::to_string(row) + "\n";
-        std::string shown;
-        if (poll_until(
-                [&] {
-                    shown = session.tmux("display -p '#{cursor_x} #{cursor_y}'");
-                    return shown == wanted;
-                },
-                std::chrono::seconds(30)))
-            return testing::AssertionSuccess();
-        return testing::AssertionFailure() << "the cursor stayed at " << shown;
+    // Pastes a text as the terminal pastes it, bracketed where panelix
+    // asked for it.
+    void paste(const std::string& text) {
+        if (HasFatalFailure())
+            return;
+        write_file(folder.path / "buffer", text);
+        session.tmux("load-buffer " + (folder.path / "buffer").string());
+        session.tmux("paste-buffer -p -r");
     }
 
     TempFolder folder{"panelix-tmux"};
@@ -42,12 +38,9 @@ class TmuxRun : public testing::Test {
 TEST_F(TmuxRun, WorkedExampleFromDisplayQuestionToExit) {
     answer("WHICH DISPLAY DO YOU WISH TO USE?", "C");
     answer("previously stored menu?", "N");
-    // At most 15 keys wait to be read, as on the PC: the keys go in parts
-    // that the editor has taken before the next part is sent.
     answer("F1-INSTRUCTIONS", "Down Right Right Right Right Right Right Right Right Right Right");
-    ASSERT_TRUE(wait_for_cursor(10, 1));
     session.send_keys("-l 'CUSTOMER ENTRY'");
-    answer("CUSTOMER ENTRY", "Enter Enter");
+    session.send_keys("Enter Enter");
     session.send_keys("-l 'Name: '");
     answer("Name:", "Escape");
     answer("Name: \u263b", "XXXXXXXXXX F10");
@@ -101,6 +94,38 @@ TEST_F(TmuxRun, WorkedExampleFromDisplayQuestionToExit) {
                                               "C\x0a\x00\x00\x00\x0d",
                                               25));
     EXPECT_EQ(data[521], '\x1a');
+}
+
+// The menu name and the field names pasted, each with its line end: the
+// menu name is upper-cased as typed and ended by the line end; a field
+// name that is no dBASE name says what a field name is and asks the whole
+// prompt again.
+TEST_F(TmuxRun, PastedAnswersAndARefusedFieldName) {
+    answer("WHICH DISPLAY DO YOU WISH TO USE?", "C");
+    answer("previously stored menu?", "N");
+    answer("F1-INSTRUCTIONS", "-l 'Name: '");
+    answer("Name:", "Escape");
+    answer("Name: \u263b", "XXXXXXXXXX F10");
+    answer("your newly created menu?", "Y");
+    ASSERT_TRUE(session.wait_for("Enter the menu name desired."));
+    paste("cust\n");
+    ASSERT_TRUE(session.wait_for("Enter a field name"));
+    paste("1abc\n");
+    ASSERT_TRUE(
+        session.wait_for("for the highlighted field starting at column 8 : 1abc\n"
+                         "A field name is a letter, then letters, digits or _ (at most 10)\n"
+                         "Name: \u263bXXXXXXXXXX\n"
+                         "\n"
+                         "Enter a field name (up to 10 characters)\n"
+                         "for the highlighted field starting at column 8 :\n"));
+    paste("custname\n");
+    answer("Field name of custname has been entered for this field.", "N");
+    answer("Initialize this field", "Y");
+    answer("data file to match menu?", "N");
+    answer("another new menu?", "N");
+    ASSERT_TRUE(session.wait_for("panelix status 0"));
+    EXPECT_NE(file_bytes(folder.path / "CUST.PRG").find("STORE \"          \" TO custname"),
+              std::string::npos);
 }
 
 } // namespace

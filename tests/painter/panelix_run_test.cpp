@@ -2,6 +2,9 @@
 // menu loop, the menu name, the store and another-menu questions, the
 // stored screen file, the error trap and the exit message.
 
+#include <tuple>
+
+#include "painter/error_trap.h"
 #include "painter/rescue.h"
 #include "painter_runs.h"
 #include "screen_pictures.h"
@@ -336,6 +339,9 @@ TEST_F(WholeRun, MissingStoredScreenGoesToTheErrorTrap) {
     ASSERT_TRUE(at_error.keys_ran_out);
     EXPECT_EQ(row_text(at_error.console, 25),
               row_with(1, "     BASIC ERROR CONDITION 53 AT LINE 101 . PRESS RETURN TO CONTINUE."));
+    // The file and the system's reason stand right above, in the same colours.
+    EXPECT_EQ(row_text(at_error.console, 24), row_with(6, "NOPE.TXT: No such file or directory"));
+    EXPECT_EQ(read_cell(at_error.console, 24, 6).attr, 0x79);
     EXPECT_EQ(read_cell(at_error.console, 25, 6).attr, 0x79);
     EXPECT_FALSE(at_error.console.cursor_visible);
     const std::vector<Tone>& tones = at_error.console.script.tones;
@@ -356,6 +362,27 @@ TEST_F(WholeRun, MissingStoredScreenGoesToTheErrorTrap) {
     EXPECT_EQ(cursor_col(painting.console), 2);
 }
 
+// A cause short enough for the room that the message leaves on row 25
+// stands after it there; a longer one on row 24, cut to the row.
+TEST(ErrorTrap, CauseStandsAfterTheMessageWhereTheRowHasRoom) {
+    for (const auto& [cause, row_25, row_24] :
+         std::vector<std::tuple<std::string, std::string, std::string>>{
+             {"A.TXT", "     BASIC ERROR CONDITION 5 AT LINE 1 . PRESS RETURN TO CONTINUE. A.TXT",
+              ""},
+             {std::string(80, 'n'),
+              "     BASIC ERROR CONDITION 5 AT LINE 1 . PRESS RETURN TO CONTINUE.",
+              std::string(5, ' ') + std::string(75, 'n')}}) {
+        Console console = scripted_console({});
+        PanelixState state;
+        state.text_fg = 7;
+        state.text_bg = 0;
+        EXPECT_THROW(error_trap(console, state, 5, 1, cause), ScriptExhausted);
+        EXPECT_EQ(row_text(console, 25), row_with(1, row_25));
+        EXPECT_EQ(row_text(console, 24), row_with(1, row_24));
+        EXPECT_EQ(cursor_row(console), 25);
+    }
+}
+
 // Lines of other length are padded or cut to 80; a file of 22 lines loads
 // them and ends in error 62, leaving row 23 as it was.
 TEST_F(WholeRun, LoadsLinesOfOtherLengthAndShortFiles) {
@@ -373,6 +400,8 @@ TEST_F(WholeRun, LoadsLinesOfOtherLengthAndShortFiles) {
     ASSERT_TRUE(short_file.keys_ran_out);
     EXPECT_EQ(row_text(short_file.console, 25),
               row_with(1, "     BASIC ERROR CONDITION 62 AT LINE 101 . PRESS RETURN TO CONTINUE."));
+    EXPECT_EQ(row_text(short_file.console, 24),
+              row_with(6, "SHORT.TXT: the file has no more lines"));
     PanelixRun after = run_keys({"C", "Y", "SHORT", "{Enter}", "{Enter}"});
     ASSERT_TRUE(after.keys_ran_out);
     for (int row = 1; row <= 22; ++row)
@@ -508,7 +537,7 @@ TEST(DataFileQuestion, AsksOnRow25) {
     PanelixState state;
     locate(console, 11, 1);
     print_text(console, "row 11");
-    EXPECT_THROW(ask_replace_data_file(console, state), ScriptExhausted);
+    EXPECT_THROW(ask_replace_data_file(console, text_colours(state)), ScriptExhausted);
     EXPECT_EQ(row_text(console, 25),
               "DATA FILE ALREADY EXISTS. PRESS RETURN TO ERASE FILE OR OTHER KEY TO SAVE FILE. ");
     EXPECT_EQ(read_cell(console, 25, 1).attr, 0x0F);
@@ -525,7 +554,7 @@ TEST(DataFileQuestion, EnterReplacesOtherKeysKeep) {
         PanelixState state;
         state.text_fg = 1;
         state.text_bg = 7;
-        EXPECT_EQ(ask_replace_data_file(console, state), replace) << key;
+        EXPECT_EQ(ask_replace_data_file(console, text_colours(state)), replace) << key;
         EXPECT_EQ(row_text(console, 25), blank);
         EXPECT_EQ(row_picture(console, 11),
                   "                         ║ dBASE Command File Generator ║");

@@ -1,6 +1,7 @@
 // The real panelix binary: its command line, and whole runs in a real
-// terminal under tmux (painting, storing and leaving; ended by SIGTERM),
-// with the stored files and the terminal's mode checked afterwards.
+// terminal under tmux (painting, storing and leaving; ended by SIGTERM;
+// bursts of keys and pastes), with the stored files and the terminal's mode
+// checked afterwards.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -197,37 +198,6 @@ TEST_F(TmuxRun, SigtermEndsTheReadOfAnEndlessStoredScreen) {
     EXPECT_NE(session.screen().find("panelix status 143"), std::string::npos) << session.screen();
 }
 
-// 300 keys pasted at the store question: the keyboard buffer takes 15 and
-// drops the rest, the N among them, with one beep; the key typed after the
-// paste answers the question.
-TEST_F(TmuxRun, PasteAtAQuestionKeepsFifteenKeys) {
-    // The bytes panelix writes, as tmux passes them to a pipe: every bell is
-    // there, where tmux's bell alerts join the bells that come between two
-    // of its looks at the pane.
-    const std::filesystem::path output = folder.path / "output";
-    session.tmux("pipe-pane -O 'cat >> " + output.string() + "'");
-    const auto bell_count = [&] {
-        const std::string bytes = file_bytes(output);
-        return std::count(bytes.begin(), bytes.end(), '\a');
-    };
-    answer("WHICH DISPLAY DO YOU WISH TO USE?", "C");
-    answer("previously stored menu?", "N");
-    answer("F1-INSTRUCTIONS", "F10");
-    ASSERT_TRUE(session.wait_for("your newly created menu?"));
-    const auto before = bell_count();
-    session.send_keys("-l " + std::string(99, 'q') + "N" + std::string(200, 'q'));
-    // 15 wrong keys and the full buffer beep; a 16th key may have been read
-    // before the paste's rest came.
-    poll_until([&] { return bell_count() >= before + 16; }, std::chrono::seconds(30),
-               std::chrono::milliseconds(50));
-    session.send_keys("N");
-    ASSERT_TRUE(session.wait_for("another new menu?"));
-    EXPECT_GE(bell_count(), before + 16);
-    EXPECT_LE(bell_count(), before + 17);
-    session.send_keys("N");
-    expect_terminal_restored();
-}
-
 // A click in the painted rows puts the cursor there, through a real tmux:
 // the outer tmux gets the terminal's bytes of the click and the inner one,
 // which runs panelix, passes them on because panelix asked for them.
@@ -289,5 +259,116 @@ TEST(TmuxEscapeTime, LongWaitIsExplainedBeforeTheDisplayQuestion) {
         EXPECT_EQ(session.screen().find("tmux holds"), std::string::npos) << test_case.name;
     }
 }
+
+} // namespace
+
+namespace {
+
+// A tmux server of its own running panelix, with the terminal's alternate
+// screen on or off, and every byte panelix writes kept as tmux passes them
+// to a pipe (panelix starts once the pipe is there); the shell takes a
+// last line after panelix with cat -v.
+class PasteRun : public testing::TestWithParam<bool> {
+  protected:
+    PasteRun() {
+        session.tmux("pipe-pane -O 'cat >> " + output.string() + "'");
+        session.send_keys("Enter");
+    }
+
+    // Sends keys once the screen shows the text.
+    void answer(const std::string& text, const std::string& keys) {
+        ASSERT_TRUE(session.wait_for(text));
+        session.send_keys(keys);
+    }
+
+    // Pastes a text as the terminal pastes it: bracketed where the program
+    // asked for it, its bytes as they are (LF stays LF).
+    void paste(const std::string& text) {
+        write_file(folder.path / "buffer", text);
+        session.tmux("load-buffer " + (folder.path / "buffer").string());
+        session.tmux("paste-buffer -p -r");
+    }
+
+    // Waits until the first rows of the pane are these, as capture-pane
+    // shows them (without trailing blanks).
+    testing::AssertionResult wait_for_rows(const std::vector<std::string>& rows) const {
+        std::string wanted;
+        for (const std::string& row : rows)
+            wanted += row + "\n";
+        std::string shown;
+        if (poll_until(
+                [&] {
+                    shown = session.screen();
+                    return shown.compare(0, wanted.size(), wanted) == 0;
+                },
+                std::chrono::seconds(30)))
+            return testing::AssertionSuccess();
+        return testing::AssertionFailure() << "the pane shows:\n" << shown;
+    }
+
+    // The bells panelix has rung so far.
+    long bell_count() const {
+        const std::string bytes = file_bytes(output);
+        return std::count(bytes.begin(), bytes.end(), '\a');
+    }
+
+    TempFolder folder{"panelix-paste"};
+    const std::filesystem::path output = folder.path / "output";
+    TmuxSession session{
+        std::string("panelix-paste-") + (GetParam() ? "alt" : "noalt"),
+        "read start; " + no_start_pause + PANELIX_PATH +
+            "; echo panelix status $?; cat -v >after.txt; echo cat ended; sleep 120",
+        folder.path, 25, GetParam()};
+};
+
+// Seventy characters as one burst of keys and as a paste land whole on
+// row 1; a paste of three lines (LF and CR LF ends) lands on three rows;
+// 300 wrong keys and N at the store question ring a few bells and the N
+// answers. Bracketed paste is off once panelix has ended.
+TEST_P(PasteRun, BurstsAndPastesLandWhole) {
+    const std::string text =
+        "Customer number, name and address of each account; 70 characters long.";
+    ASSERT_EQ(text.size(), 70u);
+    answer("WHICH DISPLAY DO YOU WISH TO USE?", "C");
+    answer("previously stored menu?", "N");
+    answer("F1-INSTRUCTIONS", "-l '" + text + "'");
+    ASSERT_TRUE(wait_for_rows({text}));
+
+    session.send_keys("F10");
+    ASSERT_TRUE(session.wait_for("your newly created menu?"));
+    const long bells = bell_count();
+    session.send_keys("-l " + std::string(300, 'q') + "N");
+    ASSERT_TRUE(session.wait_for("another new menu?"));
+    EXPECT_LE(bell_count() - bells, 3);
+
+    session.send_keys("Y");
+    answer("previously stored menu?", "N");
+    ASSERT_TRUE(session.wait_for("F1-INSTRUCTIONS"));
+    ASSERT_TRUE(wait_for_rows({""}));
+    paste(text);
+    ASSERT_TRUE(wait_for_rows({text}));
+    session.send_keys("Home Down Down");
+    paste("one\ntwo\r\nthree");
+    ASSERT_TRUE(wait_for_rows({text, "", "one", "two", "three"}));
+    EXPECT_EQ(session.tmux("display -p '#{cursor_x} #{cursor_y}'"), "5 4\n");
+
+    session.send_keys("F10");
+    answer("your newly created menu?", "N");
+    answer("another new menu?", "N");
+    ASSERT_TRUE(session.wait_for("panelix status 0"));
+    EXPECT_TRUE(session.terminal_restored());
+    const std::string sent = file_bytes(output);
+    EXPECT_NE(sent.find("\x1b[?2004h"), std::string::npos);
+    EXPECT_GT(sent.rfind("\x1b[?2004l"), sent.rfind("\x1b[?2004h"));
+    paste("after\n");
+    session.send_keys("C-d");
+    ASSERT_TRUE(session.wait_for("cat ended"));
+    EXPECT_EQ(file_bytes(folder.path / "after.txt"), "after\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, PasteRun, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                             return info.param ? "AlternateScreen" : "NoAlternateScreen";
+                         });
 
 } // namespace

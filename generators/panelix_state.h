@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "screens/text_colours.h"
+
 inline constexpr int work_rows = 23;
 inline constexpr int work_cols = 80;
 inline constexpr char field_marker = 2;
@@ -72,3 +74,8 @@ struct PanelixState {
     GeneratorState generator;
     EditHistory history;
 };
+
+// The colours of the run's text, as the dialogs take them.
+inline TextColours text_colours(const PanelixState& state) {
+    return {state.text_fg, state.text_bg};
+}
