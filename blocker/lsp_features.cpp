@@ -67,7 +67,7 @@ json diagnostic_json(const std::string& uri, const Document& document, const Out
         {"range", place_range(document, word_at(document, finding.line, finding.column))},
         {"severity", severity_number(finding.severity)},
         {"source", "bw"},
-        {"message", protocol_text(finding.message)},
+        {"message", protocol_text(finding_text(finding))},
     };
     if (!finding.code.empty())
         diagnostic["code"] = finding.code;

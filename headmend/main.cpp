@@ -82,7 +82,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     Console& console = *terminal;
-    const ConsoleGuard guard{console};
     std::string undo_line;
     try {
         const int exit_code = run_headmend(console, undo_line);
