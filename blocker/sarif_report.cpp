@@ -81,7 +81,8 @@ ordered_json result_object(const SarifReport& report, const FileFindings& file,
     result["message"] = {{"text", finding_text(finding)}};
     result["locations"] = ordered_json::array(
         {location_object(report, file.path, finding.line, finding.column, finding.end_line)});
-    if (finding.about_line > 0) {
+    // An opener other than the finding's own statement is shown beside it.
+    if (finding.about_line > 0 && finding.about_line != finding.line) {
         ordered_json related = location_object(report, file.path, finding.about_line, 0, 0);
         related["id"] = 1;
         related["message"] = {{"text", finding.about + " opened here"}};
