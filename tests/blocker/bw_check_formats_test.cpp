@@ -127,8 +127,8 @@ TEST_F(CheckFormatsTest, SarifFormValidatesAgainstTheSchemaAndHoldsEveryFinding)
     const json& rules = tool["rules"];
     ASSERT_EQ(rules.size(), 14U);
     for (std::size_t i = 0; i < rules.size(); ++i) {
-        char code[8];
-        std::snprintf(code, sizeof code, "BW%03zu", i + 1);
+        std::string number = std::to_string(i + 1);
+        std::string code = "BW" + std::string(3 - number.size(), '0') + number;
         EXPECT_EQ(rules[i]["id"], code);
         EXPECT_FALSE(rules[i]["shortDescription"]["text"].get<std::string>().empty()) << code;
         EXPECT_FALSE(rules[i]["help"]["text"].get<std::string>().empty()) << code;
