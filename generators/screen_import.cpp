@@ -275,13 +275,17 @@ void draw_frame(Rebuild& rebuild, int row1, int column1, int row2, int column2, 
     const char horizontal = static_cast<char>(double_line ? 205 : 196);
     const char vertical = static_cast<char>(double_line ? 186 : 179);
     auto& rows = rebuild.screen.rows;
-    for (int column = column1; column <= column2; ++column) {
-        rows[row1 - 1][column - 1] = horizontal;
-        rows[row2 - 1][column - 1] = horizontal;
+    if (column1 != column2 || row1 == row2) {
+        for (int column = column1; column <= column2; ++column) {
+            rows[row1 - 1][column - 1] = horizontal;
+            rows[row2 - 1][column - 1] = horizontal;
+        }
     }
-    for (int row = row1; row <= row2; ++row) {
-        rows[row - 1][column1 - 1] = vertical;
-        rows[row - 1][column2 - 1] = vertical;
+    if (row1 != row2) {
+        for (int row = row1; row <= row2; ++row) {
+            rows[row - 1][column1 - 1] = vertical;
+            rows[row - 1][column2 - 1] = vertical;
+        }
     }
     if (row1 == row2 || column1 == column2)
         return;

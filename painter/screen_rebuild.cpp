@@ -15,8 +15,8 @@ namespace {
 constexpr int location_rebuild = 104;
 constexpr int list_rows = 20; // rows 3-22
 
-// The entries as lines of at most 80 characters, longer ones wrapped with
-// an indent.
+// The entries as lines of at most 79 characters, longer ones wrapped at a
+// space with an indent.
 std::vector<std::string> list_lines(const std::string& heading,
                                     const std::vector<ImportNote>& entries) {
     std::vector<std::string> lines;
@@ -26,8 +26,11 @@ std::vector<std::string> list_lines(const std::string& heading,
     for (const ImportNote& entry : entries) {
         std::string text = "  line " + std::to_string(entry.line) + ": " + entry.text;
         while (text.size() > 79) {
-            lines.push_back(text.substr(0, 79));
-            text = "      " + text.substr(79);
+            std::size_t cut = text.rfind(' ', 79);
+            if (cut == std::string::npos || cut <= 6)
+                cut = 79;
+            lines.push_back(text.substr(0, cut));
+            text = "      " + text.substr(text[cut] == ' ' ? cut + 1 : cut);
         }
         lines.push_back(text);
     }

@@ -132,4 +132,118 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTripCase{"FortyFields", forty_fields(), "B", times(40, {"{Enter}", "N", "{Enter}"}),
                       40, 0}));
 
+// A hand-written format file with macros and a data file's widths.
+const std::vector<std::string> invoice_format = {"* INVOICE.FMT, hand-written",
+                                                 "@ 1,0 TO 6,39",
+                                                 "@ 2,2 SAY \"Invoice no.\" GET invno",
+                                                 "@ 3,2 SAY \"Customer\"",
+                                                 "@ 3,&mcol GET cust",
+                                                 "@ 4,2 SAY &mlabel",
+                                                 "@ 5,2 SAY \"Total\"",
+                                                 "@ 5,14 GET total PICTURE \"99999.99\"",
+                                                 "@ ROW()+2,2 SAY \"Thank you\""};
+
+class Rebuild : public testing::Test {
+  protected:
+    WorkingFolder working{"panelix-rebuild"};
+    void SetUp() override { write_file("INVOICE.FMT", console_text_file(invoice_format)); }
+};
+
+// At the menu name the question names the format file; Y rebuilds the
+// screen, writes INVOICE.TXT and lists what was not placed, with line
+// numbers, until a key; then the rebuilt rows are painted.
+TEST_F(Rebuild, AtTheMenuNameListsWhatIsNotPlaced) {
+    const Keys to_question = {"C", "Y", "invoice", "{Enter}"};
+    const Console question = run_until_keys_end(to_question);
+    EXPECT_EQ(screen_picture(question), picture(R"(
+
+
+
+
+
+
+
+
+
+
+         There is no INVOICE.TXT, but there is INVOICE.FMT.
+
+         Rebuild the screen from INVOICE.FMT (Y/N)?
+)"));
+    const Console list = run_until_keys_end(to_question + Keys{"Y"});
+    EXPECT_EQ(screen_picture(list), picture(R"(
+INVOICE.TXT was rebuilt from INVOICE.FMT.
+
+Not placed:
+  line 5: a macro (&) decides what is shown: @ 3,&mcol GET cust
+  line 6: a macro (&) decides what is shown: @ 4,2 SAY &mlabel
+  line 9: the row or column is no number: @ ROW()+2,2 SAY "Thank you"
+
+Placed, with a choice made:
+  line 3: the field invno has no width in a PICTURE, the data file or a STORE
+      line: 10 is taken
+
+
+
+
+
+
+
+
+
+
+
+
+
+Press any key to paint the screen.
+)"));
+    std::vector<std::string> rows(23, std::string(80, ' '));
+    rows[0] = row_with(1, "\xDA" + std::string(38, '\xC4') + "\xBF");
+    rows[1] = row_with(1, "\xB3 Invoice no.\x02XXXXXXXXXX");
+    rows[2] = row_with(1, "\xB3 Customer");
+    rows[3] = row_with(1, "\xB3");
+    rows[4] = row_with(1, "\xB3 Total      \x02"
+                          "99999.99");
+    for (int row = 1; row < 5; ++row)
+        rows[static_cast<std::size_t>(row)][39] = '\xB3';
+    rows[5] = row_with(1, "\xC0" + std::string(38, '\xC4') + "\xD9");
+    EXPECT_EQ(file_bytes("INVOICE.TXT"), console_text_file(rows));
+}
+
+// --import starts the painter on the rebuilt screen after the list; storing
+// it offers the names of the format file's fields.
+TEST_F(Rebuild, ImportOnTheCommandLineOffersTheFileNames) {
+    PanelixRun run{scripted_console({"C", "x", "{F10}", "Y", "INVOICE", "{Enter}", "{Enter}"})};
+    try {
+        run.status = run_panelix(run.console, 5, "INVOICE.FMT");
+    } catch (const ScriptExhausted&) {
+        run.keys_ran_out = true;
+    }
+    ASSERT_TRUE(run.keys_ran_out);
+    EXPECT_EQ(row_picture(run.console, 3), "│ Invoice no.☻XXXXXXXXXX               │");
+    EXPECT_EQ(row_picture(run.console, 6),
+              "for the highlighted field starting at column 15 (DEFAULT=invno):");
+}
+
+// N at the question loads the screen as before: it is not there.
+TEST_F(Rebuild, NoAtTheQuestionLoadsAsBefore) {
+    const Console trapped = run_until_keys_end({"C", "Y", "INVOICE", "{Enter}", "N"});
+    EXPECT_TRUE(row_picture(trapped, 25).starts_with("     BASIC ERROR CONDITION 53 AT LINE"))
+        << row_picture(trapped, 25);
+    EXPECT_FALSE(fs::exists("INVOICE.TXT"));
+}
+
+// The command line: one .FMT or .PRG file that is there.
+TEST_F(Rebuild, ImportCommandLineRefusals) {
+    const std::string panelix = PANELIX_PATH;
+    const CommandResult none = run_command(panelix + " --import 2>&1");
+    EXPECT_EQ(none.status, 2);
+    EXPECT_EQ(none.output, "panelix: --import takes one format file (.FMT) or command file (.PRG)\n"
+                           "Try 'panelix --help'.\n");
+    EXPECT_EQ(run_command(panelix + " --import INVOICE.TXT 2>&1").status, 2);
+    const CommandResult missing = run_command(panelix + " --import NOPE.FMT 2>&1");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.output, "panelix: NOPE.FMT: File not found\n");
+}
+
 } // namespace
