@@ -118,12 +118,76 @@ const std::string instructions_box = picture(R"(
                      │     F9  Erase Target Row           │
                      │    F10  End Menu Processing        │
                      │                                    │
-                     │                                    │
+                     │   PgDn  More Keys         (1 of 3) │
                      │              ▒░▓▒░▓▒               │
                      │  01-01-2027           hh:mm:ss     │
                      │                                    │
                      └────────────────────────────────────┘
 )");
+
+const std::string instructions_page_2 = picture(R"(
+
+                     ┌────────────────────────────────────┐
+                     │       ╔════════════════════╗       │
+                     │       ║  Panelix Painter   ║       │
+                     │       ╚════════════════════╝       │
+                     │                                    │
+                     │  Shift-F1-F8  ┌ ┐ └ ┘ ├ ┤ ┬ ┴      │
+                     │ Shift-F9,F10  │ Moving Down, ─     │
+                     │    Alt-F1-F8  ╔ ╗ ╚ ╝ ╠ ╣ ╦ ╩      │
+                     │   Alt-F9,F10  ║ Moving Down, ═     │
+                     │   Ctrl-F1,F2  ╬, ┼                 │
+                     │   Ctrl-Right  Repeat Last, Right   │
+                     │    Ctrl-PgDn  Repeat Last, Down    │
+                     │    Alt-C,M,S  Copy, Move, Swap Row │
+                     │  Ctrl-F9,F10  Single, Double Box   │
+                     │                                    │
+                     │                                    │
+                     │                                    │
+                     │   PgDn, PgUp  More, Back  (2 of 3) │
+                     │              ▒░▓▒░▓▒               │
+                     │  01-01-2027           hh:mm:ss     │
+                     │                                    │
+                     └────────────────────────────────────┘
+)");
+const std::string instructions_page_3 = picture(R"(
+
+                     ┌────────────────────────────────────┐
+                     │       ╔════════════════════╗       │
+                     │       ║  Panelix Painter   ║       │
+                     │       ╚════════════════════╝       │
+                     │                                    │
+                     │       Arrows  Move, Wrap at Edges  │
+                     │    Home, End  First, Last Cell     │
+                     │ Enter,Ctrl-L  Start of Next Row    │
+                     │    Backspace  Move Left            │
+                     │     Ins, Del  Insert, Delete Char  │
+                     │ Alt-I, Alt-D  Insert, Delete Row   │
+                     │        Alt-E  Erase Target Row     │
+                     │ Alt-U, Alt-R  Undo, Redo           │
+                     │ Alt-1..Alt-0  F1..F10              │
+                     │        Alt-P  Picture, NAME.PNG    │
+                     │  Mouse Click  Cursor to the Cell   │
+                     │        Paste  Typed at the Cursor  │
+                     │   PgUp  Back              (3 of 3) │
+                     │              ▒░▓▒░▓▒               │
+                     │  01-01-2027           hh:mm:ss     │
+                     │                                    │
+                     └────────────────────────────────────┘
+)");
+
+// Any key but PgDn and PgUp ends the instructions, on any page (PgDn on
+// the last one too); the key is not typed and painting goes on in its cell.
+TEST(Instructions, AnotherKeyGoesBackToPainting) {
+    for (const Keys& paging :
+         {Keys{"x"}, Keys{"{PgDn}", "{F10}"}, Keys{"{PgDn}", "{PgDn}", "{PgDn}"}}) {
+        PanelixRun run = run_keys(Keys{"C", "N", "A", "{F1}"} + paging + Keys{"B"});
+        ASSERT_TRUE(run.keys_ran_out);
+        EXPECT_EQ(row_text(run.console, 1), row_with(1, "AB")) << paging.size();
+        EXPECT_EQ(row_text(run.console, 25), status_row) << paging.size();
+        EXPECT_EQ(cursor_col(run.console), 3);
+    }
+}
 
 // The display question with and without the monochrome option's row.
 TEST(DisplayQuestion, ListsTheAdaptersAndWaits) {
@@ -222,6 +286,16 @@ const std::vector<BoxCase> box_cases = {
     {"menu_name", {"C", "Y"}, name_box, false},
     {"instructions", {"C", "N", "{F1}"}, instructions_box, true},
     {"alt_1_shows_the_instructions", {"C", "N", "{Alt-1}"}, instructions_box, true},
+    {"instructions_second_page", {"C", "N", "{F1}", "{PgDn}"}, instructions_page_2, true},
+    {"instructions_third_page", {"C", "N", "{F1}", "{PgDn}", "{PgDn}"}, instructions_page_3, true},
+    {"instructions_pgup_turns_back",
+     {"C", "N", "{F1}", "{PgDn}", "{PgDn}", "{PgUp}"},
+     instructions_page_2,
+     true},
+    {"instructions_first_page_back_at_pgup",
+     {"C", "N", "{F1}", "{PgDn}", "{PgUp}"},
+     instructions_box,
+     true},
     {"alt_0_ends_painting", {"C", "N", "{Alt-0}"}, store_box, true},
 };
 
