@@ -396,6 +396,32 @@ INSTANTIATE_TEST_SUITE_P(Names, MenuName, ::testing::ValuesIn(name_cases),
 
 class WholeRun : public InTempFolder {};
 
+// Esc at the name box goes back to the question that opened it, whatever
+// was typed: the store question (nothing written), the load question, or,
+// for the picture key, painting without a picture or a name.
+TEST_F(WholeRun, EscAtTheNameBoxGoesBack) {
+    PanelixRun storing = run_keys(to_editor({"A", "{F10}", "Y", "AB", "{Esc}"}));
+    ASSERT_TRUE(storing.keys_ran_out);
+    EXPECT_EQ(screen_picture(storing.console), store_box);
+    PanelixRun then_no = run_keys(to_editor({"A", "{F10}", "Y", "AB", "{Esc}", "N"}));
+    ASSERT_TRUE(then_no.keys_ran_out);
+    EXPECT_EQ(screen_picture(then_no.console), another_box);
+    PanelixRun then_esc = run_keys(to_editor({"A", "{F10}", "Y", "{Esc}", "{Esc}", "B"}));
+    ASSERT_TRUE(then_esc.keys_ran_out);
+    EXPECT_EQ(row_text(then_esc.console, 1), row_with(1, "AB"));
+    EXPECT_EQ(file_names("."), std::vector<std::string>{});
+
+    PanelixRun loading = run_keys({"C", "Y", "X", "{Esc}"});
+    ASSERT_TRUE(loading.keys_ran_out);
+    EXPECT_EQ(screen_picture(loading.console), use_stored_box);
+
+    PanelixRun picture = run_keys(to_editor({"A", "{Alt-P}", "{Esc}", "B"}));
+    ASSERT_TRUE(picture.keys_ran_out);
+    EXPECT_EQ(row_text(picture.console, 1), row_with(1, "AB"));
+    EXPECT_EQ(row_text(picture.console, 25), status_row);
+    EXPECT_EQ(file_names("."), std::vector<std::string>{});
+}
+
 // A menu name typed with a Backspace loads the file of the corrected name.
 TEST_F(WholeRun, LoadsTheMenuNamedWithBackspace) {
     write_file("AC.TXT", console_text_file(std::vector<std::string>(23, row_with(3, "ac"))));
