@@ -509,6 +509,28 @@ TEST_F(WholeRun, LoadsLinesOfOtherLengthAndShortFiles) {
     EXPECT_EQ(row_text(after.console, 23), blank);
 }
 
+// A stored screen with LF line ends, as a Unix editor writes it (trailing
+// blanks dropped, no byte 26), loads as one with CR LF does; one of 22 such
+// lines ends in error 62 as the CR LF form does.
+TEST_F(WholeRun, LoadsAStoredScreenWithLineFeedEnds) {
+    std::string unix_text = "\n    CUSTOMER ENTRY\n\nName: \x02XXXXXXXXXX\n";
+    for (int row = 5; row <= 23; ++row)
+        unix_text += row == 23 ? "last row\n" : "\n";
+    write_file("UNIX.TXT", unix_text);
+    PanelixRun run = run_keys({"C", "Y", "UNIX", "{Enter}"});
+    ASSERT_TRUE(run.keys_ran_out);
+    EXPECT_EQ(row_text(run.console, 2), row_with(5, "CUSTOMER ENTRY"));
+    EXPECT_EQ(row_text(run.console, 4), row_with(1, "Name: \x02XXXXXXXXXX"));
+    EXPECT_EQ(row_text(run.console, 23), row_with(1, "last row"));
+    EXPECT_EQ(row_text(run.console, 25), status_row);
+
+    write_file("SHORT.TXT", std::string(22, '\n'));
+    PanelixRun short_file = run_keys({"C", "Y", "SHORT", "{Enter}"});
+    ASSERT_TRUE(short_file.keys_ran_out);
+    EXPECT_EQ(row_text(short_file.console, 25),
+              row_with(1, "     BASIC ERROR CONDITION 62 AT LINE 101 . PRESS RETURN TO CONTINUE."));
+}
+
 // Every code but CR and Ctrl-Z, markers and frame characters included,
 // comes back byte for byte from a load and a store.
 TEST_F(WholeRun, StoredScreenRoundTrip) {
