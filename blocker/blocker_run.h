@@ -1,15 +1,15 @@
-// The whole state of one bw run: the settings, the three streams and the
-// console, the statement scanner, the block matcher and the variable trace.
+// The whole state of one classic bw run: the settings, the three streams
+// and the console, the pass of reader and checker, and what the listing's
+// renderer keeps.
 #pragma once
 
-#include "blocker/blocks.h"
+#include "blocker/check_pass.h"
 #include "blocker/command_line.h"
 #include "blocker/output_stream.h"
-#include "blocker/source_reader.h"
-#include "blocker/statement.h"
-#include "blocker/variable_trace.h"
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 struct Streams {
     OutputStream console;
@@ -18,16 +18,25 @@ struct Streams {
     bool listing_on_console = true;
     bool copy_ends_in_empty_line = false; // the copy's last line so far is an empty text line
     std::string line;                     // the listing line being built
+    std::string trace_lines;              // the variable trace being printed
+};
+
+// Every mark and level fill of the margin is this many characters.
+inline constexpr std::size_t mark_width = 3;
+
+// The marks that draw the blocks, each mark_width characters.
+struct BlockMarks {
+    std::string_view open_mark = "/--";
+    std::string_view middle_mark = "+--";
+    std::string_view close_mark = "\\--";
+    std::string_view continue_mark = "!  ";
 };
 
 struct BlockerRun {
     RunSettings settings;
-    SourceReader SOURCE;
+    CheckPass pass; // SOURCE is pass.reader.source
     Streams streams;
-    Statement statement;
-    BlockState blocks;
-    VariableIndex variables;
-    bool in_block_comment = false; // Clipper: inside /* ... */
+    BlockMarks marks;
 };
 
 // OUT_PUT: the console or the listing stream.
@@ -35,17 +44,14 @@ inline OutputStream& OUT_PUT(Streams& streams) {
     return streams.listing_on_console ? streams.console : streams.listing;
 }
 
-// Writes the listing line and the formatted-copy line of the current
-// statement, then moves the block depth on.
-void write_listing_line(BlockerRun& run);
+// Switches the four block marks to their code page 437 line-drawing forms.
+void use_graphic_marks(BlockMarks& marks);
 
-// Reads the next statement of SOURCE, as a text line inside a TEXT body or
-// a comment block; false at the end of the input.
-bool read_next_statement(BlockerRun& run);
+// Writes the listing line and the formatted-copy lines of a statement with
+// the margin its outcome gives.
+void write_listing_line(BlockerRun& run, const Statement& statement,
+                        const StatementOutcome& outcome);
 
-// Classifies the statement just read and hands it to the block checks or
-// the variable trace.
-void check_statement(BlockerRun& run);
-
-// Hands the classified statement to the block checks or the variable trace.
-void dispatch_statement(BlockerRun& run);
+// Draws what the pass gave last in the listing: a statement, with the
+// procedure's end and the messages before it, or the end of the input.
+void render_listing(BlockerRun& run);

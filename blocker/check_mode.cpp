@@ -1,7 +1,7 @@
 // The check mode: each file read, checked and reported, in the order given.
 #include "blocker/check_mode.h"
 
-#include "blocker/blocker_run.h"
+#include "blocker/check_pass.h"
 #include "blocker/file_names.h"
 
 #include <cerrno>
@@ -14,6 +14,12 @@
 namespace {
 
 constexpr std::string_view usage = "usage: bw --check [--dialect=dbase3|clipper|foxpro] FILE...\n";
+
+// Findings of every file so far.
+struct CheckCounts {
+    long long errors = 0;
+    long long warnings = 0;
+};
 
 struct CheckOptions {
     Dialect dialect = Dialect::dbase3;
@@ -67,24 +73,39 @@ std::string checked_path(const std::string& name) {
     return found.empty() ? name : found;
 }
 
-// Checks one open file; its findings are added to `report`. False when it
-// could not be read to its end.
-bool check_file(int fd, const std::string& path, Dialect dialect, int nowhere,
-                std::string& report) {
-    BlockerRun run;
-    run.settings.dialect = dialect;
-    run.blocks.keep_findings = true;
-    attach_stream(run.streams.console, StreamKind::console, nowhere, "NUL");
-    attach_source(run.SOURCE, fd);
-    while (read_next_statement(run)) {
-        check_statement(run);
-        after_listing_line(run.blocks);
+// The word for a finding's severity.
+std::string_view severity_word(Severity severity) {
+    switch (severity) {
+    case Severity::warning:
+        return "warning";
+    case Severity::note:
+        return "note";
+    case Severity::error:
+        break;
     }
-    procedure_summary(run.blocks, run.variables, run.streams.console, "the end of the file");
-    for (const Finding& finding : run.blocks.findings)
-        report += path + ":" + std::to_string(finding.line) + ": error: " + finding.message + "\n";
-    if (run.SOURCE.error != 0) {
-        complain(path + ": reading failed: " + std::strerror(run.SOURCE.error));
+    return "error";
+}
+
+// Writes one finding as its line: "path:LINE: error: message (detail)".
+void write_finding(const std::string& path, const Finding& finding) {
+    std::string line = path + ":" + std::to_string(finding.line) + ": " +
+                       std::string(severity_word(finding.severity)) + ": " + finding_text(finding) +
+                       "\n";
+    std::fwrite(line.data(), 1, line.size(), stdout);
+}
+
+// Checks one open file, writing its findings as they are found. False
+// when it could not be read to its end.
+bool check_file(int fd, const std::string& path, Dialect dialect, CheckCounts& counts) {
+    CheckPass pass;
+    start_pass(pass, fd, dialect, false);
+    while (check_next(pass))
+        for (const Finding& finding : pass.outcome.findings)
+            write_finding(path, finding);
+    counts.errors += pass.checker.error_count;
+    counts.warnings += pass.checker.warning_count;
+    if (pass.reader.source.error != 0) {
+        complain(path + ": reading failed: " + std::strerror(pass.reader.source.error));
         return false;
     }
     return true;
@@ -99,9 +120,8 @@ int run_check(const std::vector<std::string>& arguments) {
         std::fputs(usage.data(), stderr);
         return 1;
     }
-    int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
     bool all_read = true;
-    bool any_finding = false;
+    CheckCounts counts;
     for (const std::string& name : options.files) {
         std::string path = checked_path(name);
         int fd = open_named_file(path);
@@ -110,14 +130,10 @@ int run_check(const std::vector<std::string>& arguments) {
             all_read = false;
             continue;
         }
-        std::string report;
-        all_read = check_file(fd, path, options.dialect, nowhere, report) && all_read;
+        all_read = check_file(fd, path, options.dialect, counts) && all_read;
         close(fd);
-        any_finding = any_finding || !report.empty();
-        std::fwrite(report.data(), 1, report.size(), stdout);
     }
-    close(nowhere);
     if (std::fflush(stdout) != 0)
         return 1;
-    return !all_read ? 1 : any_finding ? 2 : 0;
+    return !all_read ? 1 : counts.errors > 0 ? 2 : 0;
 }

@@ -5,10 +5,10 @@
 
 namespace {
 
-constexpr Dialects all{true, true, true};
-constexpr Dialects clipper_only{false, true, false};
-constexpr Dialects foxpro_only{false, false, true};
-constexpr Dialects clipper_and_foxpro{false, true, true};
+constexpr Dialects all{true, true, true, true};
+constexpr Dialects clipper_only{false, true, false, true};
+constexpr Dialects foxpro_only{false, false, true, false};
+constexpr Dialects clipper_and_foxpro{false, true, true, true};
 
 constexpr BlockClass statement = BlockClass::statement;
 constexpr BlockClass opener = BlockClass::opener;
@@ -91,6 +91,8 @@ bool knows(const Dialects& dialects, Dialect dialect) {
         return dialects.clipper;
     case Dialect::foxpro:
         return dialects.foxpro;
+    case Dialect::harbour:
+        return dialects.harbour;
     case Dialect::dbase3:
         break;
     }

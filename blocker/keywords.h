@@ -8,8 +8,9 @@
 #include <string_view>
 
 // The language a program is written in: dBASE III (the default), Clipper 5
-// as Harbour accepts it, or FoxPro 2. Each knows its own block structures.
-enum class Dialect { dbase3, clipper, foxpro };
+// as Harbour accepts it, FoxPro 2, or Harbour. Each knows its own block
+// structures.
+enum class Dialect { dbase3, clipper, foxpro, harbour };
 
 // How a keyword takes part in the block structure.
 enum class BlockClass { statement = 0, opener = 1, middle = 2, closer = 3 };
@@ -71,6 +72,7 @@ struct Dialects {
     bool dbase3 = false;
     bool clipper = false;
     bool foxpro = false;
+    bool harbour = false;
 };
 
 struct KeywordEntry {

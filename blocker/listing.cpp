@@ -1,5 +1,9 @@
-// The listing line and the formatted-copy lines of a statement.
+// The classic renderer: the listing line and the formatted-copy lines of
+// each statement, the block error messages and the end of each procedure.
 #include "blocker/blocker_run.h"
+
+#include "blocker/finding_codes.h"
+#include "blocker/keywords.h"
 
 #include <algorithm>
 #include <cstring>
@@ -46,12 +50,15 @@ void put_copy_line(OutputStream& copy, std::size_t indent, std::string_view text
 // The statement's lines in the copy: the first indented by one blank and
 // three per level, each further line of a continued statement three blanks
 // more, or fewer where indentation and line together would pass 254
-// characters; a text line exactly as read.
+// characters; a text line exactly as read. A statement after a ";" on the
+// line of the one before was copied with that one.
 void write_copy_lines(Streams& streams, const Statement& statement, std::size_t depth) {
     OutputStream& copy = streams.DISK_OUT;
     std::string_view lines = statement.copy_lines;
-    streams.copy_ends_in_empty_line = statement.text_line && lines.empty();
-    if (statement.text_line) {
+    if (statement.shares_line)
+        return;
+    streams.copy_ends_in_empty_line = statement.as_read && lines.empty();
+    if (statement.as_read) {
         put_copy_line(copy, 0, lines);
         return;
     }
@@ -76,22 +83,122 @@ void write_copy_lines(Streams& streams, const Statement& statement, std::size_t 
     }
 }
 
+constexpr std::string_view error_fill = "???";
+
+// The fill of every level of the statement's line: "???" on a line with a
+// block error, "<==" on a line marked "===" or "<==", else the continue mark.
+std::string_view level_fill(const BlockMarks& marks, const StatementOutcome& outcome) {
+    if (outcome.statement_error)
+        return error_fill;
+    if (outcome.mark == LineMark::loop || outcome.mark == LineMark::exit)
+        return "<==";
+    return marks.continue_mark;
+}
+
+// The three characters of the line mark.
+std::string_view line_mark_text(const BlockMarks& marks, LineMark mark) {
+    switch (mark) {
+    case LineMark::open:
+        return marks.open_mark;
+    case LineMark::middle:
+        return marks.middle_mark;
+    case LineMark::close:
+        return marks.close_mark;
+    case LineMark::loop:
+        return "===";
+    case LineMark::exit:
+        return "<==";
+    case LineMark::blank:
+        break;
+    }
+    return "   ";
+}
+
+// The message of each finding, before the statement's line: two bells behind
+// the previous line, then the message on a line of its own; a warning
+// without the bells. The blocks a procedure left open are told by its end.
+void write_messages(OutputStream& out_put, const StatementOutcome& outcome) {
+    for (const Finding& finding : outcome.findings) {
+        if (finding.code == finding_code::block_left_open)
+            continue;
+        if (finding.severity == Severity::error) {
+            put_control(out_put, 7);
+            put_control(out_put, 7);
+        }
+        line_ends(out_put, 1);
+        put_text(out_put, finding.message);
+    }
+}
+
+// The end of a procedure: whether all its blocks were closed, those that
+// were not (innermost first), and its variable trace.
+void procedure_summary(BlockerRun& run, const StatementOutcome& outcome) {
+    OutputStream& out_put = OUT_PUT(run.streams);
+    if (outcome.left_open.empty()) {
+        line_ends(out_put, 1);
+        put_text(out_put, "Procedure blocked correctly");
+    } else {
+        put_control(out_put, 7);
+        put_control(out_put, 7);
+        line_ends(out_put, 2);
+        put_text(out_put, "NOT ALL BLOCKS CLOSED OFF PROPERLY");
+        line_ends(out_put, 1);
+        put_text(out_put, "FOLLOWING KEYWORDS HAVE NOT BEEN MATCHED");
+        for (const OpenBlock& block : outcome.left_open) {
+            line_ends(out_put, 2);
+            put_text(out_put, "====> ");
+            put_text(out_put, keyword_entry(block.keyword).text);
+        }
+    }
+    print_variable_trace(run.pass.checker.variables, out_put, run.streams.trace_lines);
+}
+
+// The banner of a new procedure.
+void new_procedure_banner(OutputStream& out_put) {
+    line_ends(out_put, 2);
+    put_text(out_put, "*****************");
+    line_ends(out_put, 1);
+    put_text(out_put, "* NEW PROCEDURE *");
+    line_ends(out_put, 1);
+    put_text(out_put, "*****************");
+}
+
 } // namespace
+
+// The line-drawing forms: corner, tee, bottom corner and vertical line.
+void use_graphic_marks(BlockMarks& marks) {
+    marks.open_mark = "\xDA\xC4\xC4";
+    marks.middle_mark = "\xC3\xC4\xC4";
+    marks.close_mark = "\xC0\xC4\xC4";
+    marks.continue_mark = "\xB3  ";
+}
 
 // Number, margin and text to OUT_PUT, the text cut to 254 characters on
 // the printer and to 72 elsewhere; the lines of the statement to DISK_OUT.
-void write_listing_line(BlockerRun& run) {
-    const Statement& statement = run.statement;
-    BlockState& blocks = run.blocks;
+void write_listing_line(BlockerRun& run, const Statement& statement,
+                        const StatementOutcome& outcome) {
     std::string_view text = statement.statement_text;
     lay_out_listing_line(run.streams.line, statement.statement_number,
-                         level_fill(blocks, statement.statement_error), blocks.depth,
-                         line_mark_text(blocks), text.empty() ? " " : text,
+                         level_fill(run.marks, outcome), outcome.depth,
+                         line_mark_text(run.marks, outcome.mark), text.empty() ? " " : text,
                          run.settings.printer_option ? max_text_length : screen_cut);
     OutputStream& out = OUT_PUT(run.streams);
     start_new_line(out);
     put_text(out, run.streams.line);
     if (run.settings.format_option)
-        write_copy_lines(run.streams, statement, blocks.depth);
-    after_listing_line(blocks);
+        write_copy_lines(run.streams, statement, outcome.depth);
+}
+
+// A procedure's end and banner, the messages, then the statement's line.
+void render_listing(BlockerRun& run) {
+    const StatementOutcome& outcome = run.pass.outcome;
+    OutputStream& out_put = OUT_PUT(run.streams);
+    if (outcome.routine_ended)
+        procedure_summary(run, outcome);
+    if (run.pass.at_end)
+        return;
+    if (outcome.starts_routine)
+        new_procedure_banner(out_put);
+    write_messages(out_put, outcome);
+    write_listing_line(run, run.pass.reader.statement, outcome);
 }

@@ -60,6 +60,8 @@ std::optional<Dialect> dialect_named(std::string_view name) {
         return Dialect::clipper;
     if (name == "foxpro")
         return Dialect::foxpro;
+    if (name == "harbour")
+        return Dialect::harbour;
     return std::nullopt;
 }
 
@@ -72,7 +74,7 @@ void take_dialect(ServerState& state, const json& settings) {
     std::optional<Dialect> dialect =
         name.is_string() ? dialect_named(name.get_ref<const std::string&>()) : std::nullopt;
     if (!dialect) {
-        log_line("unknown dialect " + name.dump() + " (auto, dbase3, clipper or foxpro)");
+        log_line("unknown dialect " + name.dump() + " (auto, dbase3, clipper, harbour or foxpro)");
         return;
     }
     if (*dialect != state.dialect) {

@@ -126,7 +126,7 @@ void console_report(BlockerRun& run) {
 
 // Opens the formatted copy; on failure, the reason, else "".
 std::string open_formatted_copy(BlockerRun& run) {
-    int fd = create_output_file(run.settings.copy_name, {run.SOURCE.fd});
+    int fd = create_output_file(run.settings.copy_name, {run.pass.reader.source.fd});
     if (fd < 0)
         return errno == EEXIST ? "it is the source file" : std::strerror(errno);
     attach_stream(run.streams.DISK_OUT, StreamKind::disk_file, fd, run.settings.copy_name);
@@ -138,7 +138,8 @@ std::string open_formatted_copy(BlockerRun& run) {
 // Opens the listing file, or leaves the listing on the console when the file
 // cannot be created or would replace the source or the formatted copy.
 void open_listing_file(BlockerRun& run) {
-    int fd = create_output_file(run.settings.output_name, {run.SOURCE.fd, run.streams.DISK_OUT.fd});
+    int fd = create_output_file(run.settings.output_name,
+                                {run.pass.reader.source.fd, run.streams.DISK_OUT.fd});
     if (fd < 0) {
         run.settings.output_name = "CON:";
         return;
@@ -149,21 +150,19 @@ void open_listing_file(BlockerRun& run) {
 
 // The listing's first seven lines, numbered 0: an empty line and the banner.
 void listing_start(BlockerRun& run) {
-    Statement& statement = run.statement;
+    Statement statement;
+    StatementOutcome outcome;
     for (std::string_view line : banner_lines) {
         statement.statement_text = line;
         statement.copy_lines = line;
-        write_listing_line(run);
+        write_listing_line(run, statement, outcome);
     }
 }
 
 // Reads, checks and lists every statement, then ends the last procedure.
 void run_loop(BlockerRun& run) {
-    while (read_next_statement(run)) {
-        check_statement(run);
-        write_listing_line(run);
-    }
-    procedure_summary(run.blocks, run.variables, OUT_PUT(run.streams), "the end of the file");
+    while (check_next(run.pass))
+        render_listing(run);
 }
 
 // Closes the streams and reports on the console what did not reach its
@@ -172,9 +171,9 @@ bool close_streams(BlockerRun& run, pid_t print_job) {
     Streams& streams = run.streams;
     OutputStream& console = streams.console;
     bool sound = true;
-    if (run.SOURCE.error != 0) {
+    if (run.pass.reader.source.error != 0) {
         console_message(console, "SOURCE: reading " + run.settings.input_name +
-                                     " failed: " + std::strerror(run.SOURCE.error));
+                                     " failed: " + std::strerror(run.pass.reader.source.error));
         sound = false;
     }
     // The copy ends without a line end, unless its last line is empty: an
@@ -240,7 +239,7 @@ int block_source(BlockerRun& run) {
             open_listing_file(run);
     }
     if (settings.graphic_option)
-        use_graphic_marks(run.blocks.marks);
+        use_graphic_marks(run.marks);
     console_report(run);
     listing_start(run);
     run_loop(run);
@@ -248,7 +247,7 @@ int block_source(BlockerRun& run) {
         eject_page(run.streams.listing);
     if (!close_streams(run, print_job))
         return 1;
-    return run.blocks.error_count > 0 ? 2 : 0;
+    return run.pass.checker.error_count > 0 ? 2 : 0;
 }
 
 // The whole run, up to the closing of SOURCE.
@@ -267,7 +266,7 @@ int run_with_console(BlockerRun& run, const std::string& command_tail) {
         console_message(console, "file name " + run.settings.input_name + " not found.");
         return 1;
     }
-    attach_source(run.SOURCE, source);
+    start_pass(run.pass, source, run.settings.dialect, true);
     int status = block_source(run);
     close(source);
     return status;

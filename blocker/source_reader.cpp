@@ -1,8 +1,7 @@
-// Line and statement reading from SOURCE.
+// Physical lines of SOURCE.
 #include "blocker/source_reader.h"
 
-#include "blocker/keywords.h"
-
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
@@ -12,22 +11,29 @@ namespace {
 constexpr std::size_t read_size = 1 << 20;
 constexpr char end_of_file_byte = 26;
 
-// Reads the next piece of the file into the buffer; false at its end. The
-// input ends at its first byte 26, so the piece ends there, and nothing is
-// read after it.
+// Starts reading a new piece of `length` bytes at `bytes`, up to its first
+// byte 26, after which nothing is read.
+void start_piece(SourceReader& reader, const char* bytes, std::size_t length) {
+    const void* end = std::memchr(bytes, end_of_file_byte, length);
+    reader.bytes = bytes;
+    reader.position = 0;
+    reader.filled =
+        end == nullptr ? length : static_cast<std::size_t>(static_cast<const char*>(end) - bytes);
+    reader.finished = reader.finished || end != nullptr;
+    reader.next_return = 0;
+    reader.next_feed = 0;
+}
+
+// Reads the next piece of the file into the buffer; false at its end.
 bool refill(SourceReader& reader) {
-    if (reader.finished)
+    if (reader.finished || reader.fd < 0) {
+        reader.finished = true;
         return false;
+    }
     for (;;) {
         ssize_t n = read(reader.fd, reader.buffer.data(), reader.buffer.size());
         if (n > 0) {
-            const char* bytes = reader.buffer.data();
-            const void* end = std::memchr(bytes, end_of_file_byte, static_cast<std::size_t>(n));
-            reader.position = 0;
-            reader.filled = end == nullptr
-                                ? static_cast<std::size_t>(n)
-                                : static_cast<std::size_t>(static_cast<const char*>(end) - bytes);
-            reader.finished = end != nullptr;
+            start_piece(reader, reader.buffer.data(), static_cast<std::size_t>(n));
             return reader.filled > 0;
         }
         if (n < 0 && errno == EINTR)
@@ -39,38 +45,25 @@ bool refill(SourceReader& reader) {
     }
 }
 
-// The first carriage return or line feed in [from, to), or `to`. The
-// library's memchr searches fast: the line feed is found first, then a
-// carriage return before it.
-const char* find_line_stop(const char* from, const char* to) {
-    const char* stop = to;
-    for (char byte : {'\n', '\r'}) {
-        const void* found = std::memchr(from, byte, static_cast<std::size_t>(stop - from));
-        if (found != nullptr)
-            stop = static_cast<const char*>(found);
+// The place of the next `byte` at or after the position, found again only
+// when the one found before lies behind the position.
+std::size_t next_of(const SourceReader& reader, std::size_t& known, char byte) {
+    if (known < reader.position || known == 0) {
+        const char* from = reader.bytes + reader.position;
+        const void* found = std::memchr(from, byte, reader.filled - reader.position);
+        known = found == nullptr
+                    ? reader.filled
+                    : static_cast<std::size_t>(static_cast<const char*>(found) - reader.bytes);
     }
-    return stop;
+    return known;
 }
 
-// Whether a trimmed line of a TEXT body is its ENDTEXT statement. Its first
-// eight characters tell: a first word of more than seven cannot abbreviate
-// ENDTEXT, and so short a copy needs no allocation.
-bool ends_text_body(std::string_view line) {
-    std::string upper(line.substr(0, 8));
-    to_upper_case(upper);
-    WordScan scan;
-    start_scan(scan, upper);
-    return next_word(scan, name_chars()) && abbreviates(scan.current_word, "ENDTEXT");
-}
-
-// Whether a trimmed line goes on in the next: it ends with ";".
-bool is_continued(std::string_view line) {
-    return !line.empty() && line.back() == ';';
-}
-
-// Appends a statement's line to its text, cut to 254 characters.
-void append_cut(std::string& statement_text, std::string_view line) {
-    statement_text.append(line.substr(0, max_text_length - statement_text.size()));
+// Appends a piece of a line that spans reads, up to the longest kept line.
+void gather(SourceReader& reader, std::string_view piece) {
+    std::size_t room = max_line_length - std::min(max_line_length, reader.gathered.size());
+    if (piece.size() > room)
+        reader.line_cut = true;
+    reader.gathered.append(piece.substr(0, room));
 }
 
 } // namespace
@@ -79,40 +72,51 @@ void append_cut(std::string& statement_text, std::string_view line) {
 void attach_source(SourceReader& reader, int fd) {
     reader.fd = fd;
     reader.buffer.resize(read_size);
+    reader.bytes = reader.buffer.data();
+}
+
+// Reads the text as the file's only piece.
+void attach_source_text(SourceReader& reader, std::string_view text) {
+    reader.fd = -1;
+    start_piece(reader, text.data(), text.size());
+    reader.finished = true;
 }
 
 // Finds a line's end; a line that lies within one read of the file is
 // viewed where it lies, one that spans two is gathered.
 bool read_line(SourceReader& reader) {
     reader.gathered.clear();
+    reader.line_cut = false;
     bool spans = false;
     bool started = false;
     for (;;) {
         if (reader.position == reader.filled && !refill(reader))
             break;
-        const char* bytes = reader.buffer.data();
         if (reader.after_return) {
             reader.after_return = false;
-            if (bytes[reader.position] == '\n') {
+            if (reader.bytes[reader.position] == '\n') {
                 ++reader.position;
                 continue;
             }
         }
-        const char* from = bytes + reader.position;
-        const char* to = bytes + reader.filled;
-        const char* stop = find_line_stop(from, to);
-        std::string_view piece(from, static_cast<std::size_t>(stop - from));
+        std::size_t stop = std::min(next_of(reader, reader.next_return, '\r'),
+                                    next_of(reader, reader.next_feed, '\n'));
+        std::string_view piece(reader.bytes + reader.position, stop - reader.position);
         started = started || !piece.empty();
-        reader.position = static_cast<std::size_t>(stop - bytes);
-        if (stop == to || spans) {
-            reader.gathered.append(piece);
+        reader.position = stop;
+        if (stop == reader.filled || spans) {
+            gather(reader, piece);
             spans = true;
-            if (stop == to)
+            if (stop == reader.filled)
                 continue;
         }
         reader.line = spans ? std::string_view(reader.gathered) : piece;
+        if (reader.line.size() > max_line_length) {
+            reader.line = reader.line.substr(0, max_line_length);
+            reader.line_cut = true;
+        }
         ++reader.position;
-        reader.after_return = *stop == '\r';
+        reader.after_return = reader.bytes[stop] == '\r';
         ++reader.line_number;
         return true;
     }
@@ -120,45 +124,4 @@ bool read_line(SourceReader& reader) {
     if (started)
         ++reader.line_number;
     return started;
-}
-
-// Reads a text line, or lines until one does not end with ";". A statement
-// of one line, as most are, is viewed in the reader's line; the lines of a
-// continued one are joined in the statement's strings, since reading a line
-// ends the view of the one before.
-bool read_statement(SourceReader& reader, Statement& statement, LineMode mode) {
-    statement.text_line = false;
-    statement.continued = false;
-    if (!read_line(reader))
-        return false;
-    statement.first_line = reader.line_number;
-    std::string_view line = trimmed(reader.line);
-    if (mode == LineMode::comment || (mode == LineMode::text_body && !ends_text_body(line))) {
-        statement.text_line = true;
-        statement.statement_text = line.substr(0, max_text_length);
-        statement.copy_lines = reader.line;
-        return true;
-    }
-    if (!is_continued(line)) {
-        statement.statement_text = line.substr(0, max_text_length);
-        statement.copy_lines = line;
-        return true;
-    }
-    statement.continued = true;
-    statement.joined_text.clear();
-    statement.joined_lines.clear();
-    for (;;) {
-        statement.joined_lines.append(line);
-        bool continued = is_continued(line);
-        if (continued)
-            line.remove_suffix(1);
-        append_cut(statement.joined_text, line);
-        if (!continued || !read_line(reader))
-            break;
-        statement.joined_lines.push_back('\n');
-        line = trimmed(reader.line);
-    }
-    statement.statement_text = statement.joined_text;
-    statement.copy_lines = statement.joined_lines;
-    return true;
 }

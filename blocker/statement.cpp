@@ -3,29 +3,6 @@
 
 namespace {
 
-// Where the words of a Clipper or FoxPro statement end: at a comment after
-// "&&" (in Clipper also "//" and "/*") outside quotes, or at once on a
-// preprocessor line ("#include", "#define" ...).
-std::size_t end_of_words(std::string_view text, Dialect dialect) {
-    std::string_view line = trimmed(text);
-    if (!line.empty() && line.front() == '#')
-        return 0;
-    char quote = 0;
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        char character = text[at];
-        if (quote != 0) {
-            quote = character == quote ? 0 : quote;
-        } else if (character == '"' || character == '\'') {
-            quote = character;
-        } else if (std::string_view pair = text.substr(at, 2);
-                   pair == "&&" ||
-                   (dialect == Dialect::clipper && (pair == "//" || pair == "/*"))) {
-            return at;
-        }
-    }
-    return text.size();
-}
-
 // Joins the next word to the first when it names `second`, so that the
 // statement starts with `joined`; otherwise the scan stays as it was.
 bool join_second_word(WordScan& scan, std::string_view second, std::string_view joined) {
@@ -54,17 +31,12 @@ void join_clipper_words(WordScan& scan) {
 
 } // namespace
 
-// Takes the first word (two for DO WHILE, DO CASE and Clipper's pairs).
+// Takes the first word (two for DO WHILE, DO CASE and Clipper's pairs) and
+// looks it up.
 void classify_statement(Statement& statement, Dialect dialect) {
-    ++statement.statement_number;
-    statement.statement_error = false;
     statement.do_without_action = false;
     statement.has_word = false;
-    if (statement.text_line)
-        return;
-    assign_upper_case(statement.scan_text, statement.statement_text);
-    if (dialect != Dialect::dbase3)
-        statement.scan_text.resize(end_of_words(statement.scan_text, dialect));
+    statement.keyword = kw_none;
     WordScan& scan = statement.scan;
     start_scan(scan, statement.scan_text);
     statement.has_word = next_word(scan, name_chars());
@@ -72,14 +44,19 @@ void classify_statement(Statement& statement, Dialect dialect) {
         return;
     if (dialect == Dialect::clipper)
         join_clipper_words(scan);
-    if (scan.current_word != "DO")
-        return;
-    if (!next_word(scan, name_chars())) {
-        statement.do_without_action = true;
-        statement.statement_error = true;
-    } else if (scan.current_word == "WHILE" || scan.current_word == "WHIL") {
-        scan.current_word = "DO WHILE";
-    } else if (scan.current_word == "CASE") {
-        scan.current_word = "DO CASE";
+    if (scan.current_word == "DO") {
+        if (!next_word(scan, name_chars())) {
+            statement.do_without_action = true;
+            return;
+        }
+        if (scan.current_word == "WHILE" || scan.current_word == "WHIL")
+            scan.current_word = "DO WHILE";
+        else if (scan.current_word == "CASE")
+            scan.current_word = "DO CASE";
     }
+    if (scan.current_word == "*" || scan.current_word == "NOTE") {
+        statement.kind = StatementKind::comment;
+        return;
+    }
+    statement.keyword = find_keyword(scan.current_word, dialect).index;
 }

@@ -57,21 +57,21 @@ void skip_memory_prefix(WordScan& scan, Dialect dialect) {
 }
 
 // Records the variable the current word names (FoxPro: m.name as name).
-void record_named_variable(VariableIndex& index, Statement& statement, Dialect dialect) {
-    skip_memory_prefix(statement.scan, dialect);
-    record_variable(index, statement.scan.current_word, statement.statement_number);
+void record_named_variable(VariableIndex& index, WordScan& scan, long long number,
+                           Dialect dialect) {
+    skip_memory_prefix(scan, dialect);
+    record_variable(index, scan.current_word, number);
 }
 
 // Records the list of names that starts with the current word: names
 // separated by commas, up to the first word that is not a comma.
-void record_name_list(VariableIndex& index, Statement& statement, Dialect dialect) {
-    WordScan& scan = statement.scan;
-    record_named_variable(index, statement, dialect);
+void record_name_list(VariableIndex& index, WordScan& scan, long long number, Dialect dialect) {
+    record_named_variable(index, scan, number, dialect);
     bool found = next_word(scan, name_chars());
     while (found && scan.current_word == ",") {
         found = next_word(scan, name_chars());
         if (found && scan.current_word != ",") {
-            record_named_variable(index, statement, dialect);
+            record_named_variable(index, scan, number, dialect);
             found = next_word(scan, name_chars());
         }
     }
@@ -86,8 +86,7 @@ struct ToRule {
 
 // Applies the TO rule; false when the statement names no variable. On
 // success the first name is the current word.
-bool apply_to_rule(Statement& statement, ToRule& rule) {
-    WordScan& scan = statement.scan;
+bool apply_to_rule(WordScan& scan, ToRule& rule) {
     if (!next_word(scan, name_chars()))
         return false;
     std::string_view rest = rest_of_text(scan);
@@ -187,8 +186,8 @@ void record_variable(VariableIndex& index, std::string_view name, long long stat
 }
 
 // Records name = expression (name := expression ... in Clipper).
-void record_assignment(VariableIndex& index, Statement& statement, Dialect dialect) {
-    WordScan& scan = statement.scan;
+void record_assignment(VariableIndex& index, WordScan& scan, long long statement_number,
+                       Dialect dialect) {
     skip_memory_prefix(scan, dialect);
     std::string_view name = scan.current_word;
     if (!next_word(scan, name_chars()))
@@ -201,12 +200,11 @@ void record_assignment(VariableIndex& index, Statement& statement, Dialect diale
     if (found)
         skip_memory_prefix(scan, dialect);
     index.current_type = expression_type(index, scan.current_word, found, rest_of_text(scan));
-    record_variable(index, name, statement.statement_number);
+    record_variable(index, name, statement_number);
 }
 
 // Records the declared names that get a value.
-void record_declarations(VariableIndex& index, Statement& statement) {
-    WordScan& scan = statement.scan;
+void record_declarations(VariableIndex& index, WordScan& scan, long long statement_number) {
     while (next_word(scan, name_chars())) {
         std::string_view name = scan.current_word;
         if (!name_chars()[static_cast<unsigned char>(name[0])] || !next_word(scan, name_chars()))
@@ -215,7 +213,7 @@ void record_declarations(VariableIndex& index, Statement& statement) {
             bool found = next_word(scan, name_chars());
             index.current_type =
                 expression_type(index, scan.current_word, found, rest_of_text(scan));
-            record_variable(index, name, statement.statement_number);
+            record_variable(index, name, statement_number);
         }
         if (!skip_to_next_item(scan))
             return;
@@ -223,20 +221,20 @@ void record_declarations(VariableIndex& index, Statement& statement) {
 }
 
 // Records the names a keyword statement assigns.
-void record_keyword_variables(VariableIndex& index, Statement& statement, int keyword,
-                              Dialect dialect) {
+void record_keyword_variables(VariableIndex& index, WordScan& scan, long long statement_number,
+                              int keyword, Dialect dialect) {
     ToRule rule;
-    if (!apply_to_rule(statement, rule))
+    if (!apply_to_rule(scan, rule))
         return;
     switch (keyword) {
     case kw_store:
         index.current_type = expression_type(index, rule.first_word, true, rule.before);
-        record_name_list(index, statement, dialect);
+        record_name_list(index, scan, statement_number, dialect);
         return;
     case kw_sum:
     case kw_average:
         index.current_type = 'N';
-        record_name_list(index, statement, dialect);
+        record_name_list(index, scan, statement_number, dialect);
         return;
     case kw_accept:
     case kw_wait:
@@ -249,16 +247,15 @@ void record_keyword_variables(VariableIndex& index, Statement& statement, int ke
         index.current_type = 'N';
         break;
     }
-    record_named_variable(index, statement, dialect);
+    record_named_variable(index, scan, statement_number, dialect);
 }
 
 // Prints the trace of the procedure's variables, gathered in pieces of
 // lines of some 64 KiB, so that a procedure of many variables needs no
 // more memory for it.
-void print_variable_trace(VariableIndex& index, OutputStream& out_put) {
+void print_variable_trace(const VariableIndex& index, OutputStream& out_put, std::string& lines) {
     using namespace std::string_view_literals; // no strlen for each piece appended
     constexpr std::size_t piece_size = 1 << 16;
-    std::string& lines = index.trace_lines;
     lines.clear();
     for (const auto& [name, node] : index.variable_index) {
         if (lines.size() >= piece_size) {
@@ -278,6 +275,10 @@ void print_variable_trace(VariableIndex& index, OutputStream& out_put) {
         }
     }
     put_lines(out_put, lines);
+}
+
+// Gives the index's memory back to its arena, and the arena's to the system.
+void clear_variables(VariableIndex& index) {
     index.variable_index.clear();
     index.occurrences.clear();
     index.arena.release();

@@ -3,8 +3,9 @@
 // order when the procedure ends.
 #pragma once
 
+#include "blocker/keywords.h"
 #include "blocker/output_stream.h"
-#include "blocker/statement.h"
+#include "blocker/word_scan.h"
 
 #include <compare>
 #include <cstdint>
@@ -51,7 +52,6 @@ struct VariableIndex {
     std::pmr::monotonic_buffer_resource arena;
     std::pmr::map<VariableName, VariableNode> variable_index{&arena};
     std::vector<Occurrence> occurrences;
-    std::string trace_lines; // the printed trace, kept for its memory
     char current_type = '?';
 };
 
@@ -67,17 +67,23 @@ void record_variable(VariableIndex& index, std::string_view name, long long stat
 // in Clipper also name := expression and the compound assignments (+=, -=,
 // *=, /=, %=, ^=, **=). In FoxPro a name written with the memory-variable
 // prefix, m.name, is recorded as name.
-void record_assignment(VariableIndex& index, Statement& statement, Dialect dialect);
+// `scan` stands at the statement's first word; statement_number is the
+// statement's.
+void record_assignment(VariableIndex& index, WordScan& scan, long long statement_number,
+                       Dialect dialect);
 
 // Clipper's LOCAL, STATIC, PRIVATE and PUBLIC: records each name declared
 // with ":=" and a value.
-void record_declarations(VariableIndex& index, Statement& statement);
+void record_declarations(VariableIndex& index, WordScan& scan, long long statement_number);
 
 // STORE, ACCEPT, INPUT, WAIT, COUNT, SUM and AVERAGE (keyword index
 // `keyword`): records the names after TO (FoxPro: m.name as name).
-void record_keyword_variables(VariableIndex& index, Statement& statement, int keyword,
-                              Dialect dialect);
+void record_keyword_variables(VariableIndex& index, WordScan& scan, long long statement_number,
+                              int keyword, Dialect dialect);
 
-// Prints every variable with its assignments, in name order, and empties the
-// index for the next procedure.
-void print_variable_trace(VariableIndex& index, OutputStream& out_put);
+// Prints every variable with its assignments, in name order; `lines` is
+// the caller's room for the printed lines.
+void print_variable_trace(const VariableIndex& index, OutputStream& out_put, std::string& lines);
+
+// Empties the index for the next routine.
+void clear_variables(VariableIndex& index);

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,9 +14,10 @@
 
 namespace {
 
-// Throws the numbered error of the last operating system failure.
-[[noreturn]] void fail_errno(int error_location) {
-    throw RunError(error_number_for_errno(errno), error_location);
+// Throws the numbered error of the last operating system failure on the
+// file of that name.
+[[noreturn]] void fail_errno(int error_location, const std::string& name) {
+    throw system_failure(errno, error_location, name);
 }
 
 // The folder part of a path with its slash ("" for the working folder).
@@ -34,11 +36,12 @@ UniqueFd create_replacement(Replacement& replacement, const std::string& name, i
     struct stat status {};
     const bool replacing = ::stat(path.c_str(), &status) == 0;
     if (!replacing && errno != ENOENT)
-        fail_errno(error_location);
+        fail_errno(error_location, name);
     if (replacing && !S_ISREG(status.st_mode)) // a folder or a device is not replaced by a file
-        throw RunError(RunErrorNumber::device_io_error, error_location);
+        throw RunError(RunErrorNumber::device_io_error, error_location, name,
+                       S_ISDIR(status.st_mode) ? std::strerror(EISDIR) : "not a regular file");
     if (replacing && ::access(path.c_str(), W_OK) != 0)
-        fail_errno(error_location); // a file we may not write is not replaced either
+        fail_errno(error_location, name); // a file we may not write is not replaced either
     char resolved[PATH_MAX];
     if (replacing && ::realpath(path.c_str(), resolved) != nullptr)
         path = resolved; // a symbolic link keeps pointing at the new contents
@@ -52,10 +55,11 @@ UniqueFd create_replacement(Replacement& replacement, const std::string& name, i
             folder + "." + base + "." + std::to_string(::getpid()) + "-" + std::to_string(attempt);
         fd.reset(::open(temporary.c_str(), access | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
         if (!fd.is_open() && (errno != EEXIST || attempt == 1000))
-            fail_errno(error_location);
+            fail_errno(error_location, name);
     }
     replacement.temporary_path = temporary;
     replacement.replaced_path = path;
+    replacement.name = name;
     if (replacing) {
         ::fchmod(fd.get(), status.st_mode & 07777);
         if (::fchown(fd.get(), status.st_uid, status.st_gid) != 0) {
@@ -68,10 +72,10 @@ UniqueFd create_replacement(Replacement& replacement, const std::string& name, i
 // The old contents go only when the new ones are safe.
 void commit_replacement(Replacement& replacement, UniqueFd& fd, int error_location) {
     if (replacement.durable && ::fsync(fd.get()) != 0)
-        fail_errno(error_location);
+        fail_errno(error_location, replacement.name);
     if (fd.close() != 0 ||
         ::rename(replacement.temporary_path.c_str(), replacement.replaced_path.c_str()) != 0)
-        fail_errno(error_location);
+        fail_errno(error_location, replacement.name);
     replacement.temporary_path.clear();
     if (!replacement.durable)
         return;

@@ -11,6 +11,7 @@
 struct Replacement {
     std::string temporary_path; // the new file; "" once in place, or for none
     std::string replaced_path;  // the path whose place it takes
+    std::string name;           // the file's name as the program gave it
     // Flushed to the disk before the rename (the user's work); files that are
     // made again from others at any time (pictures) are only renamed.
     bool durable = true;

@@ -28,13 +28,16 @@ enum class FileMode { output, input, record };
 
 struct OpenFile {
     FileMode mode = FileMode::input;
+    std::string name; // as the program gave it, for the cause of a failure
     UniqueFd fd;
     std::size_t bytes_written = 0; // text output: length so far
     std::string input;             // text input: the bytes read and not yet taken
     std::size_t input_at = 0;      // text input: where the next byte is
     bool input_ended = false;      // text input: the physical end was read
+    std::optional<bool> lf_lines;  // text input: LF ends lines, the file holding no CR
     std::size_t record_length = 0; // record file
     bool read_only = false;        // record file the system lets us read only
+    int read_only_error = 0;       // the errno that refused writing
     // A new file takes the place of the file it replaces only when it is
     // closed complete.
     Replacement replacement;
@@ -52,9 +55,17 @@ namespace {
     throw RunError(error_number, console.error_location);
 }
 
-// Throws the numbered error of the last operating system failure.
-[[noreturn]] void fail_errno(const Console& console) {
-    fail(console, error_number_for_errno(errno));
+// Throws the numbered error of a failure on a file, with its name and the
+// reason.
+[[noreturn]] void fail_on(const Console& console, RunErrorNumber error_number,
+                          const std::string& name, const std::string& reason) {
+    throw RunError(error_number, console.error_location, name, reason);
+}
+
+// Throws the numbered error of the last operating system failure on the
+// file of that name.
+[[noreturn]] void fail_errno(const Console& console, const std::string& name) {
+    throw system_failure(errno, console.error_location, name);
 }
 
 // A name the file system can take: not empty, no NUL byte.
@@ -87,9 +98,9 @@ OpenFile& file_of(Console& console, int number, FileMode mode) {
 }
 
 // Writes all bytes at the file's position.
-void write_or_fail(const Console& console, const UniqueFd& fd, const std::string& bytes) {
-    if (!write_all(fd.get(), bytes.data(), bytes.size())) {
-        fail_errno(console);
+void write_or_fail(const Console& console, const OpenFile& file, const std::string& bytes) {
+    if (!write_all(file.fd.get(), bytes.data(), bytes.size())) {
+        fail_errno(console, file.name);
     }
 }
 
@@ -117,11 +128,12 @@ UniqueFd open_path(const Console& console, const std::string& name, int flags) {
     check_name(console, name);
     UniqueFd fd(::open(find_file(name).c_str(), flags | O_NONBLOCK | O_CLOEXEC, 0666));
     if (!fd.is_open()) {
-        fail_errno(console);
+        fail_errno(console, name);
     }
     struct stat status {};
     if (::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
-        fail(console, RunErrorNumber::file_not_found);
+        fail_on(console, RunErrorNumber::file_not_found, name,
+                S_ISDIR(status.st_mode) ? std::strerror(EISDIR) : "not a regular file");
     }
     return fd;
 }
@@ -137,7 +149,7 @@ bool input_byte_ready(const Console& console, OpenFile& input) {
         const int error = errno;
         input.input.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
         if (got < 0 && error != EINTR) {
-            fail(console, error_number_for_errno(error));
+            throw system_failure(error, console.error_location, input.name);
         }
         input.input_ended = got == 0;
     }
@@ -152,6 +164,7 @@ int open_output(Console& console, const std::string& name) {
     check_name(console, name);
     auto file = std::make_shared<OpenFile>();
     file->mode = FileMode::output;
+    file->name = name;
     file->fd = create_replacement(file->replacement, name, O_WRONLY, console.error_location);
     return add_file(console, std::move(file));
 }
@@ -159,7 +172,7 @@ int open_output(Console& console, const std::string& name) {
 // Writes text to an output file.
 void write_text(Console& console, int file, const std::string& text) {
     OpenFile& output = file_of(console, file, FileMode::output);
-    write_or_fail(console, output.fd, text);
+    write_or_fail(console, output, text);
     output.bytes_written += text.size();
 }
 
@@ -172,6 +185,7 @@ void write_line(Console& console, int file, const std::string& text) {
 int open_input(Console& console, const std::string& name) {
     auto file = std::make_shared<OpenFile>();
     file->mode = FileMode::input;
+    file->name = name;
     file->fd = open_path(console, name, O_RDONLY);
     return add_file(console, std::move(file));
 }
@@ -182,19 +196,25 @@ bool at_end(Console& console, int file) {
     return !input_byte_ready(console, input) || input.input[input.input_at] == end_of_file;
 }
 
-// The next line: up to CR (a LF right after it is skipped), byte 26 or the
-// end. Only the first `keep` characters are kept; the rest of a longer
-// line is read past.
-std::string read_line(Console& console, int file, std::size_t keep) {
-    if (at_end(console, file)) {
-        fail(console, RunErrorNumber::input_past_end);
-    }
+// The next line: up to CR (a LF right after it is skipped), or LF in a
+// file of LF lines, byte 26 or the end. Only the first `keep` characters
+// are kept; the rest of a longer line is read past.
+std::string read_line(Console& console, int file, std::size_t keep, LineEnds ends) {
     OpenFile& input = file_of(console, file, FileMode::input);
+    if (at_end(console, file)) {
+        fail_on(console, RunErrorNumber::input_past_end, input.name, "the file has no more lines");
+    }
+    // The form is told by the first read, which holds the whole of any
+    // stored screen.
+    if (ends == LineEnds::as_in_file && !input.lf_lines)
+        input.lf_lines = std::memchr(input.input.data() + input.input_at, '\r',
+                                     input.input.size() - input.input_at) == nullptr;
+    const char line_end = input.lf_lines.value_or(false) ? '\n' : '\r';
     std::string line;
     while (input_byte_ready(console, input)) {
         const char* const start = input.input.data() + input.input_at;
         const std::size_t available = input.input.size() - input.input_at;
-        const void* const return_at = std::memchr(start, '\r', available);
+        const void* const return_at = std::memchr(start, line_end, available);
         const std::size_t before_return =
             return_at != nullptr
                 ? static_cast<std::size_t>(static_cast<const char*>(return_at) - start)
@@ -209,9 +229,10 @@ std::string read_line(Console& console, int file, std::size_t keep) {
             break;
         }
     }
-    if (input_byte_ready(console, input) && input.input[input.input_at] == '\r') {
+    if (input_byte_ready(console, input) && input.input[input.input_at] == line_end) {
         ++input.input_at;
-        if (input_byte_ready(console, input) && input.input[input.input_at] == '\n') {
+        if (line_end == '\r' && input_byte_ready(console, input) &&
+            input.input[input.input_at] == '\n') {
             ++input.input_at;
         }
     }
@@ -227,16 +248,18 @@ int open_record_file(Console& console, const std::string& name, int record_lengt
     const int create = must_exist ? 0 : O_CREAT;
     const std::string path = find_file(name);
     UniqueFd fd(::open(path.c_str(), O_RDWR | O_CLOEXEC | create, 0666));
-    bool read_only = false;
+    int read_only_error = 0;
     if (!fd.is_open() && (errno == EACCES || errno == EROFS)) {
+        read_only_error = errno;
         fd.reset(::open(path.c_str(), O_RDONLY | O_CLOEXEC)); // writes are then error 70
-        read_only = true;
     }
     if (!fd.is_open()) {
-        fail_errno(console);
+        fail_errno(console, name);
     }
     auto file = std::make_shared<OpenFile>();
-    file->read_only = read_only;
+    file->name = name;
+    file->read_only = read_only_error != 0;
+    file->read_only_error = read_only_error;
     file->mode = FileMode::record;
     file->fd = std::move(fd);
     file->record_length = static_cast<std::size_t>(record_length);
@@ -250,6 +273,7 @@ int open_new_record_file(Console& console, const std::string& name, int record_l
     check_name(console, name);
     auto file = std::make_shared<OpenFile>();
     file->mode = FileMode::record;
+    file->name = name;
     file->record_length = static_cast<std::size_t>(record_length);
     file->fd = create_replacement(file->replacement, name, O_RDWR, console.error_location);
     return add_file(console, std::move(file));
@@ -261,7 +285,7 @@ std::string read_record(Console& console, int file, long record_number) {
     const off_t start = record_start(console, records, record_number);
     std::string record(records.record_length, '\0');
     if (read_at(records.fd.get(), record.data(), record.size(), start) < 0) {
-        fail_errno(console);
+        fail_errno(console, records.name);
     }
     return record;
 }
@@ -273,12 +297,13 @@ void write_record(Console& console, int file, long record_number, const std::str
     OpenFile& records = file_of(console, file, FileMode::record);
     const off_t start = record_start(console, records, record_number);
     if (records.read_only) {
-        fail(console, RunErrorNumber::disk_write_protect);
+        fail_on(console, RunErrorNumber::disk_write_protect, records.name,
+                std::strerror(records.read_only_error));
     }
     std::string buffer = record;
     buffer.resize(records.record_length, '\0');
     if (!write_all_at(records.fd.get(), buffer.data(), buffer.size(), start)) {
-        fail_errno(console);
+        fail_errno(console, records.name);
     }
 }
 
@@ -293,7 +318,7 @@ void write_whole_file(Console& console, const std::string& name, std::string_vie
     try {
         UniqueFd fd = create_replacement(replacement, name, O_WRONLY, console.error_location);
         if (!write_all_at(fd.get(), bytes.data(), bytes.size(), 0)) {
-            fail_errno(console);
+            fail_errno(console, name);
         }
         commit_replacement(replacement, fd, console.error_location);
     } catch (...) {
@@ -315,15 +340,14 @@ void close_file(Console& console, int file) {
     if (closing->mode == FileMode::output) {
         const std::size_t length = closing->bytes_written + 1;
         const std::size_t filled = (length + block_size - 1) / block_size * block_size;
-        write_or_fail(console, closing->fd,
-                      std::string(filled - closing->bytes_written, end_of_file));
+        write_or_fail(console, *closing, std::string(filled - closing->bytes_written, end_of_file));
     }
     if (!closing->replacement.temporary_path.empty()) {
         commit_replacement(closing->replacement, closing->fd, console.error_location);
         return;
     }
     if (closing->fd.close() != 0 && closing->mode != FileMode::input) {
-        fail_errno(console);
+        fail_errno(console, closing->name);
     }
 }
 
@@ -355,6 +379,6 @@ void close_all_files(Console& console) {
 void delete_file(Console& console, const std::string& name) {
     check_name(console, name);
     if (::unlink(find_file(name).c_str()) != 0) {
-        fail_errno(console);
+        fail_errno(console, name);
     }
 }

@@ -135,6 +135,16 @@ std::string take_key(KeyReader& reader, std::int64_t now_ms) {
     return key;
 }
 
+// Decodes the bytes that wait, so that what follows them is read as it
+// was meant, and drops all keys.
+void drop_waiting_keys(KeyReader& reader) {
+    reader.waiting_keys.clear();
+    const bool overflowing = reader.overflowing;
+    reader.overflowing = true; // every key is dropped, without a beep
+    decode_pending(reader, false, true);
+    reader.overflowing = overflowing;
+}
+
 // The end of the Esc wait after the last bytes; inside a paste the bytes
 // wait for more, however long it takes.
 std::int64_t pending_decided_at(const KeyReader& reader) {

@@ -37,6 +37,10 @@ void feed_key_bytes(KeyReader& reader, std::string_view bytes, std::int64_t now_
 // becomes the Esc key once escape_wait_ms have passed without more bytes.
 std::string take_key(KeyReader& reader, std::int64_t now_ms);
 
+// Drops every key that waits, those of the bytes not decoded yet too; the
+// start of a sequence still waits for its rest.
+void drop_waiting_keys(KeyReader& reader);
+
 // The time at which the pending bytes are decided without more bytes, 0
 // when none are pending.
 std::int64_t pending_decided_at(const KeyReader& reader);

@@ -3,6 +3,7 @@
 #include "console/run_error.h"
 
 #include <cerrno>
+#include <cstring>
 #include <map>
 
 namespace {
@@ -55,6 +56,27 @@ RunError::RunError(RunErrorNumber error_number, int error_location)
     : std::runtime_error(error_message(static_cast<int>(error_number))),
       number(static_cast<int>(error_number)), location(error_location) {}
 
+// An error with the file it came from and the system's reason.
+RunError::RunError(RunErrorNumber error_number, int error_location, std::string failed_file,
+                   std::string system_reason)
+    : RunError(error_number, error_location) {
+    file_name = std::move(failed_file);
+    reason = std::move(system_reason);
+}
+
+// The cause as the error row shows it.
+std::string RunError::cause() const {
+    if (file_name.empty() || reason.empty())
+        return file_name;
+    return file_name + ": " + reason;
+}
+
+// The numbered error for errno, worded by the system.
+RunError system_failure(int errno_value, int error_location, const std::string& file_name) {
+    return RunError(error_number_for_errno(errno_value), error_location, file_name,
+                    std::strerror(errno_value));
+}
+
 // Compares the numbers.
 bool RunError::is(RunErrorNumber error_number) const {
     return number == static_cast<int>(error_number);
@@ -65,6 +87,11 @@ std::string error_message(int error_number) {
     const auto& table = message_table();
     auto found = table.find(error_number);
     return found == table.end() ? "Unprintable error" : found->second;
+}
+
+// The message of a named error.
+std::string error_message(RunErrorNumber error_number) {
+    return error_message(static_cast<int>(error_number));
 }
 
 // The numbered error that an operating system failure stands for.

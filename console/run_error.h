@@ -19,19 +19,31 @@ enum class RunErrorNumber : int {
     bad_record_number = 63,
     bad_file_name = 64,
     too_many_files = 67,
+    device_unavailable = 68,
     disk_write_protect = 70,
 };
 
 struct RunError : std::runtime_error {
     int number;
     int location;
+    std::string file_name; // the file the failure came from, "" for none
+    std::string reason;    // the system's reason, as it words it, "" for none
     RunError(RunErrorNumber error_number, int error_location);
+    RunError(RunErrorNumber error_number, int error_location, std::string failed_file,
+             std::string system_reason);
     // Whether this is the error of that number.
     bool is(RunErrorNumber error_number) const;
+    // "NAME: reason", "NAME" or "": the cause beside the classic message.
+    std::string cause() const;
 };
+
+// A failure of the operating system on a file, from its errno value: the
+// numbered error, the file's name and the system's reason.
+RunError system_failure(int errno_value, int error_location, const std::string& file_name);
 
 // The message of an error number: "File not found" for 53, and so on.
 std::string error_message(int error_number);
+std::string error_message(RunErrorNumber error_number);
 
 // The error number for an operating system errno value.
 RunErrorNumber error_number_for_errno(int errno_value);

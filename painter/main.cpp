@@ -79,7 +79,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     Console& console = *terminal;
-    const ConsoleGuard guard{console};
     try {
         const int status = run_panelix(console, start_pause_seconds(), rebuild_from);
         release_console(console);

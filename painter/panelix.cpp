@@ -23,7 +23,7 @@ int run_panelix(Console& console, int start_pause_seconds, const std::string& re
             try {
                 step = run_menu_step(console, state, step);
             } catch (const RunError& error) {
-                error_trap(console, state, error.number, error.location);
+                error_trap(console, state, error.number, error.location, error.cause());
                 step = MenuStep::paint;
             }
         }

@@ -4,7 +4,7 @@
 // the source, and the copy of the copy is the copy again.
 #include "bw_test_support.h"
 
-#include "blocker/blocker_run.h"
+#include "blocker/reader.h"
 
 #include <fcntl.h>
 #include <random>
@@ -206,22 +206,17 @@ void PrintTo(const ReadStatement& statement, std::ostream* out) {
     *out << (statement.text_line ? "text: " : "statement: ") << statement.text;
 }
 
-// The statements bw reads from a file, read, classified and dispatched as
-// its run does, so that TEXT bodies are told from statements.
+// The statements bw reads from a file, as its reader gives them, so that
+// TEXT bodies are told from statements.
 std::vector<ReadStatement> statements_of(const std::filesystem::path& path) {
-    BlockerRun run;
-    int nowhere = open("/dev/null", O_WRONLY);
+    StatementReader reader;
     int source = open(path.c_str(), O_RDONLY);
-    attach_stream(run.streams.console, StreamKind::console, nowhere, "CON:");
-    attach_source(run.SOURCE, source);
+    start_reading(reader, source, Dialect::dbase3);
     std::vector<ReadStatement> statements;
-    while (read_next_statement(run)) {
-        check_statement(run);
-        after_listing_line(run.blocks);
-        statements.push_back({run.statement.text_line, std::string(run.statement.statement_text)});
-    }
+    while (read_statement(reader))
+        statements.push_back({reader.statement.kind == StatementKind::text_line,
+                              std::string(reader.statement.statement_text)});
     close(source);
-    close(nowhere);
     return statements;
 }
 

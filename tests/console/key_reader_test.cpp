@@ -187,6 +187,19 @@ TEST(KeyReader, OverflowingPasteEndsWhereItEnds) {
     EXPECT_EQ(keys_at(reader, 2000), Keys{extended_key(68)});
 }
 
+// Keys dropped while the enlarge request shows: those that wait as bytes
+// go too, and a paste they were in still ends where it ends.
+TEST(KeyReader, DroppingKeysDropsTheBytesThatWaitToo) {
+    KeyReader reader;
+    feed_key_bytes(reader, "\x1b[200~" + std::string(6000, 'z') + "\x1b[20", 1000);
+    EXPECT_FALSE(reader.pending_bytes.empty());
+    drop_waiting_keys(reader);
+    EXPECT_EQ(keys_at(reader, 1000), Keys{});
+    feed_key_bytes(reader, "1~\x1b[21~", 1001);
+    EXPECT_EQ(keys_at(reader, 1001), Keys{extended_key(68)});
+    EXPECT_FALSE(take_beep(reader));
+}
+
 // Random byte streams. Which bytes belong to an escape sequence follows
 // from the structure of sequences alone (ECMA-48): ESC [ parameters and
 // intermediates 0x20-0x3F, one final byte 0x40-0x7E; ESC O, an optional

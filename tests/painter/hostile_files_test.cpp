@@ -23,6 +23,12 @@ std::string error_row(int number, int location) {
                            std::to_string(location) + " . PRESS RETURN TO CONTINUE.");
 }
 
+// The cause of the error, the file and the system's reason, on row 24 right
+// above the message, which leaves no room for it on row 25.
+std::string cause_row(const std::string& cause) {
+    return row_with(6, cause);
+}
+
 // A tmpfs of a few pages mounted on a folder of its own, which is the
 // working folder while the struct lives; `mounted` is false where the test
 // may not mount one.
@@ -68,12 +74,13 @@ class FullDisk : public InTempFolder {
   protected:
     // Runs the keys up to the error, which row 25 shows; then the same run
     // with Enter, after which painting goes on with every file closed.
-    void expect_error_then_painting(const std::vector<std::string>& keys, int number,
-                                    int location) {
+    void expect_error_then_painting(const std::vector<std::string>& keys, int number, int location,
+                                    const std::string& cause) {
         {
             PanelixRun at_error = run_keys(keys);
             ASSERT_TRUE(at_error.keys_ran_out);
             EXPECT_EQ(row_text(at_error.console, 25), error_row(number, location));
+            EXPECT_EQ(row_text(at_error.console, 24), cause_row(cause));
         }
         std::vector<std::string> then_enter = keys;
         then_enter.emplace_back("{Enter}");
@@ -96,7 +103,7 @@ TEST_F(FullDisk, OldFilesStayWhenTheStoredScreenCannotBeWritten) {
     write_file("CUST.FMT", old_format);
     fill_up("FILLER");
     expect_error_then_painting(to_editor({"A", "{F10}", "Y", "CUST", "{Enter}", "{Enter}"}), 61,
-                               202);
+                               202, "CUST.TXT: No space left on device");
     EXPECT_EQ(file_bytes("CUST.TXT"), old_screen);
     EXPECT_EQ(file_bytes("CUST.PRG"), old_program);
     EXPECT_EQ(file_bytes("CUST.FMT"), old_format);
@@ -118,7 +125,7 @@ TEST_F(FullDisk, EachFileIsOldOrNewNeverNeither) {
     fill_up("FILLER");
     fs::remove("ROOM");
     expect_error_then_painting(to_editor({"A", "{F10}", "Y", "CUST", "{Enter}", "{Enter}"}), 61,
-                               205);
+                               205, "CUST.FMT: No space left on device");
     std::vector<std::string> rows(23, blank);
     rows[0] = row_with(1, "A");
     EXPECT_EQ(file_bytes("CUST.TXT"), console_text_file(rows));
@@ -136,7 +143,7 @@ TEST_F(FullDisk, OldDataFileStays) {
     write_file("CUST.DBF", old_data);
     expect_error_then_painting(to_editor({"{Esc}", "X", "{F10}", "Y", "CUST", "{Enter}", "NAME",
                                           "{Enter}", "N", "N", "Y", "2", "{Enter}"}),
-                               61, 242);
+                               61, 242, "CUST.DBF: No space left on device");
     EXPECT_EQ(file_bytes("CUST.DBF"), old_data);
     EXPECT_EQ(file_names("."),
               (std::vector<std::string>{"CUST.DBF", "CUST.FMT", "CUST.PRG", "CUST.TXT"}));
@@ -158,7 +165,9 @@ TEST_F(FullDisk, RescueStoresNothing) {
 
 struct StrangeFileCase {
     const char* name;
-    void (*make)(); // makes CUST.TXT
+    void (*make)();           // makes CUST.TXT
+    const char* reason;       // why it cannot be loaded
+    const char* write_reason; // why it cannot be replaced
 };
 
 // Shows a case by its name in test listings.
@@ -167,9 +176,11 @@ void PrintTo(const StrangeFileCase& test_case, std::ostream* out) {
 }
 
 const std::vector<StrangeFileCase> strange_files = {
-    {"fifo_without_writer", [] { ASSERT_EQ(::mkfifo("cust.txt", 0600), 0); }},
-    {"link_to_dev_zero", [] { fs::create_symlink("/dev/zero", "CUST.TXT"); }},
-    {"folder", [] { fs::create_directory("CUST.TXT"); }},
+    {"fifo_without_writer", [] { ASSERT_EQ(::mkfifo("cust.txt", 0600), 0); }, "not a regular file",
+     "not a regular file"},
+    {"link_to_dev_zero", [] { fs::create_symlink("/dev/zero", "CUST.TXT"); }, "not a regular file",
+     "not a regular file"},
+    {"folder", [] { fs::create_directory("CUST.TXT"); }, "Is a directory", "Is a directory"},
 };
 
 class StrangeStoredScreenFile : public InTempFolder {
@@ -192,10 +203,14 @@ TEST_P(StrangeStoredScreen, IsNotFound) {
     PanelixRun loading = run_keys({"C", "Y", "CUST", "{Enter}"});
     ASSERT_TRUE(loading.keys_ran_out);
     EXPECT_EQ(row_text(loading.console, 25), error_row(53, 101));
+    EXPECT_EQ(row_text(loading.console, 24),
+              cause_row(std::string("CUST.TXT: ") + GetParam().reason));
 
     PanelixRun storing = run_keys(to_editor({"A", "{F10}", "Y", "CUST", "{Enter}"}));
     ASSERT_TRUE(storing.keys_ran_out);
     EXPECT_EQ(row_text(storing.console, 25), error_row(57, 202));
+    EXPECT_EQ(row_text(storing.console, 24),
+              cause_row(std::string("CUST.TXT: ") + GetParam().write_reason));
     EXPECT_EQ(file_names(".").size(), 1U);
     EXPECT_FALSE(fs::is_regular_file(fs::path(file_names(".").front())));
 }
@@ -216,6 +231,7 @@ TEST_F(StrangeStoredScreenFile, EndlessLineIsCutAtColumn80) {
     PanelixRun at_error = run_keys({"C", "Y", "CUST", "{Enter}"});
     EXPECT_LT(peak_memory_kilobytes() - peak_before, 32 * 1024);
     EXPECT_EQ(row_text(at_error.console, 25), error_row(62, 101));
+    EXPECT_EQ(row_text(at_error.console, 24), cause_row("CUST.TXT: the file has no more lines"));
     PanelixRun painting = run_keys({"C", "Y", "CUST", "{Enter}", "{Enter}"});
     EXPECT_EQ(row_text(painting.console, 1), std::string(80, '\0'));
     for (int row = 2; row <= 23; ++row)
