@@ -103,8 +103,8 @@ void middle_block(BlockState& blocks, int keyword, const Statement& statement,
     }
     OpenBlock& top = blocks.block_stack.back();
     if (is_partner(keyword, top.keyword)) {
-        bool after_otherwise = (keyword == kw_case || keyword == kw_otherwise) &&
-                               (top.seen & seen_otherwise) != 0;
+        bool after_otherwise =
+            (keyword == kw_case || keyword == kw_otherwise) && (top.seen & seen_otherwise) != 0;
         bool after_else =
             (keyword == kw_else || keyword == kw_elseif) && (top.seen & seen_else) != 0;
         if (branch_order && (after_otherwise || after_else)) {

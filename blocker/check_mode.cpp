@@ -15,7 +15,8 @@
 
 namespace {
 
-constexpr std::string_view usage = "usage: bw --check [--dialect=dbase3|clipper|foxpro|harbour] FILE...\n";
+constexpr std::string_view usage =
+    "usage: bw --check [--dialect=dbase3|clipper|foxpro|harbour] FILE...\n";
 
 // Findings of every file so far.
 struct CheckCounts {

@@ -192,8 +192,11 @@ void check_directive(Checker& checker, const Statement& statement, StatementOutc
             ++checker.deep_branches;
             return;
         }
-        branches.push_back({checker.blocks, {}, false,
-                            statement.directive == Directive::branch_if_0, statement.first_line,
+        branches.push_back({checker.blocks,
+                            {},
+                            false,
+                            statement.directive == Directive::branch_if_0,
+                            statement.first_line,
                             statement.first_column});
         return;
     case Directive::branch_else:
@@ -266,9 +269,8 @@ void finish_checking(Checker& checker, StatementOutcome& outcome) {
     end_routine(checker.blocks, "the end of the file", outcome);
     checker.variables_ended = true;
     for (const BranchFrame& frame : checker.branches)
-        add_finding_at(outcome, finding_code::directive_mismatch,
-                       "an #if was not closed by #endif", "#if not closed before the end of the file",
-                       frame.line, frame.column);
+        add_finding_at(outcome, finding_code::directive_mismatch, "an #if was not closed by #endif",
+                       "#if not closed before the end of the file", frame.line, frame.column);
     checker.branches.clear();
     count_findings(checker, outcome);
 }

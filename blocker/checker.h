@@ -93,12 +93,12 @@ struct Checker {
     Dialect dialect = Dialect::dbase3;
     bool trace_variables = true; // record the variables each routine assigns
     BlockState blocks;
-    VariableIndex variables;      // the current routine's, or the one just ended
-    bool variables_ended = false; // `variables` belongs to a routine that has ended
+    VariableIndex variables;           // the current routine's, or the one just ended
+    bool variables_ended = false;      // `variables` belongs to a routine that has ended
     std::vector<BranchFrame> branches; // the #if groups open, innermost last
     std::size_t deep_branches = 0;     // #if groups nested too deep to follow
-    long long error_count = 0;    // findings of severity error so far
-    long long warning_count = 0;  // findings of severity warning so far
+    long long error_count = 0;         // findings of severity error so far
+    long long warning_count = 0;       // findings of severity warning so far
 };
 
 // Prepares the checker for a program of `dialect`.

@@ -70,7 +70,8 @@ void take_dialect(ServerState& state, const json& settings) {
     std::optional<Dialect> dialect =
         name.is_string() ? settings_dialect(name.get_ref<const std::string&>()) : std::nullopt;
     if (!dialect) {
-        log_line("unknown dialect " + name.dump() + " (auto, " + std::string(dialect_names()) + ")");
+        log_line("unknown dialect " + name.dump() + " (auto, " + std::string(dialect_names()) +
+                 ")");
         return;
     }
     if (*dialect != state.dialect) {

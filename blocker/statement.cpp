@@ -39,8 +39,7 @@ void join_clipper_words(WordScan& scan, Dialect dialect) {
         join_second_word(scan, "SEQUENCE", "BEGIN SEQUENCE");
     } else if (first == "END") {
         for (const EndForm& form : end_forms)
-            if ((harbour || !form.harbour_only) &&
-                join_second_word(scan, form.second, form.joined))
+            if ((harbour || !form.harbour_only) && join_second_word(scan, form.second, form.joined))
                 return;
     } else if (abbreviates(first, "STATIC") || first == "INIT" || first == "EXIT") {
         if (!join_second_word(scan, "PROCEDURE", "PROCEDURE"))
@@ -67,8 +66,7 @@ bool names_a_variable(WordScan scan, bool takes_nothing) {
     char first = word[0];
     WordScan after = scan;
     bool second = next_word(after, name_chars());
-    char next = second && after.current_word.size() == 1 &&
-                        after.front == scan.front + 1
+    char next = second && after.current_word.size() == 1 && after.front == scan.front + 1
                     ? after.current_word[0]
                     : 0;
     if (first == ':')
@@ -131,6 +129,7 @@ void classify_statement(Statement& statement, Dialect dialect) {
     statement.has_word = next_word(scan, name_chars());
     if (!statement.has_word)
         return;
+    statement.word_offset = scan.front;
     bool clipper = dialect == Dialect::clipper || dialect == Dialect::harbour;
     if (clipper)
         join_clipper_words(scan, dialect);
@@ -155,8 +154,7 @@ void classify_statement(Statement& statement, Dialect dialect) {
     int keyword = find_keyword(scan.current_word, dialect).index;
     bool one_word = scan.current_word.find(' ') == std::string_view::npos;
     if (clipper && keyword != kw_none && one_word &&
-        (names_a_variable(scan, takes_nothing(keyword)) ||
-         (keyword == kw_if && inline_if(scan))))
+        (names_a_variable(scan, takes_nothing(keyword)) || (keyword == kw_if && inline_if(scan))))
         keyword = kw_none;
     statement.keyword = keyword;
 }

@@ -323,8 +323,8 @@ void record_keyword_variables(VariableIndex& index, WordScan& scan, long long st
         return;
     switch (keyword) {
     case kw_store:
-        index.current_type = expression_type(index, rule.first_word, true, rule.before,
-                                             dialect == Dialect::harbour);
+        index.current_type =
+            expression_type(index, rule.first_word, true, rule.before, dialect == Dialect::harbour);
         record_name_list(index, scan, statement_number, dialect);
         return;
     case kw_sum:
