@@ -1,7 +1,7 @@
 #!/bin/sh
 # Builds the three programs and starts panelix in the folder run.sh was
 # called from, so that its files land there. As root, installs the build
-# tools (cmake, g++), the JSON library bw uses (nlohmann-json3-dev), libpng,
+# tools (cmake, g++), the JSON library of bw and headmend (nlohmann-json3-dev), libpng,
 # zlib and the PC font of the pictures first when they are missing.
 set -eu
 kit=$(cd "$(dirname "$0")" && pwd)

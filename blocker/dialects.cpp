@@ -48,5 +48,5 @@ std::string_view dialect_title(Dialect dialect) {
 
 // Every name, for messages.
 std::string_view dialect_names() {
-    return "dbase3, clipper, foxpro or harbour";
+    return "dbase3, clipper, harbour or foxpro";
 }

@@ -17,5 +17,5 @@ std::string_view dialect_name(Dialect dialect);
 // The dialect as the classic option report names it: "CLIPPER 5".
 std::string_view dialect_title(Dialect dialect);
 
-// The names bw knows, for messages: "dbase3, clipper, foxpro or harbour".
+// The names bw knows, for messages: "dbase3, clipper, harbour or foxpro".
 std::string_view dialect_names();

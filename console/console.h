@@ -63,8 +63,8 @@ struct Console {
     TerminalEnd terminal;
     OpenFiles files;
 
-    // Moved, never copied: its terminal descriptors and open files have one
-    // holder, which release_console and close_all_files give back once.
+    // Moved, never copied: the terminal end that took the terminal over
+    // gives it back once, and each open file has one holder.
     Console() = default;
     Console(const Console&) = delete;
     Console& operator=(const Console&) = delete;
@@ -84,13 +84,9 @@ Console terminal_console();
 // "<program>: <why>" on standard error and nothing.
 std::optional<Console> terminal_console_for(const char* program);
 // Closes every file and gives the terminal back with the last screen printed
-// on it; a second call does nothing more.
+// on it; a second call does nothing more. A console that goes without it
+// still gives the terminal back.
 void release_console(Console& console);
-// Held by main: gives the terminal back however main's scope is left.
-struct ConsoleGuard {
-    Console& console;
-    ~ConsoleGuard();
-};
 // After EndRequested and release_console: ends the process with the signal's status.
 [[noreturn]] void end_with_signal(int signal_number);
 

@@ -89,6 +89,11 @@ std::string error_message(int error_number) {
     return found == table.end() ? "Unprintable error" : found->second;
 }
 
+// The message of a named error.
+std::string error_message(RunErrorNumber error_number) {
+    return error_message(static_cast<int>(error_number));
+}
+
 // The numbered error that an operating system failure stands for.
 RunErrorNumber error_number_for_errno(int errno_value) {
     switch (errno_value) {

@@ -19,6 +19,7 @@ enum class RunErrorNumber : int {
     bad_record_number = 63,
     bad_file_name = 64,
     too_many_files = 67,
+    device_unavailable = 68,
     disk_write_protect = 70,
 };
 
@@ -42,6 +43,7 @@ RunError system_failure(int errno_value, int error_location, const std::string& 
 
 // The message of an error number: "File not found" for 53, and so on.
 std::string error_message(int error_number);
+std::string error_message(RunErrorNumber error_number);
 
 // The error number for an operating system errno value.
 RunErrorNumber error_number_for_errno(int errno_value);

@@ -8,9 +8,22 @@
 #include <cstdint>
 #include <string>
 #include <termios.h>
+#include <utility>
 #include <vector>
 
 struct Console;
+
+// Whether a terminal end holds the terminal it took over; a move passes it
+// on, so that exactly one end gives the terminal back.
+struct TerminalHold {
+    bool held = false;
+    TerminalHold() = default;
+    TerminalHold(TerminalHold&& other) noexcept : held(std::exchange(other.held, false)) {}
+    TerminalHold& operator=(TerminalHold&& other) noexcept {
+        held = std::exchange(other.held, false);
+        return *this;
+    }
+};
 
 struct TerminalEnd {
     int input_fd = -1;
@@ -33,13 +46,14 @@ struct TerminalEnd {
     bool mouse_claimed = false;
     bool mouse_on = false; // the program asked for clicks
     ToneTimes tones;       // when the last tone rang
+    TerminalHold hold;     // this end took the terminal over and gives it back
+
+    TerminalEnd() = default;
+    // Gives a terminal still held back (without a last screen).
+    ~TerminalEnd();
+    TerminalEnd(TerminalEnd&&) = default;
+    TerminalEnd& operator=(TerminalEnd&&) = default;
 };
-
-// Whether a terminal of this TERM reports mouse clicks in the SGR form.
-bool terminal_reports_mouse(const char* term);
-
-// Whether a terminal of this TERM and COLORTERM can show colours.
-bool terminal_has_colour(const char* term, const char* colorterm);
 
 // The terminal end's parts of read_key and of the tones; the public
 // functions of console.h dispatch to them.
@@ -47,17 +61,6 @@ std::string terminal_read_key(Console& console);
 void terminal_tone(Console& console, int ticks);
 void terminal_pause(Console& console, double seconds);
 void draw_changes(Console& console);
-
-// The drawing styles of attributes: a monochrome adapter, colours, and the
-// greys of the colour display with its colour burst off.
-inline constexpr int mono_style = 0;
-inline constexpr int colour_style = 1;
-inline constexpr int grey_style = 2;
-
-// The shortest SGR sequence that turns the attribute in effect (-1 when
-// unknown) into another one, drawn in one of the styles; "" when the two
-// look the same.
-std::string sgr_attribute_change(int from_attr, std::uint8_t attr, int style);
 
 // Throws EndRequested when a signal has asked the program to end.
 void throw_if_end_requested();

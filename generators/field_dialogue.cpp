@@ -113,6 +113,10 @@ void ask_about_field(Console& console, PanelixState& state, int number, int comm
                    "STORE \"" + std::string(field.width, ' ') + "\" TO " + field.name);
     } else {
         print_line(console, "No.");
+        // A SAY of a variable that does not exist stops the generated
+        // program, so the program that shows the screen must fill it first.
+        if (field.say_get == "SAY")
+            print_line(console, field.name + " must hold a value before the screen is shown");
     }
 
     print_line(console, "");

@@ -6,6 +6,7 @@
 #include "console/files.h"
 #include "console/run_error.h"
 #include "dbf/dbf_layout.h"
+#include "dbf/record_fields.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -115,21 +116,6 @@ std::string read_bytes(const DataFile& file, off_t offset, std::size_t count) {
     return bytes;
 }
 
-bool is_dbase3_header(const DataFile& file) {
-    const std::string record = read_bytes(file, 0, header_record_length);
-    const int header_length = get_le16(record, header_record_header_length.offset);
-    const int record_length = get_le16(record, header_record_data_length.offset);
-    const auto minimum_length =
-        static_cast<int>(dbase3_descriptors_offset + dbase3_descriptor_size + 1);
-    if ((static_cast<unsigned char>(record[0]) & 7) != dbase3_format ||
-        header_length < minimum_length || record_length < 2) {
-        return false;
-    }
-    const off_t terminator = dbase3_terminator_offset(header_length);
-    return file.size > terminator &&
-           read_bytes(file, terminator, 1)[0] == static_cast<char>(descriptor_terminator);
-}
-
 // The extension of the file's own name (not of a folder) is replaced.
 std::string backup_name(const std::string& path) {
     const std::size_t name_start = path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1;
@@ -143,9 +129,7 @@ std::string backup_name(const std::string& path) {
     return name;
 }
 
-std::string write_backup(const DataFile& file, off_t length) {
-    const std::string saved =
-        read_bytes(file, 0, static_cast<std::size_t>(std::min(length, file.size)));
+std::string write_backup(const DataFile& file, const std::string& saved) {
     std::string name;
     int fd = -1;
     while (fd < 0) {
@@ -200,4 +184,20 @@ void overwrite_start(DataFile& file, const std::string& bytes) {
         fail_with(error);
     }
     file.size = new_size;
+}
+
+void write_at(DataFile& file, off_t offset, const std::string& bytes) {
+    if (!write_all_at(file.fd, bytes.data(), bytes.size(), offset) || ::fsync(file.fd) != 0) {
+        const int error = errno;
+        [[maybe_unused]] const int cut = ::ftruncate(file.fd, file.size);
+        fail_with(error);
+    }
+    file.size = std::max(file.size, offset + static_cast<off_t>(bytes.size()));
+}
+
+void cut_to(DataFile& file, off_t size) {
+    if (::ftruncate(file.fd, size) != 0 || ::fsync(file.fd) != 0) {
+        fail_with(errno);
+    }
+    file.size = size;
 }

@@ -57,21 +57,14 @@ bool same_file(const DataFile& first, const DataFile& second);
 // `count` bytes from offset `offset`; bytes beyond the end read as 0.
 std::string read_bytes(const DataFile& file, off_t offset, std::size_t count);
 
-// Whether the file starts with a dBASE III header that a repair can copy:
-// format 3 in the low bits of its first byte, at least one field descriptor
-// ended by 13 where its header length places the terminator, and records of
-// at least the flag and one byte.
-bool is_dbase3_header(const DataFile& file);
-
 // The name of a new backup beside the file: its name with the extension
 // .HBK, or .HB1, .HB2 ... when that exists (in any letter case).
 std::string backup_name(const std::string& path);
 
-// Saves the bytes that overwrite_start(file, length) will overwrite (the
-// first `length` bytes, or the whole file when it is shorter) in a new
-// backup file beside it, flushed to the disk. Returns the backup's name;
-// throws the numbered error when it cannot be written, leaving no backup.
-std::string write_backup(const DataFile& file, off_t length);
+// Saves these bytes, which a repair will overwrite, in a new backup file
+// beside the file, flushed to the disk. Returns the backup's name; throws
+// the numbered error when it cannot be written, leaving no backup.
+std::string write_backup(const DataFile& file, const std::string& saved);
 
 // The first `length` bytes of the sound file's header as a repair writes
 // them: the record count and the header length put in, and a copy cut short
@@ -84,3 +77,11 @@ std::string patched_header(const DataFile& sound, int length, int sound_header_l
 // than the bytes grows to their length and no further. When a write fails, the bytes it overwrote
 // and the file's length are put back and the numbered error is thrown.
 void overwrite_start(DataFile& file, const std::string& bytes);
+
+// Writes bytes at an offset (at most the file's length, which they may
+// lengthen) and flushes them; when that fails, the file is cut back to its
+// length and the numbered error is thrown.
+void write_at(DataFile& file, off_t offset, const std::string& bytes);
+
+// Cuts the file back to a length it had (undoing an appended mark).
+void cut_to(DataFile& file, off_t size);

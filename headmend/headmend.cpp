@@ -10,10 +10,12 @@
 #include "console/console.h"
 #include "dbf/dbf_layout.h"
 #include "headmend/data_file.h"
+#include "headmend/dbf_check.h"
 #include "headmend/record_search.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -35,6 +37,7 @@ struct HeadmendRun {
     int data_record_length = 0;
     int new_header_length = 0;
     std::optional<FoundRecords> found; // where the damaged file's records lie
+    int lowest_start = 0;              // where the sound file's descriptors end
     long long record_count = 0;
     std::string backup;        // the backup of the last repair made, if any, as shown
     std::string backup_target; // the file it belongs to, as shown
@@ -217,12 +220,12 @@ void ask_file_names(Console& console, HeadmendRun& run) {
         complete_name(ask(console, "Name of DBF file with correct data base structure "));
 }
 
-// Step 6: reads the sound file's header record and shows its lengths.
-void read_sound_header(Console& console, HeadmendRun& run, const DataFile& sound) {
-    const std::string header_record = read_bytes(sound, 0, header_record_length);
-    run.old_header_length = get_le16(header_record, header_record_header_length.offset);
-    run.data_record_length = get_le16(header_record, header_record_data_length.offset);
+// Step 6: takes the sound file's header record and shows its lengths.
+void read_sound_header(Console& console, HeadmendRun& run, const DbfHeader& structure) {
+    run.old_header_length = structure.header_length;
+    run.data_record_length = structure.record_length;
     run.new_header_length = run.old_header_length;
+    run.lowest_start = static_cast<int>(descriptor_end(structure));
     print_text(console, "Length of header record is ");
     print_line(console, number_field(console, run.old_header_length));
     print_text(console, "Length of data file record is ");
@@ -237,12 +240,10 @@ long long estimated_count(const HeadmendRun& run) {
 
 // Where the damaged file's records start, shown; when the count found
 // differs from the estimate, the user chooses (the count found by default).
-void show_found_records(Console& console, HeadmendRun& run, const DataFile& damaged) {
+void show_found_records(Console& console, HeadmendRun& run, const DataFile& damaged,
+                        const DbfHeader& structure) {
     run.record_count = estimated_count(run);
-    run.found.reset();
-    if (run.old_header_length > 0 && run.data_record_length > 0) {
-        run.found = find_records(damaged, run.old_header_length, run.data_record_length);
-    }
+    run.found = find_records(damaged, record_shape(structure), search_range_of(structure));
     if (!run.found) {
         print_line(console, "The start of the records was not found");
         return;
@@ -293,38 +294,84 @@ int ask_new_header_length(Console& console, const HeadmendRun& run) {
 }
 
 // How many bytes of the sound file's header the copy writes: all of them,
-// unless the user takes the records' start found below the sound file's
-// header length; the copy then stops there, so that no record byte is
-// overwritten.
+// but never past the start of the records found, nor past a shorter length
+// the user typed that still holds the descriptors, so that no record byte
+// is overwritten. A typed length that cuts the descriptors leaves the user
+// on their own.
 int copy_length(const HeadmendRun& run) {
-    if (run.found && run.new_header_length == run.found->start &&
-        run.new_header_length < run.old_header_length) {
-        return run.new_header_length;
+    int length = run.old_header_length;
+    if (run.found && run.found->start < length) {
+        length = static_cast<int>(run.found->start);
     }
-    return run.old_header_length;
+    if (run.new_header_length >= run.lowest_start && run.new_header_length < length) {
+        length = run.new_header_length;
+    }
+    return length;
 }
 
-// The header length question; a shorter length than the sound file's over
-// which the copy still writes is warned about with the number of the
-// damaged file's bytes it overwrites beyond that length, and waits for a key.
+// Waits for a key after a warning.
+void wait_after_warning(Console& console) {
+    print_line(console, "Press any key to continue ...");
+    while (read_key(console).empty()) {
+    }
+}
+
+// When the records were found elsewhere than the sound file's header length
+// puts them, says how far off they would be read and offers the length
+// found; Enter takes it.
+void offer_found_length(Console& console, HeadmendRun& run) {
+    if (!run.found || run.found->start == run.old_header_length) {
+        return;
+    }
+    const auto start = static_cast<double>(run.found->start);
+    const double off = std::abs(start - run.old_header_length);
+    print_text(console, "With the sound file's header length of" +
+                            number_text(console, run.old_header_length) + ",");
+    print_line(console, "records would be read" + number_text(console, off) +
+                            (off == 1 ? " byte off" : " bytes off"));
+    const std::string answer =
+        ask(console, "Use the header length found," + number_text(console, start) + " (Y/N)");
+    if (!is_no(answer)) {
+        run.new_header_length = static_cast<int>(run.found->start);
+    }
+}
+
+// The header length question. A copy cut short at the records found is
+// warned about with the bytes of the first record it spares; a typed length
+// that cuts the descriptors with the bytes the copy overwrites beyond it.
+// Both wait for a key.
 void ask_header_length(Console& console, HeadmendRun& run, const DataFile& damaged) {
     print_line(console, "");
     if (is_no(ask(console, "Do you want to change the length of header record (Y/N)"))) {
-        return;
+        offer_found_length(console, run);
+    } else {
+        print_text(console, "The new header record length should NOT be less than ");
+        print_line(console, number_field(console, run.new_header_length));
+        run.new_header_length = ask_new_header_length(console, run);
+        if (run.old_header_length > run.new_header_length) {
+            print_line(console, "***WARNING*** You are really on your own now!");
+        }
     }
-    print_text(console, "The new header record length should NOT be less than ");
-    print_line(console, number_field(console, run.new_header_length));
-    run.new_header_length = ask_new_header_length(console, run);
-    if (run.old_header_length > run.new_header_length && copy_length(run) > run.new_header_length) {
-        print_line(console, "***WARNING*** You are really on your own now!");
-        const off_t overwritten = std::max<off_t>(
-            0, std::min<off_t>(damaged.size, run.old_header_length) - run.new_header_length);
+    const int copied = copy_length(run);
+    if (copied > run.new_header_length) {
+        const off_t overwritten =
+            std::max<off_t>(0, std::min<off_t>(damaged.size, copied) - run.new_header_length);
         print_text(console, "The copy overwrites ");
         print_text(console, number_field(console, static_cast<double>(overwritten)));
         print_line(console, "bytes of the damaged file beyond that length");
-        print_line(console, "Press any key to continue ...");
-        while (read_key(console).empty()) {
-        }
+        wait_after_warning(console);
+    } else if (run.found && copied == run.found->start && copied < run.old_header_length &&
+               run.new_header_length != copied) {
+        const off_t spared =
+            std::max<off_t>(0, std::min<off_t>(damaged.size, run.old_header_length) - copied);
+        print_line(console, "***WARNING*** The records start within the sound file's header:");
+        print_text(console, "copying all of its" + number_text(console, run.old_header_length) +
+                                " bytes would overwrite");
+        print_line(console, number_text(console, static_cast<double>(spared)) +
+                                (spared == 1 ? " byte" : " bytes") + " of the first record.");
+        print_line(console, "The copy stops at byte" + number_text(console, copied) +
+                                " with the terminator of the descriptors.");
+        wait_after_warning(console);
     }
 }
 
@@ -393,12 +440,13 @@ bool repair(Console& console, HeadmendRun& run) {
     run.step = FileStep::reading;
     run.current_name = run.good_name;
     const DataFile sound = open_typed_name(run.good_name, false);
-    if (!is_dbase3_header(sound)) {
+    const std::optional<DbfHeader> structure = sound_header_of(sound);
+    if (!structure) {
         // Nothing of a file that is no dBASE III data file is copied.
         report_line(console, "File " + run.good_name + " is not a dBASE III data file");
         return false;
     }
-    read_sound_header(console, run, sound);
+    read_sound_header(console, run, *structure);
     run.current_name = run.damaged_name;
     run.step = FileStep::opening_to_write;
     DataFile damaged = open_typed_name(run.damaged_name, true);
@@ -407,7 +455,7 @@ bool repair(Console& console, HeadmendRun& run) {
         report_line(console, run.damaged_name + " and " + run.good_name + " are one file");
         return false;
     }
-    show_found_records(console, run, damaged);
+    show_found_records(console, run, damaged, *structure);
     ask_header_length(console, run, damaged);
     // Step 7: the header to copy, built in memory.
     const std::string header =
@@ -416,7 +464,9 @@ bool repair(Console& console, HeadmendRun& run) {
     std::string backup;
     if (!header.empty()) {
         run.step = FileStep::saving_backup;
-        backup = write_backup(damaged, static_cast<off_t>(header.size()));
+        backup = write_backup(
+            damaged, read_bytes(damaged, 0,
+                                std::min(header.size(), static_cast<std::size_t>(damaged.size))));
     }
     const bool backup_whole_file = damaged.size <= static_cast<off_t>(header.size());
     run.step = FileStep::writing;

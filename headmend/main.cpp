@@ -1,6 +1,7 @@
 // The headmend program: answers --help and --version, repairs without a
 // screen with --repair, otherwise runs the repair dialogue on the terminal.
 #include "console/console.h"
+#include "headmend/check_mode.h"
 #include "headmend/headmend.h"
 #include "headmend/repair_mode.h"
 
@@ -12,14 +13,21 @@
 // Prints how the program is started.
 static void print_usage(std::FILE* stream) {
     std::fputs("Usage: headmend\n"
+               "       headmend --check [--format=text|json] FILE.DBF...\n"
+               "       headmend --repair FILE.DBF\n"
                "       headmend --repair DAMAGED.DBF SOUND.DBF [--records N] [--header-length H]\n"
-               "Repairs the header of a damaged dBASE III data file (.DBF) from the header\n"
-               "of a sound data file with the same structure. The program asks for both\n"
-               "file names and for the approximate number of records. With --repair it\n"
-               "finds the header length and the record count itself, saves the bytes it\n"
-               "overwrites in DAMAGED.HBK and reports in one line (exit status 0 repaired,\n"
-               "1 not repaired). The dialogue needs a terminal of at least 80 x 25 that\n"
-               "can place the cursor.\n"
+               "Repairs the header of a damaged data file of the dBASE family (dBASE III\n"
+               "and IV, FoxBASE, FoxPro, Visual FoxPro) from the header of a sound data\n"
+               "file with the same structure. The dialogue asks for both file names and\n"
+               "for the approximate number of records; it needs a terminal of at least\n"
+               "80 x 25 that can place the cursor.\n"
+               "--check diagnoses each file, one line per finding (exit status 0 sound,\n"
+               "2 errors found, 1 a file could not be read).\n"
+               "--repair FILE mends what the file itself proves: the record count, a\n"
+               "missing end-of-file mark, the header length.\n"
+               "--repair DAMAGED SOUND finds the header length and the record count\n"
+               "itself. Both save the bytes they overwrite in DAMAGED.HBK and report in\n"
+               "one line (exit status 0 repaired, 1 not repaired).\n"
                "\n"
                "  --help     show this text and exit\n"
                "  --version  show the version and exit\n",
@@ -58,6 +66,9 @@ int main(int argc, char** argv) {
         std::printf("headmend Ver 1.0 (dBASE kit %s)\n", KIT_VERSION);
         return 0;
     }
+    if (argc > 1 && std::string(argv[1]) == "--check") {
+        return run_check(std::vector<std::string>(argv + 2, argv + argc));
+    }
     if (argc > 1 && std::string(argv[1]) == "--repair") {
         return repair_from_command_line(std::vector<std::string>(argv + 2, argv + argc));
     }
@@ -71,7 +82,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     Console& console = *terminal;
-    const ConsoleGuard guard{console};
     std::string undo_line;
     try {
         const int exit_code = run_headmend(console, undo_line);

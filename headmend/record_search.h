@@ -1,31 +1,79 @@
 // Finds where the records of a damaged data file start and how many there
-// are, from the sound file's header and record lengths and the file's bytes.
+// are, from the structure of a sound file (its record length and its field
+// types) and the damaged file's bytes.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <sys/types.h>
+#include <vector>
 
 struct DataFile;
+struct DbfHeader;
 
-// Where the records were found: their start offset S (the header length
-// that lines them up), the whole records and the bytes left over.
+// What the bytes of a field may be, as the search tests them.
+enum class FieldFit {
+    numeric,     // N and F: digits, blanks, a sign, a point (and an exponent for F)
+    date,        // D: eight digits or blanks
+    logical,     // L: one of TtFfYyNn? or a blank
+    memo_number, // a 10-byte memo block number: digits or blanks
+};
+
+// A field whose bytes are tested: its offset in the record, its length, its fit.
+struct TestedField {
+    int offset = 0;
+    int length = 0;
+    FieldFit fit = FieldFit::numeric;
+};
+
+// The records as the structure describes them. Fields that may hold any
+// byte (C and the binary types) are not tested.
+struct RecordShape {
+    int record_length = 0;
+    std::vector<TestedField> fields;
+};
+
+// The shape of the records of a header's descriptors.
+RecordShape record_shape(const DbfHeader& header);
+
+// How the records lie from a start S (the header length that lines them
+// up): the whole records up to the end of the records, the bytes left over
+// and how many records fit (a blank or "*" as the deletion flag, every
+// tested field's bytes as its type allows).
 struct FoundRecords {
     off_t start = 0;
     std::int64_t count = 0;
     std::int64_t left_over = 0;
+    std::int64_t fitting = 0;
 };
 
-// How the records lie from a given start: the count and the bytes left
-// over, or nothing when a record start holds neither a blank nor "*".
-// The file's last byte 26, or a 26 at a record start followed by nothing but
-// bytes 0 and 26 (a file filled to whole blocks), ends the records.
-std::optional<FoundRecords> records_from(const DataFile& file, off_t start, int record_length);
+// The end of the records from a start: at a byte 26 at a record start that
+// only bytes 0 and 26 follow (a file filled to whole blocks), else at the
+// end of the file, without a last byte 26.
+// How the records lie from one start.
+FoundRecords records_from(const DataFile& file, const RecordShape& shape, off_t start);
 
-// The start S from header_length - 32 to header_length + 32 (past the
-// descriptors' terminator that header_length places, never below 33) at
-// which every record start holds a blank or "*"; the one nearest
-// header_length wins, the lower one on a tie. Nothing when no start lines
-// the records up.
-std::optional<FoundRecords> find_records(const DataFile& file, int header_length,
-                                         int record_length);
+// Whether at least 90 % of the records from a start fit.
+bool mostly_fitting(const FoundRecords& found);
+
+// Where the search looks for the start: from `lowest` to `highest`; on a
+// tie the sound file's own header length wins (none: -1), then the start
+// nearest to where the sound file's descriptors end, the lower of two.
+struct SearchRange {
+    off_t lowest = 0;
+    off_t highest = 0;
+    off_t descriptor_start = 0;
+    off_t sound_header_length = -1;
+};
+
+// The range of a sound file's header: from where its descriptors (and the
+// backlink) end to 32 bytes past its header length.
+SearchRange search_range_of(const DbfHeader& sound);
+
+// The start in the range that explains the records best. A start is one
+// when at least 90 % of its records fit. Among those, a start with whole
+// records beats one without, one that leaves no bytes over beats one that
+// does, more fitting records beat fewer, then the tie rules of the range.
+// Nothing when no start is one.
+std::optional<FoundRecords> find_records(const DataFile& file, const RecordShape& shape,
+                                         const SearchRange& range);

@@ -60,7 +60,6 @@ int main(int argc, char** argv) {
         return 1;
     }
     Console& console = *terminal;
-    const ConsoleGuard guard{console};
     try {
         const int status = run_panelix(console, start_pause_seconds());
         release_console(console);

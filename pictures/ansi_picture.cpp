@@ -3,7 +3,7 @@
 #include "pictures/ansi_picture.h"
 
 #include "code_page/code_page.h"
-#include "console/terminal.h"
+#include "console/terminal_renderer.h"
 
 // Each line: its changes of look and its glyphs, then a reset.
 std::string ansi_picture(const CellGrid& cells, PictureDisplay display) {

@@ -1,8 +1,9 @@
-// The terminal end's drawing, into a pipe instead of a terminal: the first
+// The terminal end's drawing, as the bytes the renderer gives: the first
 // drawing sends every cell, later ones only the cells that changed, every
-// code as its glyph and the colours mapped from PC to ANSI numbers; and its
-// key reading from a pipe.
+// code as its glyph and the colours mapped from PC to ANSI numbers, and the
+// request to enlarge a small terminal; and its key reading from a pipe.
 #include "console/console.h"
+#include "console/terminal_renderer.h"
 
 #include <algorithm>
 #include <fcntl.h>
@@ -11,7 +12,8 @@
 
 namespace {
 
-// A console that draws into a pipe, as an 80 x 25 terminal.
+// A console of an 80 x 25 terminal whose drawing is read as bytes, with a
+// pipe for its output while it reads keys.
 struct PipeConsole {
     PipeConsole() {
         EXPECT_EQ(::pipe(fds), 0);
@@ -27,8 +29,10 @@ struct PipeConsole {
         ::close(fds[0]);
         ::close(fds[1]);
     }
-    // What the drawing sent.
-    std::string drawn() {
+    // What the drawing sends.
+    std::string drawn() { return drawing_bytes(console, console.terminal); }
+    // What the terminal end wrote to its output, a drawing of what changed last.
+    std::string sent() {
         draw_changes(console);
         std::string bytes;
         char buffer[65536];
@@ -82,6 +86,26 @@ TEST(Drawing, MonochromeAndGreyShades) {
     EXPECT_NE(grey.find("38;5;248;48;5;16m"), std::string::npos); // light grey on black
 }
 
+// A terminal smaller than 80 x 25 gets the request once, in the default
+// colours on a screen cleared row by row; grown large enough, it gets every
+// cell again.
+TEST(Drawing, SmallTerminalGetsTheEnlargeRequestOnce) {
+    PipeConsole pipe;
+    pipe.drawn();
+    pipe.console.terminal.width = 40;
+    pipe.console.terminal.height = 10;
+    EXPECT_EQ(pipe.drawn(),
+              "\x1b[0m\x1b[2;1H\x1b[J\x1b[H\x1b[2KPlease enlarge the terminal to 80 x 25 (");
+    write_cell(pipe.console, 1, 1, 'x', 7);
+    EXPECT_EQ(pipe.drawn(), "");
+    pipe.console.terminal.width = 80;
+    pipe.console.terminal.height = 25;
+    const std::string again = pipe.drawn();
+    const std::string start = "\x1b[?2026h\x1b[?25l\x1b[0m\x1b[2;1H\x1b[J\x1b[H\x1b[2K\x1b[H\x1b[0;37;40mx";
+    EXPECT_EQ(again.substr(0, start.size()), start);
+    EXPECT_EQ(std::count(again.begin(), again.end(), ' '), 80 * 25 - 1);
+}
+
 // A key held down while the program is busy: every key waits and comes
 // out, the sequence that a full read cuts in two too, without a beep.
 TEST(TerminalKeys, HeldDownKeyWaitsWhole) {
@@ -100,7 +124,7 @@ TEST(TerminalKeys, HeldDownKeyWaitsWhole) {
         ASSERT_EQ(read_key(pipe.console), extended_key(80)) << n;
     }
     EXPECT_EQ(read_key(pipe.console), "");
-    const std::string sent = pipe.drawn();
+    const std::string sent = pipe.sent();
     EXPECT_EQ(std::count(sent.begin(), sent.end(), '\a'), 0);
     ::close(keys[0]);
     ::close(keys[1]);
@@ -110,14 +134,14 @@ TEST(TerminalKeys, HeldDownKeyWaitsWhole) {
 // pause rings it again.
 TEST(TerminalTones, BeepsInARowRingOnce) {
     PipeConsole pipe;
-    pipe.drawn();
+    pipe.sent();
     for (int n = 0; n < 10; ++n) {
         beep(pipe.console);
     }
-    EXPECT_EQ(pipe.drawn(), "\a");
+    EXPECT_EQ(pipe.sent(), "\a");
     sleep_seconds(pipe.console, 0.3);
     beep(pipe.console);
-    EXPECT_EQ(pipe.drawn(), "\a");
+    EXPECT_EQ(pipe.sent(), "\a");
 }
 
 } // namespace
@@ -128,13 +152,13 @@ namespace {
 // a click read from the terminal is the click key with its cell.
 TEST(TerminalMouse, AskedForOnlyWhereClaimedAndReadAsClicks) {
     PipeConsole pipe;
-    pipe.drawn();
+    pipe.sent();
     use_mouse(pipe.console);
-    EXPECT_EQ(pipe.drawn(), "");
+    EXPECT_EQ(pipe.sent(), "");
     pipe.console.terminal.mouse_claimed = true;
     use_mouse(pipe.console);
     use_mouse(pipe.console);
-    EXPECT_EQ(pipe.drawn(), "\x1b[?1000h\x1b[?1006h");
+    EXPECT_EQ(pipe.sent(), "\x1b[?1000h\x1b[?1006h");
 
     int keys[2] = {-1, -1};
     ASSERT_EQ(::pipe(keys), 0);

@@ -5,6 +5,7 @@
 #include "console/console.h"
 #include "console/key_decoder.h"
 #include "console/terminal.h"
+#include "console/terminal_names.h"
 
 #include <gtest/gtest.h>
 

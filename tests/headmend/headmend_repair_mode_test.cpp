@@ -193,6 +193,30 @@ TEST_F(HeadmendRepairMode, NameWithoutExtensionGetsDbfWhenNoSuchFileExists) {
         "DAMAGED.DBF repaired: header length 66, 20 records of 9 bytes, backup DAMAGED.HB1\n");
 }
 
+// Values the user gives are used even where the records do not fit them,
+// since the backup is kept, with a warning that says how many do not.
+TEST_F(HeadmendRepairMode, GivenValuesThatDoNotFitAreUsedWithAWarning) {
+    write_file("SOUND.DBF", made_file({1, 0, false}));
+    const std::string broken = damaged(made_file({1, 20, false}), Damage::whole_header, 66);
+    write_file("DAMAGED.DBF", broken);
+    const CommandResult late = repair("DAMAGED.DBF SOUND.DBF --header-length 70");
+    EXPECT_EQ(late.output, "headmend: warning: at header length 70, 19 of the 19 records do not "
+                           "fit the structure of SOUND.DBF\n"
+                           "DAMAGED.DBF repaired: header length 70, 19 records of 9 bytes, 5 "
+                           "bytes left over, backup DAMAGED.HBK\n");
+    EXPECT_EQ(late.status, 0);
+
+    write_file("DAMAGED.DBF", broken);
+    const CommandResult many = repair("DAMAGED.DBF SOUND.DBF --records 21");
+    EXPECT_EQ(many.output, "headmend: warning: 1 of the 21 records lies past the end of the file "
+                           "at header length 66\n"
+                           "DAMAGED.DBF repaired: header length 66, 21 records of 9 bytes, "
+                           "backup DAMAGED.HB1\n");
+    EXPECT_EQ(file_bytes("DAMAGED.DBF").substr(4, 4), std::string("\x15\0\0\0", 4));
+    // The backups undo both.
+    EXPECT_EQ(file_bytes("DAMAGED.HB1"), broken.substr(0, 66));
+}
+
 struct RefusalCase {
     std::string words;
     std::string output;
@@ -215,15 +239,17 @@ TEST_F(HeadmendRepairMode, NothingIsChangedWhenNoRepairCanBeMade) {
              {"DAMAGED.DBF TEXT.DBF", "headmend: TEXT.DBF is not a dBASE III data file\n", 1},
              {"NOISE.DBF SOUND.DBF",
               "headmend: no header length lines up the records of NOISE.DBF\n", 1},
-             {"DAMAGED.DBF SOUND.DBF --header-length 70",
-              "headmend: the records do not line up at header length 70\n", 1},
              {"DAMAGED.DBF SOUND.DBF --header-length 60",
               "headmend: a header length of 60 cuts off the field descriptors\n", 1},
-             {"DAMAGED.DBF SOUND.DBF --records 21",
-              "headmend: DAMAGED.DBF holds only 20 records at header length 66\n", 1},
              {"DAMAGED.DBF SOUND.DBF --records -1",
               "headmend: --records needs a number from 0 to 4294967295\n", 2},
-             {"DAMAGED.DBF", "headmend: --repair needs the damaged file and the sound file\n", 2},
+             {"DAMAGED.DBF",
+              "headmend: the version byte is damaged: a sound file of the same structure is "
+              "needed\n",
+              1},
+             {"", "headmend: --repair needs the damaged file", 2},
+             {"DAMAGED.DBF --records 3",
+              "headmend: --records and --header-length need a sound file\n", 2},
              {"DAMAGED.DBF SOUND.DBF --records 3 --records 4",
               "headmend: --records is given twice\n", 2},
              {"DAMAGED.DBF SOUND.DBF --header-length 66 --records 3 --header-length 66",

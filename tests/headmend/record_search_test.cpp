@@ -1,6 +1,6 @@
 // The search for the records' start: the flags of every record line up, the
-// start nearest the sound file's header length wins, filling after a byte
-// 26 ends the records, a part record left over is counted.
+// start that explains the most records wins, filling after a byte 26 ends
+// the records, a part record left over is counted.
 #include "headmend_test_support.h"
 
 #include "headmend/record_search.h"
@@ -36,14 +36,14 @@ TEST_F(HeadmendTest, RecordsStartWhereEveryFlagLinesUp) {
                           "bbbbxccccxddddxeeeexffffxgggghhhhxiiiixjjjj"),
               66, 5, false, 0, 0, 0},
              {"a part record left over", file_of(66, " aaaa bb"), 66, 5, true, 66, 1, 3},
-             {"nearest wins, the lower on a tie", file_of(65, " a b c d e f"), 66, 4, true, 65, 3,
-              0},
+             {"the most records win", file_of(65, " a b c d e f"), 66, 4, true, 65, 3, 0},
              {"an empty file", "", 66, 5, false, 0, 0, 0},
          }) {
         write_file("DATA.DBF", c.bytes);
         const DataFile file = open_data_file("DATA.DBF", false);
-        const std::optional<FoundRecords> found =
-            find_records(file, c.header_length, c.record_length);
+        // Untyped records behind one descriptor: the descriptors end at 65.
+        const std::optional<FoundRecords> found = find_records(
+            file, RecordShape{c.record_length, {}}, {65, c.header_length + 32, 65, -1});
         ASSERT_EQ(found.has_value(), c.found) << c.what;
         if (found) {
             EXPECT_EQ(found->start, c.start) << c.what;
