@@ -10,6 +10,7 @@
 #include "generators/generate.h"
 #include "generators/stored_screen.h"
 #include "painter/editor.h"
+#include "painter/screen_rebuild.h"
 #include "painter/start_up.h"
 #include "painter/undo.h"
 #include "screens/dialogs.h"
@@ -80,13 +81,18 @@ std::string ask_with_box(Console& console, const std::map<int, std::string>& bod
 // again. Either way the painting that follows has a history of its own.
 MenuStep ask_load(Console& console, PanelixState& state) {
     start_new_history(state);
-    if (is_yes(ask_with_box(console, use_stored_box))) {
+    if (!state.rebuild_from.empty()) {
+        const std::string path = state.rebuild_from;
+        state.rebuild_from.clear();
+        rebuild_screen(console, state, path);
+    } else if (is_yes(ask_with_box(console, use_stored_box))) {
         const std::optional<std::string> name = ask_menu_name(console);
         if (!name)
             return MenuStep::ask_load;
         state.menu_name = *name;
         console.error_location = location_load_stored_screen;
-        load_stored_screen(console, state, state.menu_name);
+        if (!offer_rebuild(console, state))
+            load_stored_screen(console, state, state.menu_name);
     }
     clear_screen(console);
     return MenuStep::paint;
