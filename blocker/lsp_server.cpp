@@ -4,6 +4,8 @@
 // faster than a check takes are merged and only the newest text is checked.
 #include "blocker/lsp_server.h"
 
+#include "blocker/dialects.h"
+
 #include "blocker/lsp_features.h"
 #include "blocker/lsp_framing.h"
 #include "blocker/lsp_outline.h"
@@ -57,16 +59,10 @@ void send(ServerState& state, const json& message) {
 }
 
 // The dialect named in the settings; none for a name bw does not know.
-std::optional<Dialect> dialect_named(std::string_view name) {
-    if (name == "auto" || name == "dbase3")
+std::optional<Dialect> settings_dialect(std::string_view name) {
+    if (name == "auto")
         return Dialect::dbase3;
-    if (name == "clipper")
-        return Dialect::clipper;
-    if (name == "foxpro")
-        return Dialect::foxpro;
-    if (name == "harbour")
-        return Dialect::harbour;
-    return std::nullopt;
+    return dialect_named(name);
 }
 
 // Takes the dialect from a settings object holding "dialect"; a name bw
@@ -76,9 +72,10 @@ void take_dialect(ServerState& state, const json& settings) {
         return;
     const json& name = settings["dialect"];
     std::optional<Dialect> dialect =
-        name.is_string() ? dialect_named(name.get_ref<const std::string&>()) : std::nullopt;
+        name.is_string() ? settings_dialect(name.get_ref<const std::string&>()) : std::nullopt;
     if (!dialect) {
-        log_line("unknown dialect " + name.dump() + " (auto, dbase3, clipper, harbour or foxpro)");
+        log_line("unknown dialect " + name.dump() + " (auto, " + std::string(dialect_names()) +
+                 ")");
         return;
     }
     if (*dialect != state.dialect) {
