@@ -4,6 +4,7 @@
 #include "blocker/check_mode.h"
 
 #include "blocker/check_pass.h"
+#include "blocker/dialects.h"
 #include "blocker/file_names.h"
 #include "blocker/json_report.h"
 #include "blocker/ordered_runner.h"
@@ -22,23 +23,12 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <sched.h>
 #include <string_view>
 #include <unistd.h>
 
 namespace {
-
-// The dialects by the names --dialect takes and the JSON form prints.
-struct DialectName {
-    std::string_view name;
-    Dialect dialect;
-};
-constexpr std::array<DialectName, 4> dialect_names{{
-    {"dbase3", Dialect::dbase3},
-    {"clipper", Dialect::clipper},
-    {"harbour", Dialect::harbour},
-    {"foxpro", Dialect::foxpro},
-}};
 
 // The output forms by the names --format takes.
 struct FormatName {
@@ -97,11 +87,11 @@ std::string parse_check_arguments(const std::vector<std::string>& arguments,
         std::string_view word = argument;
         std::string_view value;
         if (option_value(word, "--dialect", value)) {
-            const DialectName* dialect = named_entry(dialect_names, value);
-            if (dialect == nullptr)
-                return "unknown dialect " + std::string(value) + " (" + entry_names(dialect_names) +
-                       ")";
-            options.dialect = dialect->dialect;
+            std::optional<Dialect> dialect = dialect_named(value);
+            if (!dialect)
+                return "unknown dialect " + std::string(value) + " (" +
+                       std::string(dialect_names()) + ")";
+            options.dialect = *dialect;
         } else if (option_value(word, "--format", value)) {
             const FormatName* format = named_entry(format_names, value);
             if (format == nullptr)
@@ -141,14 +131,6 @@ unsigned processor_count() {
     if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
         return static_cast<unsigned>(CPU_COUNT(&set));
     return std::max(1u, std::thread::hardware_concurrency());
-}
-
-// The dialect's name, as --dialect takes it.
-std::string_view dialect_name(Dialect dialect) {
-    for (const DialectName& entry : dialect_names)
-        if (entry.dialect == dialect)
-            return entry.name;
-    return dialect_names.front().name;
 }
 
 // A file to check and, once checked, how it went.
