@@ -298,8 +298,8 @@ TEST_F(HeadmendTest, LongerHeaderFoundIsOfferedAndWritten) {
     original[8] = static_cast<char>(162);
     original.replace(4, 4, little_endian_bytes(5, 4));
     for (const auto& record : customer_records) {
-        original += " " + padded(record[0], 12) + padded(record[1], 9) + padded(record[2], 3) +
-                    "note";
+        original +=
+            " " + padded(record[0], 12) + padded(record[1], 9) + padded(record[2], 3) + "note";
     }
     original += '\x1a';
     write_file("CUSTOMER.DBF", garbled_header(original, 162));

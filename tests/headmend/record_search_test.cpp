@@ -94,8 +94,8 @@ std::string typed_header(int header_length, std::uint32_t count) {
 // Record r: " 1234Name r    19840101T" and a text of blanks after its start.
 std::string typed_record(int r) {
     std::string number = std::to_string(r + 1);
-    std::string record = std::string(1, r % 9 == 4 ? '*' : ' ') +
-                         std::string(5 - number.size(), ' ') + number;
+    std::string record =
+        std::string(1, r % 9 == 4 ? '*' : ' ') + std::string(5 - number.size(), ' ') + number;
     std::string name = "Name " + std::to_string(r);
     name.resize(10, ' ');
     record += name + "1984" + (r % 12 < 9 ? "0" : "") + std::to_string(r % 12 + 1) + "15";
@@ -116,8 +116,9 @@ std::string typed_file(int header_length, int records, int damaged, int position
     for (int r = 0; r < records; ++r) {
         std::string record = typed_record(r);
         const bool spoilt =
-            damaged > 0 && (damaged == 1 ? r == 0 : r % ((records - 1) / (damaged - 1)) == 0 &&
-                                                        r / ((records - 1) / (damaged - 1)) < damaged);
+            damaged > 0 && (damaged == 1 ? r == 0
+                                         : r % ((records - 1) / (damaged - 1)) == 0 &&
+                                               r / ((records - 1) / (damaged - 1)) < damaged);
         if (spoilt) {
             record[static_cast<std::size_t>(position)] = position == 0 ? '\0' : 'x';
         }
@@ -147,10 +148,12 @@ TEST_F(HeadmendTest, RecordSearchFindsTheTrueStartOverDamagedRecords) {
             for (const int share : {1, 2, 10}) {
                 for (const int position : positions) {
                     const DamageCase c{true_start, sound_length, 100, share, position};
-                    write_file("DATA.DBF", typed_file(c.true_start, c.records,
-                                                      c.records * c.damaged_share / 100, c.position));
+                    write_file("DATA.DBF",
+                               typed_file(c.true_start, c.records,
+                                          c.records * c.damaged_share / 100, c.position));
                     const DataFile file = open_data_file("DATA.DBF", false);
-                    const DbfHeader sound = parse_dbf_header(typed_header(c.sound_header_length, 0));
+                    const DbfHeader sound =
+                        parse_dbf_header(typed_header(c.sound_header_length, 0));
                     const std::optional<FoundRecords> found =
                         find_records(file, record_shape(sound), search_range_of(sound));
                     const std::string what = "start " + std::to_string(c.true_start) + ", sound " +
