@@ -414,3 +414,31 @@ TEST_F(HeadmendFamily, JsonFindingsAndExitStatus) {
 }
 
 } // namespace
+
+namespace {
+
+// What readers accept but disagree on is a warning, and the file is sound:
+// filling past the mark, which readers that count records from the size
+// take for records, and bytes after the mark.
+TEST_F(HeadmendTest, WarningsTellWhatReadersDisagreeOn) {
+    // One character field of 10: a header of 66, records of 11 bytes.
+    std::string header(32, '\0');
+    header[0] = 3;
+    header[1] = 84;
+    header[2] = 11;
+    header[3] = 11;
+    header[8] = 66;
+    header[10] = 11;
+    header += std::string("NAME\0\0\0\0\0\0\0C\0\0\0\0\x0a", 17) + std::string(15, '\0');
+    header += std::string("\r\0", 2);
+    write_file("FILLED.DBF", header + "\x1a" + std::string(61, '\0'));
+    write_file("TAIL.DBF", header + "\x1a" + "left");
+    const CommandResult filled =
+        run_command("'" HEADMEND_PATH "' --check FILLED.DBF TAIL.DBF 2>&1 </dev/null");
+    EXPECT_EQ(filled.output, "FILLED.DBF: warning: 61 bytes of padding after the end-of-file mark: "
+                             "readers that count records from the size see 5 more\n"
+                             "TAIL.DBF: warning: 4 bytes after the end-of-file mark\n");
+    EXPECT_EQ(filled.status, 0);
+}
+
+} // namespace
