@@ -47,22 +47,31 @@ void accept(StatementOutcome& outcome, BlockEventKind kind, int keyword, const O
 
 } // namespace
 
-// Adds a finding located at the statement's start.
-void add_finding(StatementOutcome& outcome, const Statement& statement, std::string_view code,
-                 std::string_view message, std::string detail, const OpenBlock* opener) {
+// Adds a finding with the severity of its code.
+Finding& add_finding_at(StatementOutcome& outcome, std::string_view code, std::string_view message,
+                        std::string detail, long long line, long long column) {
     Finding& finding = outcome.findings.emplace_back();
     const FindingCode* entry = find_finding_code(code);
     finding.severity = entry != nullptr ? entry->severity : Severity::error;
     finding.code = code;
     finding.message = message;
-    finding.line = statement.first_line;
-    finding.column = statement.first_column;
+    finding.line = line;
+    finding.column = column;
+    finding.end_line = line;
+    finding.detail = std::move(detail);
+    return finding;
+}
+
+// Adds a finding located at the statement's start.
+void add_finding(StatementOutcome& outcome, const Statement& statement, std::string_view code,
+                 std::string_view message, std::string detail, const OpenBlock* opener) {
+    Finding& finding = add_finding_at(outcome, code, message, std::move(detail),
+                                      statement.first_line, statement.first_column);
     finding.end_line = statement.last_line;
     if (opener != nullptr) {
         finding.about = keyword_text(opener->keyword);
         finding.about_line = opener->line;
     }
-    finding.detail = std::move(detail);
 }
 
 // Pushes the opener.
@@ -78,7 +87,7 @@ void open_block(BlockState& blocks, int keyword, const Statement& statement,
 // LOOP need a block they leave or repeat anywhere on the stack, the others
 // their opener on top.
 void middle_block(BlockState& blocks, int keyword, const Statement& statement,
-                  StatementOutcome& outcome) {
+                  StatementOutcome& outcome, bool branch_order) {
     if (blocks.block_stack.empty()) {
         report_nothing_open(keyword, statement, outcome);
         return;
@@ -94,6 +103,27 @@ void middle_block(BlockState& blocks, int keyword, const Statement& statement,
     }
     OpenBlock& top = blocks.block_stack.back();
     if (is_partner(keyword, top.keyword)) {
+        bool after_otherwise =
+            (keyword == kw_case || keyword == kw_otherwise) && (top.seen & seen_otherwise) != 0;
+        bool after_else =
+            (keyword == kw_else || keyword == kw_elseif) && (top.seen & seen_else) != 0;
+        if (branch_order && (after_otherwise || after_else)) {
+            add_finding(outcome, statement,
+                        after_otherwise ? finding_code::after_otherwise : finding_code::after_else,
+                        after_otherwise ? "a CASE or OTHERWISE was encountered after OTHERWISE"
+                                        : "an ELSE or ELSEIF was encountered after ELSE",
+                        keyword_text(keyword) + " after the " +
+                            (after_otherwise ? std::string("OTHERWISE") : std::string("ELSE")) +
+                            " of the " + keyword_text(top.keyword) + " opened on line " +
+                            std::to_string(top.line),
+                        &top);
+            outcome.statement_error = true;
+            return;
+        }
+        top.seen |= keyword == kw_case        ? seen_case
+                    : keyword == kw_otherwise ? seen_case | seen_otherwise
+                    : keyword == kw_else      ? seen_else
+                                              : 0U;
         --outcome.depth;
         outcome.mark = LineMark::middle;
         accept(outcome, BlockEventKind::middle, keyword, top);

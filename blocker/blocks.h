@@ -10,8 +10,10 @@ void open_block(BlockState& blocks, int keyword, const Statement& statement,
                 StatementOutcome& outcome);
 
 // A middle keyword: EXIT, LOOP, CASE, OTHERWISE, ELSE, ELSEIF, RECOVER ...
+// With `branch_order` (Clipper, Harbour) a CASE or OTHERWISE after the
+// OTHERWISE and an ELSE or ELSEIF after the ELSE are refused.
 void middle_block(BlockState& blocks, int keyword, const Statement& statement,
-                  StatementOutcome& outcome);
+                  StatementOutcome& outcome, bool branch_order);
 
 // A closer: ENDDO, ENDCASE, ENDIF, ENDTEXT and the dialects' own.
 void close_block(BlockState& blocks, int keyword, const Statement& statement,
@@ -26,3 +28,7 @@ void end_routine(BlockState& blocks, std::string_view ending, StatementOutcome& 
 // when there is one) to the outcome.
 void add_finding(StatementOutcome& outcome, const Statement& statement, std::string_view code,
                  std::string_view message, std::string detail, const OpenBlock* opener = nullptr);
+
+// Adds a finding of `code` at a line and column.
+Finding& add_finding_at(StatementOutcome& outcome, std::string_view code, std::string_view message,
+                        std::string detail, long long line, long long column);

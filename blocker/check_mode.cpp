@@ -2,18 +2,21 @@
 #include "blocker/check_mode.h"
 
 #include "blocker/check_pass.h"
+#include "blocker/dialects.h"
 #include "blocker/file_names.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <string_view>
 #include <unistd.h>
 
 namespace {
 
-constexpr std::string_view usage = "usage: bw --check [--dialect=dbase3|clipper|foxpro] FILE...\n";
+constexpr std::string_view usage =
+    "usage: bw --check [--dialect=dbase3|clipper|foxpro|harbour] FILE...\n";
 
 // Findings of every file so far.
 struct CheckCounts {
@@ -38,16 +41,13 @@ bool parse_check_arguments(const std::vector<std::string>& arguments, CheckOptio
         std::string_view word = argument;
         if (word.starts_with(dialect_option)) {
             std::string_view name = word.substr(dialect_option.size());
-            if (name == "dbase3") {
-                options.dialect = Dialect::dbase3;
-            } else if (name == "clipper") {
-                options.dialect = Dialect::clipper;
-            } else if (name == "foxpro") {
-                options.dialect = Dialect::foxpro;
-            } else {
-                complain("unknown dialect '" + std::string(name) + "' (dbase3, clipper or foxpro)");
+            std::optional<Dialect> dialect = dialect_named(name);
+            if (!dialect) {
+                complain("unknown dialect '" + std::string(name) + "' (" +
+                         std::string(dialect_names()) + ")");
                 return false;
             }
+            options.dialect = *dialect;
         } else if (word.starts_with("--")) {
             complain("unknown option '" + argument + "'");
             return false;

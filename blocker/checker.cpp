@@ -4,6 +4,7 @@
 
 #include "blocker/blocks.h"
 #include "blocker/finding_codes.h"
+#include "blocker/reader.h"
 
 #include <string>
 
@@ -27,6 +28,13 @@ void reset_outcome(StatementOutcome& outcome, std::size_t depth) {
     outcome.routine_ended = false;
     outcome.starts_routine = false;
     outcome.left_open.clear();
+}
+
+// A routine that ends inside #if branches ends in each of them: the
+// branches that follow start from no block open.
+void forget_branch_states(Checker& checker) {
+    for (BranchFrame& frame : checker.branches)
+        frame.at_if = {};
 }
 
 // Counts the outcome's findings by severity.
@@ -64,12 +72,53 @@ void trace_statement(Checker& checker, const Statement& statement) {
     case kw_static:
     case kw_private:
     case kw_public:
-        if (checker.dialect == Dialect::clipper)
-            record_declarations(checker.variables, scan, number);
+        if (clipper_family(checker.dialect))
+            record_declarations(checker.variables, scan, number,
+                                checker.dialect == Dialect::harbour);
         return;
     default:
         return;
     }
+}
+
+// Whether a CLASS block is open: its METHOD lines are declarations.
+bool in_class(const BlockState& blocks) {
+    for (const OpenBlock& block : blocks.block_stack)
+        if (block.keyword == kw_class)
+            return true;
+    return false;
+}
+
+// Clipper and Harbour refuse a statement between DO CASE and its first
+// CASE; the block's first statement is reported, once.
+void check_first_case(BlockState& blocks, int keyword, const Statement& statement,
+                      StatementOutcome& outcome) {
+    if (blocks.block_stack.empty())
+        return;
+    OpenBlock& top = blocks.block_stack.back();
+    if (top.keyword != kw_do_case || (top.seen & seen_case) != 0)
+        return;
+    BlockClass block_class =
+        keyword == kw_none ? BlockClass::statement : keyword_entry(keyword).block_class;
+    if (block_class == BlockClass::middle || block_class == BlockClass::closer)
+        return;
+    add_finding(outcome, statement, finding_code::before_first_case,
+                "a statement was encountered between DO CASE and its first CASE",
+                "statement inside the DO CASE opened on line " + std::to_string(top.line) +
+                    " before its first CASE",
+                &top);
+    outcome.statement_error = true;
+    top.seen |= seen_case;
+}
+
+// Ends the routine before a routine's first statement.
+void start_routine(Checker& checker, const Statement& statement, StatementOutcome& outcome) {
+    end_routine(checker.blocks, "the procedure on line " + std::to_string(statement.first_line),
+                outcome);
+    outcome.starts_routine = true;
+    outcome.depth = 0;
+    checker.variables_ended = true;
+    forget_branch_states(checker);
 }
 
 // Dispatches a statement of the code kind.
@@ -84,13 +133,21 @@ void check_code(Checker& checker, const Statement& statement, StatementOutcome& 
         return;
     int keyword = statement.keyword;
     BlockState& blocks = checker.blocks;
+    bool clipper = clipper_family(checker.dialect);
+    if (clipper)
+        check_first_case(blocks, keyword, statement, outcome);
     if (keyword != kw_none) {
         switch (keyword_entry(keyword).block_class) {
         case BlockClass::opener:
             open_block(blocks, keyword, statement, outcome);
+            if (keyword == kw_for && checker.dialect == Dialect::harbour &&
+                checker.trace_variables) {
+                WordScan scan = statement.scan;
+                record_loop_variable(checker.variables, scan, statement.statement_number);
+            }
             return;
         case BlockClass::middle:
-            middle_block(blocks, keyword, statement, outcome);
+            middle_block(blocks, keyword, statement, outcome, clipper);
             return;
         case BlockClass::closer:
             close_block(blocks, keyword, statement, outcome);
@@ -105,18 +162,73 @@ void check_code(Checker& checker, const Statement& statement, StatementOutcome& 
     case kw_return:
         outcome.mark = LineMark::exit;
         return;
+    case kw_method:
+        if (!in_class(blocks))
+            start_routine(checker, statement, outcome);
+        return;
     case kw_procedure:
     case kw_function:
-        end_routine(blocks, "the procedure on line " + std::to_string(statement.first_line),
-                    outcome);
-        outcome.starts_routine = true;
-        outcome.depth = 0;
-        checker.variables_ended = true;
+        start_routine(checker, statement, outcome);
         return;
     default:
-        trace_statement(checker, statement);
+        if (blocks.block_stack.empty() || blocks.block_stack.back().keyword != kw_class)
+            trace_statement(checker, statement);
         return;
     }
+}
+
+// The block state at an #if is kept for each of its branches; after the
+// #endif the first branch's state goes on (the first compiled one after an
+// #if 0). Nesting deeper than this is followed as plain lines.
+constexpr std::size_t most_branch_levels = 64;
+
+// Follows a preprocessor line's branches.
+void check_directive(Checker& checker, const Statement& statement, StatementOutcome& outcome) {
+    std::vector<BranchFrame>& branches = checker.branches;
+    switch (statement.directive) {
+    case Directive::branch_if:
+    case Directive::branch_if_0:
+        if (branches.size() >= most_branch_levels) {
+            ++checker.deep_branches;
+            return;
+        }
+        branches.push_back({checker.blocks,
+                            {},
+                            false,
+                            statement.directive == Directive::branch_if_0,
+                            statement.first_line,
+                            statement.first_column});
+        return;
+    case Directive::branch_else:
+    case Directive::branch_end:
+        break;
+    case Directive::none:
+        return;
+    }
+    if (checker.deep_branches > 0) {
+        checker.deep_branches -= statement.directive == Directive::branch_end ? 1 : 0;
+        return;
+    }
+    if (branches.empty()) {
+        add_finding(outcome, statement, finding_code::directive_mismatch,
+                    "an #else or #endif was encountered without its #if",
+                    statement.directive == Directive::branch_end ? "#endif without #if"
+                                                                 : "#else without #if");
+        return;
+    }
+    BranchFrame& frame = branches.back();
+    if (statement.directive == Directive::branch_else) {
+        if (!frame.first_dead && !frame.has_result) {
+            frame.first_result = checker.blocks;
+            frame.has_result = true;
+        }
+        frame.first_dead = false;
+        checker.blocks = frame.at_if;
+        return;
+    }
+    if (frame.has_result)
+        checker.blocks = std::move(frame.first_result);
+    branches.pop_back();
 }
 
 } // namespace
@@ -126,6 +238,8 @@ void start_checking(Checker& checker, Dialect dialect, bool trace_variables) {
     checker.dialect = dialect;
     checker.trace_variables = trace_variables;
     checker.blocks = {};
+    checker.branches.clear();
+    checker.deep_branches = 0;
     clear_variables(checker.variables);
     checker.variables_ended = false;
     checker.error_count = 0;
@@ -143,6 +257,8 @@ void check_statement(Checker& checker, const Statement& statement, StatementOutc
                     "line " + std::to_string(statement.cut_line));
     if (statement.kind == StatementKind::code)
         check_code(checker, statement, outcome);
+    else if (statement.kind == StatementKind::preprocessor)
+        check_directive(checker, statement, outcome);
     count_findings(checker, outcome);
 }
 
@@ -152,5 +268,9 @@ void finish_checking(Checker& checker, StatementOutcome& outcome) {
     reset_outcome(outcome, 0);
     end_routine(checker.blocks, "the end of the file", outcome);
     checker.variables_ended = true;
+    for (const BranchFrame& frame : checker.branches)
+        add_finding_at(outcome, finding_code::directive_mismatch, "an #if was not closed by #endif",
+                       "#if not closed before the end of the file", frame.line, frame.column);
+    checker.branches.clear();
     count_findings(checker, outcome);
 }

@@ -78,14 +78,27 @@ struct StatementOutcome {
     std::vector<OpenBlock> left_open;
 };
 
+// The branches of an #if being followed: the block state at the #if and,
+// once the first compiled branch has ended, the state it ended in.
+struct BranchFrame {
+    BlockState at_if;
+    BlockState first_result;
+    bool has_result = false;
+    bool first_dead = false; // the #if 0 branch, never compiled, comes first
+    long long line = 0;      // the #if's line and column
+    long long column = 0;
+};
+
 struct Checker {
     Dialect dialect = Dialect::dbase3;
     bool trace_variables = true; // record the variables each routine assigns
     BlockState blocks;
-    VariableIndex variables;      // the current routine's, or the one just ended
-    bool variables_ended = false; // `variables` belongs to a routine that has ended
-    long long error_count = 0;    // findings of severity error so far
-    long long warning_count = 0;  // findings of severity warning so far
+    VariableIndex variables;           // the current routine's, or the one just ended
+    bool variables_ended = false;      // `variables` belongs to a routine that has ended
+    std::vector<BranchFrame> branches; // the #if groups open, innermost last
+    std::size_t deep_branches = 0;     // #if groups nested too deep to follow
+    long long error_count = 0;         // findings of severity error so far
+    long long warning_count = 0;       // findings of severity warning so far
 };
 
 // Prepares the checker for a program of `dialect`.

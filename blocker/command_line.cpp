@@ -34,8 +34,9 @@ struct DialectOption {
     std::string_view letter;
     Dialect dialect;
 };
-constexpr std::array<DialectOption, 2> dialect_options{{
+constexpr std::array<DialectOption, 3> dialect_options{{
     {"C", Dialect::clipper},
+    {"H", Dialect::harbour},
     {"X", Dialect::foxpro},
 }};
 

@@ -2,6 +2,7 @@
 // and written where the options say, in the order given.
 #include "blocker/format_mode.h"
 
+#include "blocker/dialects.h"
 #include "blocker/file_names.h"
 #include "blocker/formatter.h"
 #include "blocker/unified_diff.h"
@@ -41,19 +42,6 @@ struct FormatSettings {
 // The widest level --indent takes.
 constexpr std::size_t widest_indent = 16;
 
-// The dialects by the names --dialect takes.
-std::optional<Dialect> dialect_of_name(std::string_view name) {
-    if (name == "dbase3")
-        return Dialect::dbase3;
-    if (name == "clipper")
-        return Dialect::clipper;
-    if (name == "harbour")
-        return Dialect::harbour;
-    if (name == "foxpro")
-        return Dialect::foxpro;
-    return std::nullopt;
-}
-
 // The value of "--name=value" when `word` is that option.
 bool option_value(std::string_view word, std::string_view name, std::string_view& value) {
     if (!word.starts_with(name) || word.size() <= name.size() || word[name.size()] != '=')
@@ -72,10 +60,10 @@ std::string parse_format_arguments(const std::vector<std::string>& arguments,
         std::string_view value;
         std::optional<Output> output;
         if (option_value(word, "--dialect", value)) {
-            std::optional<Dialect> dialect = dialect_of_name(value);
+            std::optional<Dialect> dialect = dialect_named(value);
             if (!dialect)
-                return "unknown dialect " + std::string(value) +
-                       " (dbase3, clipper, harbour or foxpro)";
+                return "unknown dialect " + std::string(value) + " (" +
+                       std::string(dialect_names()) + ")";
             settings.dialect = *dialect;
         } else if (option_value(word, "--indent", value)) {
             std::size_t width = 0;

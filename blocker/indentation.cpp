@@ -42,16 +42,11 @@ std::string continuation_indentation(std::string_view first_old, std::string_vie
 
 namespace {
 
-// Whether keyword k opens a class's declaration.
-bool is_class_keyword(int k) {
-    return k != kw_none && keyword_entry(k).text == "CLASS";
-}
-
 // Whether a class's declaration is open: its lines belong to no routine.
 bool inside_class(const Checker& checker) {
     const std::vector<OpenBlock>& stack = checker.blocks.block_stack;
     return std::any_of(stack.begin(), stack.end(),
-                       [](const OpenBlock& block) { return is_class_keyword(block.keyword); });
+                       [](const OpenBlock& block) { return block.keyword == kw_class; });
 }
 
 } // namespace
@@ -69,8 +64,8 @@ LineIndent indent_statement(IndentState& state, const Statement& statement,
     if (statement.as_read || starts_in_comment)
         return {LineRole::verbatim, 0, 0};
     const BlockEvent& event = outcome.event;
-    bool class_line = (event.kind == BlockEventKind::open && is_class_keyword(event.keyword)) ||
-                      (event.kind == BlockEventKind::close && is_class_keyword(event.opener));
+    bool class_line = (event.kind == BlockEventKind::open && event.keyword == kw_class) ||
+                      (event.kind == BlockEventKind::close && event.opener == kw_class);
     if (header || class_line || statement.kind == StatementKind::preprocessor)
         return {LineRole::statement, 0, 0};
     bool in_class = inside_class(checker);

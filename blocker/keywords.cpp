@@ -6,8 +6,11 @@
 namespace {
 
 constexpr Dialects all{true, true, true, true};
-constexpr Dialects clipper_only{false, true, false, true};
+constexpr Dialects clipper_only{false, true, false, true}; // Clipper 5 and Harbour
+constexpr Dialects clipper5{false, true, false, false};
+constexpr Dialects harbour{false, false, false, true};
 constexpr Dialects foxpro_only{false, false, true, false};
+constexpr Dialects foxpro_and_harbour{false, false, true, true};
 constexpr Dialects clipper_and_foxpro{false, true, true, true};
 
 constexpr BlockClass statement = BlockClass::statement;
@@ -17,15 +20,15 @@ constexpr BlockClass closer = BlockClass::closer;
 
 // Lookup goes in this order, so that dBASE III's keywords and their
 // abbreviations come first in every dialect.
-constexpr std::array<KeywordEntry, 47> keyword_table{{
+constexpr std::array<KeywordEntry, 61> keyword_table{{
     {"", statement, {}, {}},
     {"DO WHILE", opener, {}, all},
-    {"EXIT", middle, {kw_do_while, kw_while, kw_for, kw_scan}, all},
+    {"EXIT", middle, {kw_do_while, kw_while, kw_for, kw_scan, kw_switch}, all},
     {"LOOP", middle, {kw_do_while, kw_while, kw_for, kw_scan}, all},
     {"ENDDO", closer, {kw_do_while, kw_while}, all},
     {"DO CASE", opener, {}, all},
-    {"CASE", middle, {kw_do_case}, all},
-    {"OTHERWISE", middle, {kw_do_case}, all},
+    {"CASE", middle, {kw_do_case, kw_switch}, all},
+    {"OTHERWISE", middle, {kw_do_case, kw_switch}, all},
     {"ENDCASE", closer, {kw_do_case}, all},
     {"IF", opener, {}, all},
     {"ELSE", middle, {kw_if}, all},
@@ -52,11 +55,11 @@ constexpr std::array<KeywordEntry, 47> keyword_table{{
     {"WHILE", opener, {}, clipper_only},
     {"FOR", opener, {}, clipper_and_foxpro},
     {"NEXT", closer, {kw_for}, clipper_and_foxpro},
-    {"ENDFOR", closer, {kw_for}, foxpro_only},
+    {"ENDFOR", closer, {kw_for}, foxpro_and_harbour},
     {"BEGIN SEQUENCE", opener, {}, clipper_only},
     {"RECOVER", middle, {kw_begin_sequence}, clipper_only},
     {"END SEQUENCE", closer, {kw_begin_sequence}, clipper_only},
-    {"END", closer, {kw_do_while, kw_while, kw_if, kw_do_case, kw_begin_sequence}, clipper_only},
+    {"END", closer, {kw_do_while, kw_while, kw_if, kw_do_case, kw_begin_sequence}, clipper5},
     {"ELSEIF", middle, {kw_if}, clipper_only},
     {"SCAN", opener, {}, foxpro_only},
     {"ENDSCAN", closer, {kw_scan}, foxpro_only},
@@ -65,12 +68,32 @@ constexpr std::array<KeywordEntry, 47> keyword_table{{
     {"FUNCTION", statement, {}, clipper_and_foxpro},
     {"LOCAL", statement, {}, clipper_only},
     {"STATIC", statement, {}, clipper_only},
+    {"SWITCH", opener, {}, harbour},
+    {"ENDSWITCH", closer, {kw_switch}, harbour},
+    {"END SWITCH", closer, {kw_switch}, harbour},
+    {"END FOR", closer, {kw_for}, harbour},
+    {"ENDSEQUENCE", closer, {kw_begin_sequence}, harbour},
+    {"ALWAYS", middle, {kw_begin_sequence}, harbour},
+    {"WITH OBJECT", opener, {}, harbour},
+    {"ENDWITH", closer, {kw_with_object}, harbour},
+    {"END WITH", closer, {kw_with_object}, harbour},
+    {"CLASS", opener, {}, harbour},
+    {"ENDCLASS", closer, {kw_class}, harbour},
+    {"END CLASS", closer, {kw_class}, harbour},
+    {"METHOD", statement, {}, harbour},
+    // Harbour's END closes its own blocks too; one entry for each dialect,
+    // looked up after the first.
+    {"END",
+     closer,
+     {kw_do_while, kw_while, kw_if, kw_do_case, kw_begin_sequence, kw_switch, kw_for,
+      kw_with_object},
+     harbour},
 }};
 
 // The table's keywords of each first letter, in table order, so that a
 // lookup compares a word only with the keywords that begin as it does.
 struct LetterKeywords {
-    std::array<int, 12> keywords{};
+    std::array<int, 32> keywords{};
     std::size_t count = 0;
 };
 

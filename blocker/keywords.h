@@ -16,7 +16,7 @@ enum class Dialect { dbase3, clipper, foxpro, harbour };
 enum class BlockClass { statement = 0, opener = 1, middle = 2, closer = 3 };
 
 // Keyword indices: 1 to 30 are dBASE III's, in their table order; the
-// others belong to Clipper or FoxPro and come after them.
+// others belong to the later dialects and come after them.
 enum Keyword : int {
     kw_none = 0,
     kw_do_while = 1,
@@ -65,6 +65,19 @@ enum Keyword : int {
     kw_function = 44,
     kw_local = 45,
     kw_static = 46,
+    kw_switch = 47,
+    kw_endswitch = 48,
+    kw_end_switch = 49,
+    kw_end_for = 50,
+    kw_endsequence = 51,
+    kw_always = 52,
+    kw_with_object = 53,
+    kw_endwith = 54,
+    kw_end_with = 55,
+    kw_class = 56,
+    kw_endclass = 57,
+    kw_end_class = 58,
+    kw_method = 59,
 };
 
 // The dialects that know a keyword.
@@ -80,7 +93,7 @@ struct KeywordEntry {
     BlockClass block_class;
     // Middle keyword: the openers it continues; closer: those it closes;
     // EXIT and LOOP: the loops they leave or repeat. Unused places are 0.
-    std::array<int, 5> partners;
+    std::array<int, 8> partners;
     Dialects dialects;
 };
 

@@ -60,11 +60,21 @@ KeywordPlace opener_on_line(const Outline& outline, long long line) {
     return {};
 }
 
+// Where a finding stands: the keyword of the block opened there (DO WHILE
+// whole), or the word there.
+KeywordPlace finding_place(const Document& document, const Outline& outline,
+                           const Finding& finding) {
+    for (const BlockSpan& block : outline.blocks)
+        if (block.opener.line == finding.line && block.opener.column == finding.column)
+            return block.opener;
+    return word_at(document, finding.line, finding.column);
+}
+
 // One diagnostic; the opener it is about as related information.
 json diagnostic_json(const std::string& uri, const Document& document, const Outline& outline,
                      const Finding& finding) {
     json diagnostic = {
-        {"range", place_range(document, word_at(document, finding.line, finding.column))},
+        {"range", place_range(document, finding_place(document, outline, finding))},
         {"severity", severity_number(finding.severity)},
         {"source", "bw"},
         {"message", protocol_text(finding_text(finding))},

@@ -9,30 +9,25 @@
 
 namespace {
 
-// The physical lines of a text as bw's reader splits them.
-std::vector<std::string_view> physical_lines(std::string_view text) {
-    std::vector<std::string_view> lines;
-    std::size_t start = 0;
+// How many physical lines the reader finds in a text: a line ends at a
+// line feed, a carriage return or both, and the text at its first byte 26.
+std::size_t physical_line_count(std::string_view text) {
+    text = text.substr(0, text.find('\x1A'));
+    std::size_t count = 1;
     for (std::size_t at = 0; at < text.size(); ++at) {
-        if (text[at] == 26)
-            break;
-        if (text[at] != '\n' && text[at] != '\r')
-            continue;
-        lines.push_back(text.substr(start, at - start));
         if (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n')
             ++at;
-        start = at + 1;
+        if (text[at] == '\n' || text[at] == '\r')
+            ++count;
     }
-    lines.push_back(text.substr(start, text.find('\x1A', start) - start));
-    return lines;
+    return count;
 }
 
 // Where the statement's keyword stands: from its first letter on its first
 // line to the end of its last word ("DO WHILE" whole).
-KeywordPlace keyword_place(const Statement& statement, std::string_view first_line) {
-    long long column = static_cast<long long>(leading_blanks(first_line).size()) + 1;
+KeywordPlace keyword_place(const Statement& statement) {
     std::size_t length = statement.scan.front + statement.scan.previous_word_length;
-    return {statement.first_line, column, length};
+    return {statement.first_line, statement.first_column, length};
 }
 
 // The innermost open loop, which EXIT and LOOP belong to.
@@ -44,18 +39,16 @@ int innermost_loop(const std::vector<OpenBlock>& stack,
     return -1;
 }
 
-// A routine's start: its kind by keyword and its name, the word after it.
-void start_routine(Outline& outline, const Statement& statement, int keyword,
-                   std::string_view first_line) {
+// A symbol named by the word after the statement's keyword: the
+// characters up to a blank, a bracket or a ";", whatever they are.
+Routine named_symbol(const Statement& statement, RoutineKind kind) {
     Routine routine;
-    routine.kind = keyword == kw_function ? RoutineKind::function : RoutineKind::procedure;
+    routine.kind = kind;
     routine.first_line = statement.first_line;
-    // The name: the characters after the keyword up to a blank, a bracket
-    // or a ";", whatever they are.
     std::string_view text = statement.statement_text;
     std::size_t keyword_end = statement.scan.front + statement.scan.previous_word_length;
     std::size_t start = text.find_first_not_of(" \t", keyword_end);
-    std::size_t indent = leading_blanks(first_line).size();
+    auto indent = static_cast<std::size_t>(std::max(statement.first_column, 1LL) - 1);
     if (start != std::string_view::npos) {
         std::size_t end = std::min(text.find_first_of(" \t(;", start), text.size());
         routine.name = std::string(text.substr(start, end - start));
@@ -63,11 +56,50 @@ void start_routine(Outline& outline, const Statement& statement, int keyword,
                            end - start};
     } else {
         routine.name = std::string(text);
-        routine.name_at = keyword_place(statement, first_line);
+        routine.name_at = keyword_place(statement);
     }
-    if (!outline.routines.empty() && outline.routines.back().last_line == 0)
-        outline.routines.back().last_line = statement.first_line - 1;
-    outline.routines.push_back(std::move(routine));
+    return routine;
+}
+
+// The routine and the class whose symbols are still open, indices of
+// outline.routines or -1.
+struct SymbolTrack {
+    int routine = -1;
+    int class_ = -1;
+};
+
+// Ends an open symbol on `last_line`.
+void end_symbol(Outline& outline, int& open, long long last_line) {
+    if (open >= 0)
+        outline.routines[static_cast<std::size_t>(open)].last_line = last_line;
+    open = -1;
+}
+
+// Follows the symbols: a routine's header (PROCEDURE, FUNCTION, a METHOD
+// outside a class) starts one and ends the one before, and so does a class;
+// a class ends at its closer, and the METHOD lines inside it are its
+// methods.
+void follow_symbols(SymbolTrack& track, Outline& outline, const Statement& statement,
+                    const StatementOutcome& outcome) {
+    const BlockEvent& event = outcome.event;
+    bool class_opens = event.kind == BlockEventKind::open && event.keyword == kw_class;
+    if (outcome.starts_routine || class_opens) {
+        end_symbol(outline, track.routine, statement.first_line - 1);
+        end_symbol(outline, track.class_, statement.first_line - 1);
+        RoutineKind kind = class_opens                        ? RoutineKind::class_
+                           : statement.keyword == kw_method   ? RoutineKind::method
+                           : statement.keyword == kw_function ? RoutineKind::function
+                                                              : RoutineKind::procedure;
+        (class_opens ? track.class_ : track.routine) = static_cast<int>(outline.routines.size());
+        outline.routines.push_back(named_symbol(statement, kind));
+    } else if (event.kind == BlockEventKind::close && event.opener == kw_class) {
+        end_symbol(outline, track.class_, statement.last_line);
+    } else if (statement.keyword == kw_method && track.class_ >= 0) {
+        Routine method = named_symbol(statement, RoutineKind::method);
+        method.last_line = statement.last_line;
+        method.parent = track.class_;
+        outline.routines.push_back(std::move(method));
+    }
 }
 
 } // namespace
@@ -76,13 +108,13 @@ void start_routine(Outline& outline, const Statement& statement, int keyword,
 // tells which block keyword it is.
 Outline outline_text(std::string_view text, Dialect dialect) {
     Outline outline;
-    std::vector<std::string_view> lines = physical_lines(text);
-    outline.lines.resize(lines.size());
+    outline.lines.resize(physical_line_count(text));
     CheckPass pass;
     start_pass_text(pass, text, dialect, false);
     const Statement& statement = pass.reader.statement;
     const StatementOutcome& outcome = pass.outcome;
     std::vector<std::size_t> stack_spans; // the span of each open block
+    SymbolTrack symbols;
     long long comment_start = 0;
     long long last_line = 0;
     IndentState indent_state;
@@ -93,8 +125,6 @@ Outline outline_text(std::string_view text, Dialect dialect) {
         if (pass.at_end)
             break;
         long long line = statement.first_line;
-        std::string_view first_line =
-            line >= 1 && static_cast<std::size_t>(line) <= lines.size() ? lines[line - 1] : "";
         last_line = statement.last_line;
         auto extra_lines = static_cast<std::size_t>(statement.last_line - line);
         int keyword = statement.keyword;
@@ -119,27 +149,25 @@ Outline outline_text(std::string_view text, Dialect dialect) {
         const BlockEvent& event = outcome.event;
         if (event.kind == BlockEventKind::open) {
             BlockSpan span;
-            span.opener = keyword_place(statement, first_line);
+            span.opener = keyword_place(statement);
             span.text_body = keyword == kw_text;
             stack_spans.push_back(outline.blocks.size());
             outline.blocks.push_back(span);
         } else if (event.kind == BlockEventKind::close && !stack_spans.empty()) {
-            outline.blocks[stack_spans.back()].closer = keyword_place(statement, first_line);
+            outline.blocks[stack_spans.back()].closer = keyword_place(statement);
             stack_spans.pop_back();
         } else if (event.kind == BlockEventKind::middle && !stack_spans.empty()) {
-            outline.blocks[stack_spans.back()].middles.push_back(
-                keyword_place(statement, first_line));
+            outline.blocks[stack_spans.back()].middles.push_back(keyword_place(statement));
         } else if (outcome.mark == LineMark::loop) {
             int loop = innermost_loop(pass.checker.blocks.block_stack, stack_spans);
             if (loop >= 0)
-                outline.blocks[loop].middles.push_back(keyword_place(statement, first_line));
+                outline.blocks[loop].middles.push_back(keyword_place(statement));
         }
-        if (header) {
+        if (header)
             stack_spans.clear();
-            start_routine(outline, statement, keyword, first_line);
-        }
+        follow_symbols(symbols, outline, statement, outcome);
     }
-    if (!outline.routines.empty() && outline.routines.back().last_line == 0)
-        outline.routines.back().last_line = last_line;
+    end_symbol(outline, symbols.routine, last_line);
+    end_symbol(outline, symbols.class_, last_line);
     return outline;
 }

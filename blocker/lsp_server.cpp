@@ -4,6 +4,8 @@
 // faster than a check takes are merged and only the newest text is checked.
 #include "blocker/lsp_server.h"
 
+#include "blocker/dialects.h"
+
 #include "blocker/lsp_features.h"
 #include "blocker/lsp_framing.h"
 #include "blocker/lsp_outline.h"
@@ -12,6 +14,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <exception>
 #include <map>
 #include <optional>
 #include <poll.h>
@@ -20,6 +23,9 @@
 #include <vector>
 
 namespace {
+
+// The widest indent level accepted.
+constexpr std::size_t max_indent_width = 32;
 
 // Most bytes read in one turn before the messages read are handled.
 constexpr std::size_t turn_bytes = 16 * 1024 * 1024;
@@ -53,14 +59,10 @@ void send(ServerState& state, const json& message) {
 }
 
 // The dialect named in the settings; none for a name bw does not know.
-std::optional<Dialect> dialect_named(std::string_view name) {
-    if (name == "auto" || name == "dbase3")
+std::optional<Dialect> settings_dialect(std::string_view name) {
+    if (name == "auto")
         return Dialect::dbase3;
-    if (name == "clipper")
-        return Dialect::clipper;
-    if (name == "foxpro")
-        return Dialect::foxpro;
-    return std::nullopt;
+    return dialect_named(name);
 }
 
 // Takes the dialect from a settings object holding "dialect"; a name bw
@@ -70,9 +72,10 @@ void take_dialect(ServerState& state, const json& settings) {
         return;
     const json& name = settings["dialect"];
     std::optional<Dialect> dialect =
-        name.is_string() ? dialect_named(name.get_ref<const std::string&>()) : std::nullopt;
+        name.is_string() ? settings_dialect(name.get_ref<const std::string&>()) : std::nullopt;
     if (!dialect) {
-        log_line("unknown dialect " + name.dump() + " (auto, dbase3, clipper or foxpro)");
+        log_line("unknown dialect " + name.dump() + " (auto, " + std::string(dialect_names()) +
+                 ")");
         return;
     }
     if (*dialect != state.dialect) {
@@ -147,8 +150,8 @@ json document_symbol(ServerState& state, const json& params) {
 }
 
 json document_highlight(ServerState& state, const json& params) {
-    OpenDocument& open = named_document(state, params);
     Position position = position_member(params, "position", "params");
+    OpenDocument& open = named_document(state, params);
     return highlights_json(open.document, current_outline(state, open), position);
 }
 
@@ -156,13 +159,16 @@ json document_highlight(ServerState& state, const json& params) {
 IndentOptions indent_options(const json& params) {
     const json& options = member(params, "options", "params");
     std::size_t width = unsigned_member(options, "tabSize", "params.options");
+    if (width > max_indent_width)
+        throw ProtocolError{invalid_params, "params.options.tabSize must be at most " +
+                                                std::to_string(max_indent_width)};
     bool spaces = bool_member(options, "insertSpaces", "params.options");
     return {width, spaces};
 }
 
 json formatting(ServerState& state, const json& params) {
-    OpenDocument& open = named_document(state, params);
     IndentOptions options = indent_options(params);
+    OpenDocument& open = named_document(state, params);
     return indentation_edits_json(open.document, current_outline(state, open), options, 0,
                                   open.document.line_starts.size() - 1);
 }
@@ -170,8 +176,8 @@ json formatting(ServerState& state, const json& params) {
 // Re-indents the lines the range touches; a range that ends at the start
 // of a line leaves that line alone.
 json range_formatting(ServerState& state, const json& params) {
-    OpenDocument& open = named_document(state, params);
     IndentOptions options = indent_options(params);
+    OpenDocument& open = named_document(state, params);
     Range range = range_member(params, "range", "params");
     std::size_t last = range.end.line;
     if (range.end.character == 0 && last > range.start.line)
@@ -318,6 +324,9 @@ void handle_request(ServerState& state, const json& id, std::string_view method,
         send(state, error_message(id, error.code, error.message));
     } catch (const json::exception& error) {
         send(state, error_message(id, invalid_params, error.what()));
+    } catch (const std::exception& error) {
+        // Out of memory and the like: this request fails, the server goes on.
+        send(state, error_message(id, internal_error, error.what()));
     }
 }
 
@@ -333,7 +342,7 @@ void handle_notification(ServerState& state, std::string_view method, const json
             entry.handler(state, params);
         } catch (const ProtocolError& error) {
             log_line(std::string(method) + ": " + error.message);
-        } catch (const json::exception& error) {
+        } catch (const std::exception& error) {
             log_line(std::string(method) + ": " + error.what());
         }
         return;
@@ -400,10 +409,14 @@ void publish_due_diagnostics(ServerState& state) {
     for (auto& [uri, open] : state.documents) {
         if (!open.diagnostics_due)
             continue;
-        const Outline& outline = current_outline(state, open);
-        send(state, notification_message("textDocument/publishDiagnostics",
-                                         diagnostics_json(uri, open.document, outline)));
         open.diagnostics_due = false;
+        try {
+            const Outline& outline = current_outline(state, open);
+            send(state, notification_message("textDocument/publishDiagnostics",
+                                             diagnostics_json(uri, open.document, outline)));
+        } catch (const std::exception& error) {
+            log_line("checking " + uri + " failed: " + error.what());
+        }
     }
 }
 

@@ -169,9 +169,10 @@ void locate(StatementReader& reader, std::size_t offset, long long& line, long l
     column = start.column + static_cast<long long>(offset - start.offset);
 }
 
-// Classifies a statement whose code is in its scan text, and enters a TEXT
-// body after a TEXT statement.
-void finish_statement(StatementReader& reader) {
+// Classifies a statement whose code is in its scan text, which starts at
+// `code_offset` of the text the lines were joined into, and enters a TEXT
+// body after a TEXT statement. The statement's column is its first word's.
+void finish_statement(StatementReader& reader, std::size_t code_offset) {
     Statement& statement = reader.statement;
     if (statement.kind != StatementKind::code) {
         start_scan(statement.scan, statement.scan_text);
@@ -181,6 +182,13 @@ void finish_statement(StatementReader& reader) {
         return;
     }
     classify_statement(statement, reader.dialect);
+    if (statement.has_word) {
+        long long line = 0;
+        long long column = 0;
+        locate(reader, code_offset + statement.word_offset, line, column);
+        if (line == statement.first_line)
+            statement.first_column = column;
+    }
     if (statement.keyword == kw_text)
         reader.text_body = TextBody::text;
 }
@@ -203,7 +211,7 @@ void deliver_piece(StatementReader& reader) {
     upper_code(statement.scan_text, words.substr(0, max_text_length), reader.pending_comment);
     reader.pending_from = end + 1;
     reader.pending = !last;
-    finish_statement(reader);
+    finish_statement(reader, from);
 }
 
 // Delivers a whole statement's code: at once, or as the first of those
@@ -234,7 +242,7 @@ void deliver_code(StatementReader& reader, std::string_view whole, const CodeLin
         upper_code(statement.scan_text, words, code.inline_comment);
     else
         assign_upper_case(statement.scan_text, words);
-    finish_statement(reader);
+    finish_statement(reader, clipper ? code.code_begin : 0);
 }
 
 } // namespace

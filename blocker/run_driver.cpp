@@ -2,6 +2,7 @@
 #include "blocker/run_driver.h"
 
 #include "blocker/blocker_run.h"
+#include "blocker/dialects.h"
 #include "blocker/file_names.h"
 #include "blocker/printer_spooler.h"
 
@@ -112,8 +113,7 @@ void console_report(BlockerRun& run) {
     report_option(console, "GRAPHIC OUTPUT", on_or_off(settings.graphic_option));
     report_option(console, "FORMAT FILE", on_or_off(settings.format_option));
     if (settings.dialect != Dialect::dbase3)
-        report_option(console, "DIALECT",
-                      settings.dialect == Dialect::clipper ? "CLIPPER 5" : "FOXPRO 2");
+        report_option(console, "DIALECT", dialect_title(settings.dialect));
     line_ends(console, 2);
     put_text(console, "OUTPUT NAME = ");
     put_text(console, settings.output_name);

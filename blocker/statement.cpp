@@ -1,6 +1,8 @@
 // Classifying a statement by its first word.
 #include "blocker/statement.h"
 
+#include <array>
+
 namespace {
 
 // Joins the next word to the first when it names `second`, so that the
@@ -14,19 +16,104 @@ bool join_second_word(WordScan& scan, std::string_view second, std::string_view 
     return true;
 }
 
-// Clipper's two-word openers, closers and procedure starts.
-void join_clipper_words(WordScan& scan) {
+// The second words that END takes in each dialect of the Clipper family.
+struct EndForm {
+    std::string_view second;
+    std::string_view joined;
+    bool harbour_only;
+};
+
+constexpr std::array<EndForm, 5> end_forms{{
+    {"SEQUENCE", "END SEQUENCE", false},
+    {"SWITCH", "END SWITCH", true},
+    {"FOR", "END FOR", true},
+    {"WITH", "END WITH", true},
+    {"CLASS", "END CLASS", true},
+}};
+
+// Clipper's and Harbour's two-word openers, closers and routine starts.
+void join_clipper_words(WordScan& scan, Dialect dialect) {
     std::string_view first = scan.current_word;
+    bool harbour = dialect == Dialect::harbour;
     if (abbreviates(first, "BEGIN")) {
         join_second_word(scan, "SEQUENCE", "BEGIN SEQUENCE");
     } else if (first == "END") {
-        join_second_word(scan, "SEQUENCE", "END SEQUENCE");
-    } else if (abbreviates(first, "STATIC")) {
+        for (const EndForm& form : end_forms)
+            if ((harbour || !form.harbour_only) && join_second_word(scan, form.second, form.joined))
+                return;
+    } else if (abbreviates(first, "STATIC") || first == "INIT" || first == "EXIT") {
         if (!join_second_word(scan, "PROCEDURE", "PROCEDURE"))
             join_second_word(scan, "FUNCTION", "FUNCTION");
-    } else if (first == "INIT" || first == "EXIT") {
-        join_second_word(scan, "PROCEDURE", "PROCEDURE");
+    } else if (harbour && first == "WITH") {
+        join_second_word(scan, "OBJECT", "WITH OBJECT");
+    } else if (harbour && first == "CREATE") {
+        join_second_word(scan, "CLASS", "CLASS");
     }
+}
+
+// Whether the word after a keyword makes it a variable's name: an
+// assignment (:=, +=, ++ ...) or a message right after it (end:name) after
+// any keyword, and for a keyword that takes nothing after it
+// (`takes_nothing`) also an index, a call, an alias or "=" (next[1],
+// exit(), end->name, end = 2).
+bool names_a_variable(WordScan scan, bool takes_nothing) {
+    std::size_t word_end = scan.front + scan.previous_word_length;
+    if (!next_word(scan, name_chars()))
+        return false;
+    std::string_view word = scan.current_word;
+    if (word.size() != 1)
+        return false;
+    char first = word[0];
+    WordScan after = scan;
+    bool second = next_word(after, name_chars());
+    char next = second && after.current_word.size() == 1 && after.front == scan.front + 1
+                    ? after.current_word[0]
+                    : 0;
+    if (first == ':')
+        return next == '=' || scan.front == word_end;
+    if (std::string_view("+-*/%^").find(first) != std::string_view::npos &&
+        (next == '=' || (next == first && (first == '+' || first == '-'))))
+        return true;
+    if (!takes_nothing)
+        return false;
+    return first == '[' || first == '(' || first == '=' || (first == '-' && next == '>');
+}
+
+// Whether a keyword takes nothing after it (ELSE, NEXT, END ...), or only
+// words that are never an index, a call or an assignment (TEXT TO ...).
+bool takes_nothing(int keyword) {
+    BlockClass block_class = keyword_entry(keyword).block_class;
+    if (keyword == kw_text)
+        return true;
+    if (block_class == BlockClass::closer)
+        return true;
+    return block_class == BlockClass::middle && keyword != kw_case && keyword != kw_elseif;
+}
+
+// Whether the statement is the inline IF( cond, a, b ): an IF followed by
+// a bracket whose contents hold a comma of their own.
+bool inline_if(const WordScan& scan) {
+    std::string_view rest = scan.text.substr(scan.front + scan.previous_word_length);
+    std::size_t at = rest.find_first_not_of(" \t");
+    if (at == std::string_view::npos || rest[at] != '(')
+        return false;
+    int nesting = 0;
+    char quote = 0;
+    for (; at < rest.size(); ++at) {
+        char c = rest[at];
+        if (quote != 0)
+            quote = c == quote ? 0 : quote;
+        else if (c == '"' || c == '\'')
+            quote = c;
+        else if (c == '(' || c == '[' || c == '{')
+            ++nesting;
+        else if (c == ')' || c == ']' || c == '}') {
+            if (--nesting == 0)
+                return false;
+        } else if (c == ',' && nesting == 1)
+            return true;
+    }
+    return false;
 }
 
 } // namespace
@@ -42,21 +129,32 @@ void classify_statement(Statement& statement, Dialect dialect) {
     statement.has_word = next_word(scan, name_chars());
     if (!statement.has_word)
         return;
-    if (dialect == Dialect::clipper)
-        join_clipper_words(scan);
+    statement.word_offset = scan.front;
+    bool clipper = dialect == Dialect::clipper || dialect == Dialect::harbour;
+    if (clipper)
+        join_clipper_words(scan, dialect);
     if (scan.current_word == "DO") {
         if (!next_word(scan, name_chars())) {
             statement.do_without_action = true;
             return;
         }
-        if (scan.current_word == "WHILE" || scan.current_word == "WHIL")
+        if (scan.current_word == "WHILE" || scan.current_word == "WHIL") {
             scan.current_word = "DO WHILE";
-        else if (scan.current_word == "CASE")
+        } else if (scan.current_word == "CASE") {
             scan.current_word = "DO CASE";
+        } else if (dialect != Dialect::dbase3) {
+            // DO name calls the procedure of that name.
+            return;
+        }
     }
     if (scan.current_word == "*" || scan.current_word == "NOTE") {
         statement.kind = StatementKind::comment;
         return;
     }
-    statement.keyword = find_keyword(scan.current_word, dialect).index;
+    int keyword = find_keyword(scan.current_word, dialect).index;
+    bool one_word = scan.current_word.find(' ') == std::string_view::npos;
+    if (clipper && keyword != kw_none && one_word &&
+        (names_a_variable(scan, takes_nothing(keyword)) || (keyword == kw_if && inline_if(scan))))
+        keyword = kw_none;
+    statement.keyword = keyword;
 }

@@ -138,7 +138,7 @@ bool skip_to_next_item(WordScan& scan) {
 
 // Guesses the type from the expression's first word.
 char expression_type(const VariableIndex& index, std::string_view word, bool found,
-                     std::string_view text) {
+                     std::string_view text, bool harbour_forms) {
     if (!found)
         return '?';
     WordScan scan;
@@ -148,6 +148,19 @@ char expression_type(const VariableIndex& index, std::string_view word, bool fou
     while (scan.current_word == "(")
         if (!next_word(scan, name_chars()))
             return '?';
+    if (harbour_forms) {
+        std::string_view first = scan.current_word;
+        if (first == "-" || first == "+") {
+            WordScan number = scan;
+            if (next_word(number, name_chars_with_dot()) &&
+                consists_of(number.current_word, "0123456789.") &&
+                number.current_word.find_first_of("0123456789") != std::string_view::npos)
+                return 'N';
+        } else if (first == "{") {
+            WordScan block = scan;
+            return next_word(block, name_chars()) && block.current_word == "|" ? 'B' : 'A';
+        }
+    }
     if (scan.current_word == ".") {
         scan.previous_word_length = 0;
         next_word(scan, name_chars_with_dot());
@@ -185,26 +198,108 @@ void record_variable(VariableIndex& index, std::string_view name, long long stat
     node.last_type = index.current_type;
 }
 
-// Records name = expression (name := expression ... in Clipper).
+namespace {
+
+// Whether the next two words are `first` and `second`, the one right after
+// the other; the scan then stands at the second.
+bool next_pair(WordScan& scan, char first, char second) {
+    WordScan ahead = scan;
+    if (!next_word(ahead, name_chars()) || ahead.current_word.size() != 1 ||
+        ahead.current_word[0] != first)
+        return false;
+    std::size_t at = ahead.front;
+    if (!next_word(ahead, name_chars()) || ahead.current_word.size() != 1 ||
+        ahead.current_word[0] != second || ahead.front != at + 1)
+        return false;
+    scan = ahead;
+    return true;
+}
+
+// Harbour's increments, ++a, --a, a++ and a--, which record their variable
+// as numeric; false when the statement is none of them.
+bool record_increment(VariableIndex& index, WordScan scan, long long statement_number) {
+    std::string_view first = scan.current_word;
+    if (first == "+" || first == "-") {
+        WordScan ahead = scan;
+        ahead.previous_word_length = 0;
+        if (!next_pair(ahead, first[0], first[0]) || !next_word(ahead, name_chars()) ||
+            !starts_name(ahead.current_word))
+            return false;
+        index.current_type = 'N';
+        record_variable(index, ahead.current_word, statement_number);
+        return true;
+    }
+    if (!starts_name(first))
+        return false;
+    for (char sign : {'+', '-'}) {
+        WordScan ahead = scan;
+        if (next_pair(ahead, sign, sign)) {
+            index.current_type = 'N';
+            record_variable(index, first, statement_number);
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+// Records name = expression (name := expression ... in Clipper; in
+// Harbour also a := b := expression and the increments).
 void record_assignment(VariableIndex& index, WordScan& scan, long long statement_number,
                        Dialect dialect) {
+    bool harbour = dialect == Dialect::harbour;
+    if (harbour && record_increment(index, scan, statement_number))
+        return;
     skip_memory_prefix(scan, dialect);
     std::string_view name = scan.current_word;
     if (!next_word(scan, name_chars()))
         return;
-    if (dialect == Dialect::clipper && !takes_assignment_operator(scan))
+    bool clipper = dialect == Dialect::clipper || harbour;
+    if (clipper && !takes_assignment_operator(scan))
         return;
     if (scan.current_word != "=")
         return;
     bool found = next_word(scan, name_chars());
     if (found)
         skip_memory_prefix(scan, dialect);
-    index.current_type = expression_type(index, scan.current_word, found, rest_of_text(scan));
-    record_variable(index, name, statement_number);
+    // a := b := 5 assigns both.
+    constexpr std::size_t most_names = 16;
+    std::array<std::string_view, most_names> names{name};
+    std::size_t count = 1;
+    while (harbour && found && count < most_names && starts_name(scan.current_word)) {
+        WordScan ahead = scan;
+        if (!next_pair(ahead, ':', '='))
+            break;
+        names[count++] = scan.current_word;
+        scan = ahead;
+        found = next_word(scan, name_chars());
+    }
+    index.current_type =
+        expression_type(index, scan.current_word, found, rest_of_text(scan), harbour);
+    for (std::size_t i = 0; i < count; ++i)
+        record_variable(index, names[i], statement_number);
+}
+
+// Records the loop variable of FOR name := start and FOR EACH name IN.
+void record_loop_variable(VariableIndex& index, WordScan& scan, long long statement_number) {
+    if (!next_word(scan, name_chars()))
+        return;
+    if (scan.current_word == "EACH") {
+        if (next_word(scan, name_chars()) && starts_name(scan.current_word)) {
+            index.current_type = '?';
+            record_variable(index, scan.current_word, statement_number);
+        }
+        return;
+    }
+    if (!starts_name(scan.current_word))
+        return;
+    record_assignment(index, scan, statement_number, Dialect::harbour);
 }
 
 // Records the declared names that get a value.
-void record_declarations(VariableIndex& index, WordScan& scan, long long statement_number) {
+void record_declarations(VariableIndex& index, WordScan& scan, long long statement_number,
+                         bool harbour) {
     while (next_word(scan, name_chars())) {
         std::string_view name = scan.current_word;
         if (!name_chars()[static_cast<unsigned char>(name[0])] || !next_word(scan, name_chars()))
@@ -212,7 +307,7 @@ void record_declarations(VariableIndex& index, WordScan& scan, long long stateme
         if (scan.current_word == ":" && next_word(scan, name_chars()) && scan.current_word == "=") {
             bool found = next_word(scan, name_chars());
             index.current_type =
-                expression_type(index, scan.current_word, found, rest_of_text(scan));
+                expression_type(index, scan.current_word, found, rest_of_text(scan), harbour);
             record_variable(index, name, statement_number);
         }
         if (!skip_to_next_item(scan))
@@ -228,7 +323,8 @@ void record_keyword_variables(VariableIndex& index, WordScan& scan, long long st
         return;
     switch (keyword) {
     case kw_store:
-        index.current_type = expression_type(index, rule.first_word, true, rule.before);
+        index.current_type =
+            expression_type(index, rule.first_word, true, rule.before, dialect == Dialect::harbour);
         record_name_list(index, scan, statement_number, dialect);
         return;
     case kw_sum:

@@ -57,16 +57,19 @@ struct VariableIndex {
 
 // The type letter of an expression whose first word is `word` (none when
 // `found` is false); `text` is the expression, beginning with that word.
+// Harbour's forms (`harbour_forms`): a signed number is numeric, {} and
+// { 1, 2 } an array "A", {|| ... } a code block "B".
 char expression_type(const VariableIndex& index, std::string_view word, bool found,
-                     std::string_view text);
+                     std::string_view text, bool harbour_forms = false);
 
 // Adds an assignment of `name` in the current statement, typed current_type.
 void record_variable(VariableIndex& index, std::string_view name, long long statement_number);
 
 // A statement whose first word is no keyword: records name = expression;
 // in Clipper also name := expression and the compound assignments (+=, -=,
-// *=, /=, %=, ^=, **=). In FoxPro a name written with the memory-variable
-// prefix, m.name, is recorded as name.
+// *=, /=, %=, ^=, **=); in Harbour also a := b := expression, ++a, --a, a++
+// and a--. In FoxPro a name written with the memory-variable prefix,
+// m.name, is recorded as name.
 // `scan` stands at the statement's first word; statement_number is the
 // statement's.
 void record_assignment(VariableIndex& index, WordScan& scan, long long statement_number,
@@ -74,7 +77,12 @@ void record_assignment(VariableIndex& index, WordScan& scan, long long statement
 
 // Clipper's LOCAL, STATIC, PRIVATE and PUBLIC: records each name declared
 // with ":=" and a value.
-void record_declarations(VariableIndex& index, WordScan& scan, long long statement_number);
+void record_declarations(VariableIndex& index, WordScan& scan, long long statement_number,
+                         bool harbour);
+
+// Harbour's FOR name := start and FOR EACH name IN ...: records the loop's
+// variable; `scan` stands at FOR.
+void record_loop_variable(VariableIndex& index, WordScan& scan, long long statement_number);
 
 // STORE, ACCEPT, INPUT, WAIT, COUNT, SUM and AVERAGE (keyword index
 // `keyword`): records the names after TO (FoxPro: m.name as name).

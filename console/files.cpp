@@ -34,6 +34,7 @@ struct OpenFile {
     std::string input;             // text input: the bytes read and not yet taken
     std::size_t input_at = 0;      // text input: where the next byte is
     bool input_ended = false;      // text input: the physical end was read
+    std::optional<bool> lf_lines;  // text input: LF ends lines, the file holding no CR
     std::size_t record_length = 0; // record file
     bool read_only = false;        // record file the system lets us read only
     int read_only_error = 0;       // the errno that refused writing
@@ -195,19 +196,25 @@ bool at_end(Console& console, int file) {
     return !input_byte_ready(console, input) || input.input[input.input_at] == end_of_file;
 }
 
-// The next line: up to CR (a LF right after it is skipped), byte 26 or the
-// end. Only the first `keep` characters are kept; the rest of a longer
-// line is read past.
-std::string read_line(Console& console, int file, std::size_t keep) {
+// The next line: up to CR (a LF right after it is skipped), or LF in a
+// file of LF lines, byte 26 or the end. Only the first `keep` characters
+// are kept; the rest of a longer line is read past.
+std::string read_line(Console& console, int file, std::size_t keep, LineEnds ends) {
     OpenFile& input = file_of(console, file, FileMode::input);
     if (at_end(console, file)) {
         fail_on(console, RunErrorNumber::input_past_end, input.name, "the file has no more lines");
     }
+    // The form is told by the first read, which holds the whole of any
+    // stored screen.
+    if (ends == LineEnds::as_in_file && !input.lf_lines)
+        input.lf_lines = std::memchr(input.input.data() + input.input_at, '\r',
+                                     input.input.size() - input.input_at) == nullptr;
+    const char line_end = input.lf_lines.value_or(false) ? '\n' : '\r';
     std::string line;
     while (input_byte_ready(console, input)) {
         const char* const start = input.input.data() + input.input_at;
         const std::size_t available = input.input.size() - input.input_at;
-        const void* const return_at = std::memchr(start, '\r', available);
+        const void* const return_at = std::memchr(start, line_end, available);
         const std::size_t before_return =
             return_at != nullptr
                 ? static_cast<std::size_t>(static_cast<const char*>(return_at) - start)
@@ -222,9 +229,10 @@ std::string read_line(Console& console, int file, std::size_t keep) {
             break;
         }
     }
-    if (input_byte_ready(console, input) && input.input[input.input_at] == '\r') {
+    if (input_byte_ready(console, input) && input.input[input.input_at] == line_end) {
         ++input.input_at;
-        if (input_byte_ready(console, input) && input.input[input.input_at] == '\n') {
+        if (line_end == '\r' && input_byte_ready(console, input) &&
+            input.input[input.input_at] == '\n') {
             ++input.input_at;
         }
     }

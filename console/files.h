@@ -28,12 +28,17 @@ int open_output(Console& console, const std::string& name);
 void write_text(Console& console, int file, const std::string& text);
 void write_line(Console& console, int file, const std::string& text);
 
-// Text input: lines end at CR (a LF right after it is skipped); byte 26 or
-// the physical end ends the input; reading after the end is error 62. A
-// line read keeps its first `keep` characters and reads past the rest.
-// Only regular files open, without waiting; anything else is error 53.
+// Text input: lines end at CR (a LF right after it is skipped); with
+// LineEnds::as_in_file, a file that holds no CR (as Unix editors write
+// them) has its lines ended by LF instead, while a LF in a file of CR LF
+// lines stays part of its line. Byte 26 or the physical end ends the input;
+// reading after the end is error 62. A line read keeps its first `keep`
+// characters and reads past the rest. Only regular files open, without
+// waiting; anything else is error 53.
+enum class LineEnds { cr, as_in_file };
 int open_input(Console& console, const std::string& name);
-std::string read_line(Console& console, int file, std::size_t keep = std::string::npos);
+std::string read_line(Console& console, int file, std::size_t keep = std::string::npos,
+                      LineEnds ends = LineEnds::cr);
 bool at_end(Console& console, int file);
 
 // Record files: records numbered from 1; a missing file is created unless

@@ -113,6 +113,10 @@ void ask_about_field(Console& console, PanelixState& state, int number, int comm
                    "STORE \"" + std::string(field.width, ' ') + "\" TO " + field.name);
     } else {
         print_line(console, "No.");
+        // A SAY of a variable that does not exist stops the generated
+        // program, so the program that shows the screen must fill it first.
+        if (field.say_get == "SAY")
+            print_line(console, field.name + " must hold a value before the screen is shown");
     }
 
     print_line(console, "");
@@ -122,27 +126,43 @@ void ask_about_field(Console& console, PanelixState& state, int number, int comm
 
 // Waits for Enter (the default code) or 1-5 and returns the code chosen;
 // other keys beep. The key itself is echoed.
-int ask_colour_code(Console& console, const std::string& statement_kind, int default_code) {
+int ask_colour_code(Console& console, const std::string& statement_kind, int offered_code,
+                    bool& typed) {
     print_text(console,
                "What COLOR CODE do you want to use for " + statement_kind + " statements ");
     print_text(console, "(DEFAULT=");
-    print_text(console, number_field(console, default_code));
+    print_text(console, number_field(console, offered_code));
     print_text(console, ")?  ");
     std::string key;
     int code = 0;
     while (code == 0) {
         key = wait_for_key(console);
         if (is_key(key, enter_key))
-            code = default_code;
+            code = offered_code;
         else if (key.size() == 1 && key[0] >= '1' && key[0] <= '5')
             code = key[0] - '0';
         else
             beep(console);
     }
+    typed = !is_key(key, enter_key);
     print_line(console, key);
     print_line(console, "");
     print_line(console, "");
     return code;
+}
+
+// The code 1-5 whose colour number an earlier run wrote for the row, or the
+// running default when there is none on this display.
+int offered_code(const GeneratorState& generator, const std::optional<RowColours>& earlier,
+                 bool say, int running_default) {
+    if (!earlier)
+        return running_default;
+    const std::string& number = say ? earlier->say : earlier->get;
+    for (std::size_t code = 0; code < generator.colour_numbers.size(); ++code) {
+        if (generator.colour_numbers[code] == number)
+            return static_cast<int>(code) + 1;
+    }
+    return running_default;
 }
 
 } // namespace
@@ -170,12 +190,15 @@ void ask_full_screen(Console& console, PanelixState& state) {
         return;
     clear_screen(console);
     locate(console, 12, 10);
-    print_line(console, "Do you want FULL screen painting (Y/N)? ");
+    const std::optional<bool> earlier = generator.earlier_colours.full_screen;
+    print_line(console, "Do you want FULL screen painting" + yes_no_prompt(earlier));
     std::string key;
-    while (key != "y" && key != "Y" && key != "n" && key != "N")
+    while (key != "y" && key != "Y" && key != "n" && key != "N" &&
+           !(earlier && is_key(key, enter_key)))
         key = wait_for_key(console);
-    print_line(console, key);
-    generator.full_screen_mode = key == "y" || key == "Y" ? 1 : 2;
+    const bool yes = answers_yes(key, earlier, false);
+    print_line(console, is_key(key, enter_key) ? std::string(yes ? "Y" : "N") : key);
+    generator.full_screen_mode = yes ? 1 : 2;
 }
 
 // Shows the row and the colour table, asks both codes, writes SET COLOR.
@@ -206,10 +229,20 @@ void run_colour_dialogue(Console& console, PanelixState& state, int row, int com
     print_line(console, "");
     print_line(console, "");
 
-    generator.default_say_code = ask_colour_code(console, "SAY", generator.default_say_code);
-    generator.say_colour[row - 1] = generator.colour_numbers[generator.default_say_code - 1];
-    generator.default_get_code = ask_colour_code(console, "GET", generator.default_get_code);
-    generator.get_colour[row - 1] = generator.colour_numbers[generator.default_get_code - 1];
+    // An earlier run's colours of the row are offered; a code typed becomes
+    // the default of later rows, Enter leaves the default as it was.
+    const std::optional<RowColours>& earlier = generator.earlier_colours.rows[row - 1];
+    bool typed = false;
+    const int say_code = ask_colour_code(
+        console, "SAY", offered_code(generator, earlier, true, generator.default_say_code), typed);
+    if (typed || !earlier)
+        generator.default_say_code = say_code;
+    generator.say_colour[row - 1] = generator.colour_numbers[say_code - 1];
+    const int get_code = ask_colour_code(
+        console, "GET", offered_code(generator, earlier, false, generator.default_get_code), typed);
+    if (typed || !earlier)
+        generator.default_get_code = get_code;
+    generator.get_colour[row - 1] = generator.colour_numbers[get_code - 1];
 
     clear_screen(console);
     show_generator_banner(console);

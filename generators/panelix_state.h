@@ -33,6 +33,26 @@ struct EarlierAnswer {
     std::optional<bool> initialised; // unknown without the command file
 };
 
+// The colours an earlier generation run wrote: the GET and SAY colour
+// numbers of each colour-marked row, and the answer to the FULL screen
+// question (unknown when no row was colour-marked).
+struct RowColours {
+    std::string get;
+    std::string say;
+};
+struct EarlierColours {
+    std::array<std::optional<RowColours>, work_rows> rows{}; // index 0 is row 1
+    std::optional<bool> full_screen;
+};
+
+// The answers a rebuild of a screen from a format file or command file
+// read from their lines, offered when that menu is stored.
+struct RebuiltAnswers {
+    std::string menu_name;
+    std::vector<EarlierAnswer> answers;
+    EarlierColours colours;
+};
+
 // The generators' settings: set once at program start, kept from one menu to
 // the next; the field table is rebuilt by every generation run.
 struct GeneratorState {
@@ -45,6 +65,8 @@ struct GeneratorState {
     std::array<std::string, 5> colour_numbers{}; // codes 1-5, from display_choice
     int full_screen_mode = 0;
     std::vector<EarlierAnswer> earlier_answers; // read anew by every generation run
+    EarlierColours earlier_colours;             // read with them
+    std::optional<RebuiltAnswers> rebuilt;      // of the last screen rebuilt
 };
 
 // The painted rows and the cursor's cell at one moment of painting.
@@ -68,6 +90,7 @@ struct PanelixState {
     int text_bg = 0;
     std::array<std::string, work_rows> screen_lines; // index 0 is row 1
     std::string menu_name;
+    std::string rebuild_from; // a format file or command file to rebuild at the first question
     int target_row = 1;
     int target_col = 1;
     std::string last_placed; // "" until something is placed

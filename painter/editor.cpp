@@ -54,15 +54,56 @@ constexpr std::array<FrameKey, 22> frame_keys{{
     {scan::alt_f(10), 205, false},   // Alt-F10: double horizontal bar
 }};
 
-// The body of the instructions box, by row.
-const std::map<int, std::string> instructions_body = {
-    {7, "    Esc  Field Marker               "},  {8, "     F1  Instructions               "},
-    {9, "     F2  Center Target Row          "},  {10, "     F3  Move Target Row Up         "},
-    {11, "     F4  Move Target Row Down       "}, {12, "     F5  Roll Up from Target Row    "},
-    {13, "     F6  Roll Down from Target Row  "}, {14, "     F7  Copy Target Row Up         "},
-    {15, "     F8  Copy Target Row Down       "}, {16, "     F9  Erase Target Row           "},
-    {17, "    F10  End Menu Processing        "}, {20, shade_decoration()},
-};
+// The pages of the instructions box, by row: the function keys, then the
+// frame and row commands, then moving and the other keys. PgDn and PgUp
+// turn the pages.
+const std::array<std::map<int, std::string>, 3> instruction_pages = {{
+    {
+        {7, "    Esc  Field Marker               "},
+        {8, "     F1  Instructions               "},
+        {9, "     F2  Center Target Row          "},
+        {10, "     F3  Move Target Row Up         "},
+        {11, "     F4  Move Target Row Down       "},
+        {12, "     F5  Roll Up from Target Row    "},
+        {13, "     F6  Roll Down from Target Row  "},
+        {14, "     F7  Copy Target Row Up         "},
+        {15, "     F8  Copy Target Row Down       "},
+        {16, "     F9  Erase Target Row           "},
+        {17, "    F10  End Menu Processing        "},
+        {19, "   PgDn  More Keys         (1 of 3) "},
+        {20, shade_decoration()},
+    },
+    {
+        // Code page 437 frame characters: the ones each key places.
+        {7, "  Shift-F1-F8  \xda \xbf \xc0 \xd9 \xc3 \xb4 \xc2 \xc1      "},
+        {8, " Shift-F9,F10  \xb3 Moving Down, \xc4     "},
+        {9, "    Alt-F1-F8  \xc9 \xbb \xc8 \xbc \xcc \xb9 \xcb \xca      "},
+        {10, "   Alt-F9,F10  \xba Moving Down, \xcd     "},
+        {11, "   Ctrl-F1,F2  \xce, \xc5                 "},
+        {12, "   Ctrl-Right  Repeat Last, Right   "},
+        {13, "    Ctrl-PgDn  Repeat Last, Down    "},
+        {14, "    Alt-C,M,S  Copy, Move, Swap Row "},
+        {15, "  Ctrl-F9,F10  Single, Double Box   "},
+        {19, "   PgDn, PgUp  More, Back  (2 of 3) "},
+        {20, shade_decoration()},
+    },
+    {
+        {7, "       Arrows  Move, Wrap at Edges  "},
+        {8, "    Home, End  First, Last Cell     "},
+        {9, " Enter,Ctrl-L  Start of Next Row    "},
+        {10, "    Backspace  Move Left            "},
+        {11, "     Ins, Del  Insert, Delete Char  "},
+        {12, " Alt-I, Alt-D  Insert, Delete Row   "},
+        {13, "        Alt-E  Erase Target Row     "},
+        {14, " Alt-U, Alt-R  Undo, Redo           "},
+        {15, " Alt-1..Alt-0  F1..F10              "},
+        {16, "        Alt-P  Picture, NAME.PNG    "},
+        {17, "  Mouse Click  Cursor to the Cell   "},
+        {18, "        Paste  Typed at the Cursor  "},
+        {19, "   PgUp  Back              (3 of 3) "},
+        {20, shade_decoration()},
+    },
+}};
 
 // Row r of the painted screen.
 std::string& painted_row(PanelixState& state, int row) {
@@ -238,12 +279,22 @@ void insert_or_delete_character(Console& console, PanelixState& state, bool inse
     redraw_target_row(console, state);
 }
 
-// F1: the instructions box until a key, then the work area again.
+// F1: the instructions box, its pages turned by PgDn and PgUp, until
+// another key; then the work area again.
 void show_instructions(Console& console, PanelixState& state) {
     console.error_location = location_instructions;
-    show_framed_box(console, 23, instructions_body);
-    locate(console, std::nullopt, std::nullopt, 0);
-    wait_key_with_clock(console, 21, 25, 46);
+    std::size_t page = 0;
+    for (;;) {
+        show_framed_box(console, 23, instruction_pages[page]);
+        locate(console, std::nullopt, std::nullopt, 0);
+        const int scan_code = scan_code_of(wait_key_with_clock(console, 21, 25, 46));
+        if (scan_code == scan::page_down && page + 1 < instruction_pages.size())
+            ++page;
+        else if (scan_code == scan::page_up && page > 0)
+            --page;
+        else
+            break;
+    }
     clear_screen(console);
     draw_work_area(console, state);
 }

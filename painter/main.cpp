@@ -1,4 +1,6 @@
 // The panelix program: takes over the terminal and runs the screen painter.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -8,6 +10,7 @@
 
 #include "painter/export_command.h"
 #include "painter/panelix.h"
+#include "painter/screen_rebuild.h"
 
 namespace {
 
@@ -24,6 +27,9 @@ const char* const usage_text = "Usage: panelix\n"
                                "             NAME.PNG (640 x 400), NAME.HTML, or ANSI text on\n"
                                "             standard output; -o names the file (- for standard\n"
                                "             output)\n"
+                               "  --import FILE.FMT | FILE.PRG\n"
+                               "             rebuild the stored screen FILE.TXT from a format\n"
+                               "             file or command file and paint it\n"
                                "  --help     show this help and exit\n"
                                "  --version  show the version and exit\n";
 
@@ -51,7 +57,20 @@ int main(int argc, char** argv) {
     }
     if (argc >= 2 && std::strcmp(argv[1], "--export") == 0)
         return run_export_command(std::vector<std::string>(argv + 2, argv + argc));
-    if (argc > 1) {
+    std::string rebuild_from;
+    if (argc >= 2 && std::strcmp(argv[1], "--import") == 0) {
+        if (argc != 3 || !rebuild_source(argv[2])) {
+            std::fputs("panelix: --import takes one format file (.FMT) or command file (.PRG)\n"
+                       "Try 'panelix --help'.\n",
+                       stderr);
+            return 2;
+        }
+        rebuild_from = find_file(argv[2]);
+        if (::access(rebuild_from.c_str(), R_OK) != 0) {
+            std::fprintf(stderr, "panelix: %s: File not found\n", argv[2]);
+            return 1;
+        }
+    } else if (argc > 1) {
         std::fprintf(stderr, "panelix: unknown argument '%s'\nTry 'panelix --help'.\n", argv[1]);
         return 2;
     }
@@ -61,7 +80,7 @@ int main(int argc, char** argv) {
     }
     Console& console = *terminal;
     try {
-        const int status = run_panelix(console, start_pause_seconds());
+        const int status = run_panelix(console, start_pause_seconds(), rebuild_from);
         release_console(console);
         return status;
     } catch (const EndRequested& end) {

@@ -10,6 +10,7 @@
 #include "generators/generate.h"
 #include "generators/stored_screen.h"
 #include "painter/editor.h"
+#include "painter/screen_rebuild.h"
 #include "painter/start_up.h"
 #include "painter/undo.h"
 #include "screens/dialogs.h"
@@ -76,14 +77,22 @@ std::string ask_with_box(Console& console, const std::map<int, std::string>& bod
     return wait_key_with_clock(console, 16, 25, 49);
 }
 
-// Loads a stored screen when the user wants one; either way the
-// painting that follows has a history of its own.
+// Loads a stored screen when the user wants one; Esc at the name asks
+// again. Either way the painting that follows has a history of its own.
 MenuStep ask_load(Console& console, PanelixState& state) {
     start_new_history(state);
-    if (is_yes(ask_with_box(console, use_stored_box))) {
-        state.menu_name = ask_menu_name(console);
+    if (!state.rebuild_from.empty()) {
+        const std::string path = state.rebuild_from;
+        state.rebuild_from.clear();
+        rebuild_screen(console, state, path);
+    } else if (is_yes(ask_with_box(console, use_stored_box))) {
+        const std::optional<std::string> name = ask_menu_name(console);
+        if (!name)
+            return MenuStep::ask_load;
+        state.menu_name = *name;
         console.error_location = location_load_stored_screen;
-        load_stored_screen(console, state, state.menu_name);
+        if (!offer_rebuild(console, state))
+            load_stored_screen(console, state, state.menu_name);
     }
     clear_screen(console);
     return MenuStep::paint;
@@ -108,10 +117,13 @@ MenuStep ask_store(Console& console, PanelixState& state) {
     }
 }
 
-// The name, then the generation run; Esc at its overwrite question
-// asks again whether to store.
+// The name, then the generation run; Esc at the name or at the overwrite
+// question asks again whether to store.
 MenuStep name_and_generate(Console& console, PanelixState& state) {
-    state.menu_name = ask_menu_name(console);
+    const std::optional<std::string> name = ask_menu_name(console);
+    if (!name)
+        return MenuStep::ask_store;
+    state.menu_name = *name;
     if (generate_files(console, state) == GenerationEnd::reenter)
         return MenuStep::ask_store;
     return MenuStep::ask_another;
@@ -145,7 +157,7 @@ MenuStep leave(Console& console) {
 } // namespace
 
 // The name box and the name typed into it.
-std::string ask_menu_name(Console& console) {
+std::optional<std::string> ask_menu_name(Console& console) {
     console.error_location = location_menu_questions;
     show_framed_box(console, 20, menu_name_box);
     locate(console, 17, 37, 1);
@@ -184,13 +196,16 @@ MenuStep run_menu_step(Console& console, PanelixState& state, MenuStep step) {
 
 // Typed keys join the name, upper-cased as DOS names are, and show over the
 // dots; a key that is not a file-name character, a ninth character and
-// Enter on an empty name beep. Backspace puts a dot back; Enter ends the name.
-std::string enter_menu_name(Console& console) {
+// Enter on an empty name beep. Backspace puts a dot back; Enter ends the
+// name, Esc gives it up.
+std::optional<std::string> enter_menu_name(Console& console) {
     std::string name;
     for (;;) {
         const std::string key = wait_for_key(console);
         if (is_key(key, enter_key) && !name.empty())
             return name;
+        if (is_key(key, esc_key))
+            return std::nullopt;
         if (is_key(key, backspace_key)) {
             if (name.empty())
                 continue;

@@ -2,6 +2,7 @@
 // whether to load a stored screen to the question whether to paint another.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "console/console.h"
@@ -22,9 +23,11 @@ enum class MenuStep {
 // as RunError for the error trap.
 MenuStep run_menu_step(Console& console, PanelixState& state, MenuStep step);
 
-// Shows the menu name box and returns the name typed into it.
-std::string ask_menu_name(Console& console);
+// Shows the menu name box and returns the name typed into it, or nothing
+// when the user went back with Esc.
+std::optional<std::string> ask_menu_name(Console& console);
 
 // Reads the menu name typed over the dots of the name box, 1 to 8 characters
 // of the DOS file-name set, upper-cased; the cursor stands on the first dot.
-std::string enter_menu_name(Console& console);
+// Esc gives nothing: the user goes back to the question before the box.
+std::optional<std::string> enter_menu_name(Console& console);

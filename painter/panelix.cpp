@@ -12,9 +12,10 @@
 // the error trap and painting goes on afresh. When the terminal end asks to
 // end (a signal), the painted screen is rescued, the terminal given back
 // and the request passed on to main.
-int run_panelix(Console& console, int start_pause_seconds) {
+int run_panelix(Console& console, int start_pause_seconds, const std::string& rebuild_from) {
     PanelixState state;
     state.start_pause_seconds = start_pause_seconds;
+    state.rebuild_from = rebuild_from;
     MenuStep step = MenuStep::start;
     use_mouse(console);
     try {

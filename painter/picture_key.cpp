@@ -29,12 +29,16 @@ void report_on_row_25(Console& console, const PanelixState& state, const std::st
 
 } // namespace
 
-// The name box when the screen has no name yet, then the picture.
+// The name box when the screen has no name yet, then the picture; Esc at
+// the name goes back to painting without one.
 void write_screen_picture(Console& console, PanelixState& state) {
     if (state.menu_name.empty()) {
-        state.menu_name = ask_menu_name(console);
+        const std::optional<std::string> name = ask_menu_name(console);
         clear_screen(console);
         draw_work_area(console, state);
+        if (!name)
+            return;
+        state.menu_name = *name;
     }
     console.error_location = location_picture;
     std::string why;

@@ -206,6 +206,16 @@ const MalformedCase malformed_cases[] = {
      with_header(R"({"jsonrpc":"2.0","id":3,"method":"textDocument/documentSymbol",)"
                  R"("params":{"textDocument":{"uri":5}}})"),
      error_answer(3, -32602, "params.textDocument.uri must be a string"), ""},
+    {"indent wider than 32",
+     with_header(R"({"jsonrpc":"2.0","id":3,"method":"textDocument/formatting","params":)"
+                 R"({"textDocument":{"uri":"file:///a.prg"},)"
+                 R"("options":{"tabSize":4000000000,"insertSpaces":true}}})"),
+     error_answer(3, -32602, "params.options.tabSize must be at most 32"), ""},
+    {"position negative",
+     with_header(
+         R"({"jsonrpc":"2.0","id":3,"method":"textDocument/documentHighlight","params":)"
+         R"({"textDocument":{"uri":"file:///a.prg"},"position":{"line":-1,"character":0}}})"),
+     error_answer(3, -32602, "params.position.line must be a whole number from 0 up"), ""},
     {"document not open",
      with_header(R"({"jsonrpc":"2.0","id":3,"method":"textDocument/documentSymbol",)"
                  R"("params":{"textDocument":{"uri":"file:///none.prg"}}})"),

@@ -176,4 +176,125 @@ TEST(LspEdits, CodePage437BytesAreTheirCharacters) {
     EXPECT_EQ(symbols[0]["selectionRange"], range(0, 10, 0, 14));
 }
 
+// Findings carry their range, severity, code and message; a closer that
+// does not match names its opener as related information. An edit that
+// closes the blocks clears them.
+TEST(LspDiagnostics, FindingsOnTheirKeywordsAndClearedByTheClosingEdit) {
+    LspClient client;
+    client.start();
+    json opened = client.open(uri, "PROCEDURE main\nDO WHILE .T.\n  IF x\nENDDO\n");
+    json expected =
+        json::parse(R"json({"uri": "file:///work/MAIN.PRG", "version": 1, "diagnostics": [
+      {"range": {"start": {"line": 3, "character": 0}, "end": {"line": 3, "character": 5}},
+       "severity": 1, "code": "BW001", "source": "bw",
+       "message": "Keyword does not match open block keyword (ENDDO closing the IF opened on line 3)",
+       "relatedInformation": [{
+         "location": {"uri": "file:///work/MAIN.PRG",
+                      "range": {"start": {"line": 2, "character": 2}, "end": {"line": 2, "character": 4}}},
+         "message": "the IF opened here"}]},
+      {"range": {"start": {"line": 2, "character": 2}, "end": {"line": 2, "character": 4}},
+       "severity": 1, "code": "BW002", "source": "bw",
+       "message": "NOT ALL BLOCKS CLOSED OFF PROPERLY (IF not closed before the end of the file)"},
+      {"range": {"start": {"line": 1, "character": 0}, "end": {"line": 1, "character": 8}},
+       "severity": 1, "code": "BW002", "source": "bw",
+       "message": "NOT ALL BLOCKS CLOSED OFF PROPERLY (DO WHILE not closed before the end of the file)"}
+    ]})json");
+    EXPECT_EQ(opened, expected);
+    client.notify(
+        "textDocument/didChange",
+        {{"textDocument", {{"uri", uri}, {"version", 2}}},
+         {"contentChanges", json::array({{{"range", range(3, 0, 3, 0)}, {"text", "ENDIF\n"}}})}});
+    EXPECT_EQ(client.next(),
+              json({{"jsonrpc", "2.0"},
+                    {"method", "textDocument/publishDiagnostics"},
+                    {"params", {{"uri", uri}, {"version", 2}, {"diagnostics", json::array()}}}}));
+}
+
+// Changes that arrive together are all applied and checked once: only the
+// newest text gets diagnostics.
+TEST(LspDiagnostics, ChangesArrivingTogetherAreCheckedOnce) {
+    LspClient client;
+    client.start();
+    client.open(uri, "PROCEDURE main\n");
+    std::string bytes;
+    for (int version = 2; version <= 4; ++version) {
+        std::string text = version == 4 ? "IF x\n" : "ENDIF\n";
+        bytes +=
+            framed_message({{"jsonrpc", "2.0"},
+                            {"method", "textDocument/didChange"},
+                            {"params",
+                             {{"textDocument", {{"uri", uri}, {"version", version}}},
+                              {"contentChanges",
+                               json::array({{{"range", range(1, 0, 1, 0)}, {"text", text}}})}}}});
+    }
+    client.send_bytes(bytes);
+    json published = client.next();
+    EXPECT_EQ(published["params"]["version"], 4);
+    EXPECT_EQ(published["params"]["diagnostics"].size(), 1u) << published;
+    EXPECT_TRUE(client.quiet_for(200));
+}
+
+// The dialect from the initialization options, then from the workspace
+// setting bw.dialect; END closes a loop in Clipper, not in dBASE III. A
+// dialect bw does not know is logged and changes nothing.
+TEST(LspDiagnostics, DialectFromInitializationOptionsAndWorkspaceSettings) {
+    LspClient client;
+    client.start({{"dialect", "dbase3"}});
+    EXPECT_EQ(client.open(uri, "DO WHILE .T.\nEND\n")["diagnostics"].size(), 1u);
+    client.notify("workspace/didChangeConfiguration",
+                  {{"settings", {{"bw", {{"dialect", "cobol"}}}}}});
+    client.notify("workspace/didChangeConfiguration",
+                  {{"settings", {{"bw", {{"dialect", "clipper"}}}}}});
+    json published = client.next();
+    EXPECT_EQ(published["params"]["diagnostics"], json::array()) << published;
+    EXPECT_EQ(client.log(),
+              "bw --lsp: unknown dialect \"cobol\" (auto, dbase3, clipper, harbour or "
+              "foxpro)\n");
+}
+
+// A Harbour class is a symbol with its METHOD lines as children; a
+// method's code after the class is a symbol of its own.
+TEST(LspSymbols, ClassWithItsMethodsAsChildren) {
+    LspClient client;
+    client.start({{"dialect", "harbour"}});
+    json opened = client.open(uri, "CREATE CLASS Account\n"
+                                   "   METHOD New( cName )\n"
+                                   "   METHOD Deposit( nAmount )\n"
+                                   "ENDCLASS\n"
+                                   "\n"
+                                   "METHOD New( cName ) CLASS Account\n"
+                                   "   RETURN Self\n");
+    EXPECT_EQ(opened["diagnostics"], json::array());
+    auto symbol = [](std::string_view name, std::string_view detail, int kind, const json& whole,
+                     const json& selection, const json& children) {
+        return json{{"name", name},
+                    {"detail", detail},
+                    {"kind", kind},
+                    {"range", whole},
+                    {"selectionRange", selection},
+                    {"children", children}};
+    };
+    json expected = json::array(
+        {symbol("Account", "CLASS", 5, range(0, 0, 3, 8), range(0, 13, 0, 20),
+                json::array({symbol("New", "METHOD", 6, range(1, 0, 1, 22), range(1, 10, 1, 13),
+                                    json::array()),
+                             symbol("Deposit", "METHOD", 6, range(2, 0, 2, 28), range(2, 10, 2, 17),
+                                    json::array())})),
+         symbol("New", "METHOD", 6, range(5, 0, 6, 14), range(5, 7, 5, 10), json::array())});
+    EXPECT_EQ(ask(client, 2, "textDocument/documentSymbol", json::object()), expected);
+    EXPECT_EQ(ask(client, 3, "textDocument/foldingRange", json::object()),
+              json::parse(R"([{"startLine": 0, "endLine": 3}, {"startLine": 5, "endLine": 6}])"));
+}
+
+// A closed document's diagnostics are taken back, and it is forgotten.
+TEST(LspDiagnostics, CloseTakesTheDiagnosticsBack) {
+    LspClient client;
+    client.start();
+    client.open(uri, "IF x\n");
+    client.notify("textDocument/didClose", {{"textDocument", {{"uri", uri}}}});
+    EXPECT_EQ(client.next()["params"], json({{"uri", uri}, {"diagnostics", json::array()}}));
+    client.request(2, "textDocument/foldingRange", {{"textDocument", {{"uri", uri}}}});
+    EXPECT_EQ(client.next()["error"]["message"], "document not open: file:///work/MAIN.PRG");
+}
+
 } // namespace

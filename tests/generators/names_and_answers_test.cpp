@@ -119,6 +119,28 @@ TEST_F(Names, FieldNamesMakeDbaseNames) {
     EXPECT_EQ(beep_count(console), 0);
 }
 
+// A DISPLAY only field that is not initialised: the program that shows
+// the screen must fill the variable first, which the dialogue says once,
+// right after the answer, before the next field.
+TEST_F(Names, DisplayOnlyFieldNotInitialisedIsToldToHoldAValue) {
+    const Keys to_name = Keys{"B", "N"} + paint_two_fields + Keys{"Y", "CUST", "{Enter}"};
+    const std::string prompt = "for the highlighted field starting at column 8 : ";
+    const Console console = run_until_keys_end(to_name + Keys{"CUSTNAME", "{Enter}", "Y", "N"});
+    expect_screen(console, {{1, "Line 4 of your screen was entered as follows:"},
+                            {3, "Name: " + marker + "XXXXXXXXXX"},
+                            {5, "Enter a field name (up to 10 characters)"},
+                            {6, prompt + "CUSTNAME"},
+                            {7, "Field name of CUSTNAME has been entered for this field."},
+                            {8, "Will this be a DISPLAY only field (Y/N)? Yes."},
+                            {9, "Initialize this field to spaces (Y/N)? No."},
+                            {10, "CUSTNAME must hold a value before the screen is shown"},
+                            {12, std::string(80, '\xcd')},
+                            {15, "Line 6 of your screen was entered as follows:"},
+                            {17, "City: " + marker + "CCCCCCCC"},
+                            {19, "Enter a field name (up to 10 characters)"},
+                            {20, prompt}});
+}
+
 // Loaded, given a third field and stored again: the two old fields offer
 // their earlier names, kinds and initialisation, which Enter takes; the new
 // field gets the usual defaults. The files come out as before, plus V3.

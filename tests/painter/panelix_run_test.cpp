@@ -118,12 +118,76 @@ const std::string instructions_box = picture(R"(
                      │     F9  Erase Target Row           │
                      │    F10  End Menu Processing        │
                      │                                    │
-                     │                                    │
+                     │   PgDn  More Keys         (1 of 3) │
                      │              ▒░▓▒░▓▒               │
                      │  01-01-2027           hh:mm:ss     │
                      │                                    │
                      └────────────────────────────────────┘
 )");
+
+const std::string instructions_page_2 = picture(R"(
+
+                     ┌────────────────────────────────────┐
+                     │       ╔════════════════════╗       │
+                     │       ║  Panelix Painter   ║       │
+                     │       ╚════════════════════╝       │
+                     │                                    │
+                     │  Shift-F1-F8  ┌ ┐ └ ┘ ├ ┤ ┬ ┴      │
+                     │ Shift-F9,F10  │ Moving Down, ─     │
+                     │    Alt-F1-F8  ╔ ╗ ╚ ╝ ╠ ╣ ╦ ╩      │
+                     │   Alt-F9,F10  ║ Moving Down, ═     │
+                     │   Ctrl-F1,F2  ╬, ┼                 │
+                     │   Ctrl-Right  Repeat Last, Right   │
+                     │    Ctrl-PgDn  Repeat Last, Down    │
+                     │    Alt-C,M,S  Copy, Move, Swap Row │
+                     │  Ctrl-F9,F10  Single, Double Box   │
+                     │                                    │
+                     │                                    │
+                     │                                    │
+                     │   PgDn, PgUp  More, Back  (2 of 3) │
+                     │              ▒░▓▒░▓▒               │
+                     │  01-01-2027           hh:mm:ss     │
+                     │                                    │
+                     └────────────────────────────────────┘
+)");
+const std::string instructions_page_3 = picture(R"(
+
+                     ┌────────────────────────────────────┐
+                     │       ╔════════════════════╗       │
+                     │       ║  Panelix Painter   ║       │
+                     │       ╚════════════════════╝       │
+                     │                                    │
+                     │       Arrows  Move, Wrap at Edges  │
+                     │    Home, End  First, Last Cell     │
+                     │ Enter,Ctrl-L  Start of Next Row    │
+                     │    Backspace  Move Left            │
+                     │     Ins, Del  Insert, Delete Char  │
+                     │ Alt-I, Alt-D  Insert, Delete Row   │
+                     │        Alt-E  Erase Target Row     │
+                     │ Alt-U, Alt-R  Undo, Redo           │
+                     │ Alt-1..Alt-0  F1..F10              │
+                     │        Alt-P  Picture, NAME.PNG    │
+                     │  Mouse Click  Cursor to the Cell   │
+                     │        Paste  Typed at the Cursor  │
+                     │   PgUp  Back              (3 of 3) │
+                     │              ▒░▓▒░▓▒               │
+                     │  01-01-2027           hh:mm:ss     │
+                     │                                    │
+                     └────────────────────────────────────┘
+)");
+
+// Any key but PgDn and PgUp ends the instructions, on any page (PgDn on
+// the last one too); the key is not typed and painting goes on in its cell.
+TEST(Instructions, AnotherKeyGoesBackToPainting) {
+    for (const Keys& paging :
+         {Keys{"x"}, Keys{"{PgDn}", "{F10}"}, Keys{"{PgDn}", "{PgDn}", "{PgDn}"}}) {
+        PanelixRun run = run_keys(Keys{"C", "N", "A", "{F1}"} + paging + Keys{"B"});
+        ASSERT_TRUE(run.keys_ran_out);
+        EXPECT_EQ(row_text(run.console, 1), row_with(1, "AB")) << paging.size();
+        EXPECT_EQ(row_text(run.console, 25), status_row) << paging.size();
+        EXPECT_EQ(cursor_col(run.console), 3);
+    }
+}
 
 // The display question with and without the monochrome option's row.
 TEST(DisplayQuestion, ListsTheAdaptersAndWaits) {
@@ -222,6 +286,16 @@ const std::vector<BoxCase> box_cases = {
     {"menu_name", {"C", "Y"}, name_box, false},
     {"instructions", {"C", "N", "{F1}"}, instructions_box, true},
     {"alt_1_shows_the_instructions", {"C", "N", "{Alt-1}"}, instructions_box, true},
+    {"instructions_second_page", {"C", "N", "{F1}", "{PgDn}"}, instructions_page_2, true},
+    {"instructions_third_page", {"C", "N", "{F1}", "{PgDn}", "{PgDn}"}, instructions_page_3, true},
+    {"instructions_pgup_turns_back",
+     {"C", "N", "{F1}", "{PgDn}", "{PgDn}", "{PgUp}"},
+     instructions_page_2,
+     true},
+    {"instructions_first_page_back_at_pgup",
+     {"C", "N", "{F1}", "{PgDn}", "{PgUp}"},
+     instructions_box,
+     true},
     {"alt_0_ends_painting", {"C", "N", "{Alt-0}"}, store_box, true},
 };
 
@@ -322,6 +396,32 @@ INSTANTIATE_TEST_SUITE_P(Names, MenuName, ::testing::ValuesIn(name_cases),
 
 class WholeRun : public InTempFolder {};
 
+// Esc at the name box goes back to the question that opened it, whatever
+// was typed: the store question (nothing written), the load question, or,
+// for the picture key, painting without a picture or a name.
+TEST_F(WholeRun, EscAtTheNameBoxGoesBack) {
+    PanelixRun storing = run_keys(to_editor({"A", "{F10}", "Y", "AB", "{Esc}"}));
+    ASSERT_TRUE(storing.keys_ran_out);
+    EXPECT_EQ(screen_picture(storing.console), store_box);
+    PanelixRun then_no = run_keys(to_editor({"A", "{F10}", "Y", "AB", "{Esc}", "N"}));
+    ASSERT_TRUE(then_no.keys_ran_out);
+    EXPECT_EQ(screen_picture(then_no.console), another_box);
+    PanelixRun then_esc = run_keys(to_editor({"A", "{F10}", "Y", "{Esc}", "{Esc}", "B"}));
+    ASSERT_TRUE(then_esc.keys_ran_out);
+    EXPECT_EQ(row_text(then_esc.console, 1), row_with(1, "AB"));
+    EXPECT_EQ(file_names("."), std::vector<std::string>{});
+
+    PanelixRun loading = run_keys({"C", "Y", "X", "{Esc}"});
+    ASSERT_TRUE(loading.keys_ran_out);
+    EXPECT_EQ(screen_picture(loading.console), use_stored_box);
+
+    PanelixRun picture = run_keys(to_editor({"A", "{Alt-P}", "{Esc}", "B"}));
+    ASSERT_TRUE(picture.keys_ran_out);
+    EXPECT_EQ(row_text(picture.console, 1), row_with(1, "AB"));
+    EXPECT_EQ(row_text(picture.console, 25), status_row);
+    EXPECT_EQ(file_names("."), std::vector<std::string>{});
+}
+
 // A menu name typed with a Backspace loads the file of the corrected name.
 TEST_F(WholeRun, LoadsTheMenuNamedWithBackspace) {
     write_file("AC.TXT", console_text_file(std::vector<std::string>(23, row_with(3, "ac"))));
@@ -407,6 +507,28 @@ TEST_F(WholeRun, LoadsLinesOfOtherLengthAndShortFiles) {
     for (int row = 1; row <= 22; ++row)
         EXPECT_EQ(row_text(after.console, row), row_with(1, "s"));
     EXPECT_EQ(row_text(after.console, 23), blank);
+}
+
+// A stored screen with LF line ends, as a Unix editor writes it (trailing
+// blanks dropped, no byte 26), loads as one with CR LF does; one of 22 such
+// lines ends in error 62 as the CR LF form does.
+TEST_F(WholeRun, LoadsAStoredScreenWithLineFeedEnds) {
+    std::string unix_text = "\n    CUSTOMER ENTRY\n\nName: \x02XXXXXXXXXX\n";
+    for (int row = 5; row <= 23; ++row)
+        unix_text += row == 23 ? "last row\n" : "\n";
+    write_file("UNIX.TXT", unix_text);
+    PanelixRun run = run_keys({"C", "Y", "UNIX", "{Enter}"});
+    ASSERT_TRUE(run.keys_ran_out);
+    EXPECT_EQ(row_text(run.console, 2), row_with(5, "CUSTOMER ENTRY"));
+    EXPECT_EQ(row_text(run.console, 4), row_with(1, "Name: \x02XXXXXXXXXX"));
+    EXPECT_EQ(row_text(run.console, 23), row_with(1, "last row"));
+    EXPECT_EQ(row_text(run.console, 25), status_row);
+
+    write_file("SHORT.TXT", std::string(22, '\n'));
+    PanelixRun short_file = run_keys({"C", "Y", "SHORT", "{Enter}"});
+    ASSERT_TRUE(short_file.keys_ran_out);
+    EXPECT_EQ(row_text(short_file.console, 25),
+              row_with(1, "     BASIC ERROR CONDITION 62 AT LINE 101 . PRESS RETURN TO CONTINUE."));
 }
 
 // Every code but CR and Ctrl-Z, markers and frame characters included,
