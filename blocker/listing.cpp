@@ -66,9 +66,7 @@ void write_copy_lines(Streams& streams, const Statement& statement, std::size_t 
     const long long first_indent = 1 + 3 * static_cast<long long>(depth);
     long long indent = first_indent;
     for (;;) {
-        // The profile shows the search for a line feed in every statement
-        // costing over one per cent of bw's instructions; only a continued
-        // statement has one.
+        // Only a continued statement holds a line feed.
         std::size_t end = statement.continued ? lines.find('\n') : std::string_view::npos;
         std::string_view text = lines.substr(0, end);
         // An empty statement is one blank at its indentation, as on the

@@ -77,8 +77,8 @@ void end_symbol(Outline& outline, int& open, long long last_line) {
 
 // Follows the symbols: a routine's header (PROCEDURE, FUNCTION, a METHOD
 // outside a class) starts one and ends the one before, and so does a class;
-// a class ends at its closer, and the METHOD lines inside it are its
-// methods.
+// a class ends at its closer, and the METHOD (or PROCEDURE, FUNCTION) lines
+// inside it that start no routine are its methods.
 void follow_symbols(SymbolTrack& track, Outline& outline, const Statement& statement,
                     const StatementOutcome& outcome) {
     const BlockEvent& event = outcome.event;
@@ -94,7 +94,9 @@ void follow_symbols(SymbolTrack& track, Outline& outline, const Statement& state
         outline.routines.push_back(named_symbol(statement, kind));
     } else if (event.kind == BlockEventKind::close && event.opener == kw_class) {
         end_symbol(outline, track.class_, statement.last_line);
-    } else if (statement.keyword == kw_method && track.class_ >= 0) {
+    } else if (track.class_ >= 0 &&
+               (statement.keyword == kw_method || statement.keyword == kw_procedure ||
+                statement.keyword == kw_function)) {
         Routine method = named_symbol(statement, RoutineKind::method);
         method.last_line = statement.last_line;
         method.parent = track.class_;
