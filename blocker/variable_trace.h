@@ -91,7 +91,7 @@ void record_keyword_variables(VariableIndex& index, WordScan& scan, long long st
 
 // Prints every variable with its assignments, in name order; `lines` is
 // the caller's room for the printed lines.
-void print_variable_trace(const VariableIndex& index, OutputStream& out_put, std::string& lines);
+void print_variable_trace(const VariableIndex& index, OutputStream& listing, std::string& lines);
 
 // Empties the index for the next routine.
 void clear_variables(VariableIndex& index);
