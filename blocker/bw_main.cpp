@@ -2,6 +2,7 @@
 // command file and lists it with the blocks drawn in the margin.
 #include "blocker/check_mode.h"
 #include "blocker/command_line.h"
+#include "blocker/file_names.h"
 #include "blocker/lsp_server.h"
 #include "blocker/run_driver.h"
 #include "blocker/usage.h"
@@ -34,6 +35,7 @@ int print(std::string_view text, int status) {
 // Reads the command line and runs the mode it names; a line that cannot be
 // run is refused with its reason on standard error and status 2.
 int main(int argc, char** argv) {
+    hold_closed_standard_input();
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const BwCommand command = read_command_line(arguments);
     if (!command.error.empty()) {
