@@ -85,7 +85,9 @@ struct ToRule {
 };
 
 // Applies the TO rule; false when the statement names no variable. On
-// success the first name is the current word.
+// success the first name is the current word. "TO" is looked for as two
+// letters anywhere, inside a word too, as the classic program does: in
+// ACCEPT "Enter TOTAL" TO X the variable recorded is AL.
 bool apply_to_rule(WordScan& scan, ToRule& rule) {
     if (!next_word(scan, name_chars()))
         return false;
@@ -317,7 +319,7 @@ void record_declarations(VariableIndex& index, WordScan& scan, long long stateme
 
 // Records the names a keyword statement assigns.
 void record_keyword_variables(VariableIndex& index, WordScan& scan, long long statement_number,
-                              int keyword, Dialect dialect) {
+                              Keyword keyword, Dialect dialect) {
     ToRule rule;
     if (!apply_to_rule(scan, rule))
         return;

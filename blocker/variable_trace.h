@@ -87,7 +87,7 @@ void record_loop_variable(VariableIndex& index, WordScan& scan, long long statem
 // STORE, ACCEPT, INPUT, WAIT, COUNT, SUM and AVERAGE (keyword index
 // `keyword`): records the names after TO (FoxPro: m.name as name).
 void record_keyword_variables(VariableIndex& index, WordScan& scan, long long statement_number,
-                              int keyword, Dialect dialect);
+                              Keyword keyword, Dialect dialect);
 
 // Prints every variable with its assignments, in name order; `lines` is
 // the caller's room for the printed lines.
