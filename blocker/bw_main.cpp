@@ -3,6 +3,7 @@
 #include "blocker/check_mode.h"
 #include "blocker/command_line.h"
 #include "blocker/file_names.h"
+#include "blocker/format_mode.h"
 #include "blocker/lsp_server.h"
 #include "blocker/run_driver.h"
 #include "blocker/usage.h"
@@ -54,8 +55,7 @@ int main(int argc, char** argv) {
         std::signal(SIGPIPE, SIG_IGN);
         return run_language_server(0, 1);
     case BwMode::format:
-        std::fprintf(stderr, "bw: %s is not built into this bw\n", argv[1]);
-        return 2;
+        return run_format(command.arguments);
     case BwMode::classic:
         break;
     }
