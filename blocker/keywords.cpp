@@ -164,9 +164,7 @@ const KeywordEntry& keyword_entry(int k) {
 }
 
 // Compares the word with the start of the name, the name being as long as
-// the word at least. The profile shows starts_with, which is not inlined
-// here and compares the lengths again, costing nearly twice as much as
-// std::equal on these few bytes; every statement's first word comes here.
+// the word at least.
 bool abbreviates(std::string_view word, std::string_view name) {
     if (word.empty() || word.size() > name.size() ||
         (word.size() < 4 && word.size() != name.size()))
@@ -196,8 +194,7 @@ bool is_partner(int k, int partner) {
 }
 
 // Finds a function in table order among those of the word's first letter,
-// found by a binary search: the profile showed the scan of the whole table
-// taking more than half of the time spent guessing an expression's type.
+// which a binary search finds in the table kept in first-letter order.
 char function_type(std::string_view word) {
     if (word.empty())
         return 0;

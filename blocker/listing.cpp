@@ -48,10 +48,11 @@ void put_copy_line(OutputStream& copy, std::size_t indent, std::string_view text
 }
 
 // The statement's lines in the copy: the first indented by one blank and
-// three per level, each further line of a continued statement three blanks
-// more, or fewer where indentation and line together would pass 254
-// characters; a text line exactly as read. A statement after a ";" on the
-// line of the one before was copied with that one.
+// three per level, the further lines of a continued statement all three
+// blanks more, or fewer where indentation and line together would pass 254
+// characters; a text line exactly as read. A
+// statement after a ";" on the line of the one before was copied with that
+// one.
 void write_copy_lines(Streams& streams, const Statement& statement, std::size_t depth) {
     OutputStream& copy = streams.DISK_OUT;
     std::string_view lines = statement.copy_lines;
@@ -62,24 +63,27 @@ void write_copy_lines(Streams& streams, const Statement& statement, std::size_t 
         put_copy_line(copy, 0, lines);
         return;
     }
-    long long indent = 1 + 3 * static_cast<long long>(depth);
+    const long long first_indent = 1 + 3 * static_cast<long long>(depth);
+    long long indent = first_indent;
     for (;;) {
-        // The profile shows the search for a line feed in every statement
-        // costing over one per cent of bw's instructions; only a continued
-        // statement has one.
+        // Only a continued statement holds a line feed.
         std::size_t end = statement.continued ? lines.find('\n') : std::string_view::npos;
         std::string_view text = lines.substr(0, end);
-        if (text.empty())
+        // An empty statement is one blank at its indentation, as on the
+        // PC; an empty further line of a continued statement stays empty.
+        if (text.empty() && indent == first_indent)
             text = " ";
         auto length = static_cast<long long>(text.size());
         long long shown_indent = indent + length > copy_line_limit
                                      ? std::max(0LL, copy_line_limit - 1 - length)
                                      : indent;
-        put_copy_line(copy, static_cast<std::size_t>(shown_indent), text);
-        if (end == std::string_view::npos)
+        put_copy_line(copy, text.empty() ? 0 : static_cast<std::size_t>(shown_indent), text);
+        if (end == std::string_view::npos) {
+            streams.copy_ends_in_empty_line = text.empty();
             return;
+        }
         lines.remove_prefix(end + 1);
-        indent += 3;
+        indent = first_indent + 3;
     }
 }
 
