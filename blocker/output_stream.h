@@ -1,5 +1,5 @@
 // The character form of bw's output streams: the console, the listing file or
-// printer (OUT_PUT) and the formatted copy (DISK_OUT). Each stream keeps its
+// printer (OUT_PUT in messages) and the formatted copy (DISK_OUT). Each stream keeps its
 // column; n line ends are one carriage return and n line feeds; the printer
 // stream counts lines and writes a page header at each page change; disk
 // files are filled with bytes 26 to a whole 128-byte record when closed.

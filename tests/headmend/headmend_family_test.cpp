@@ -277,6 +277,39 @@ TEST_F(HeadmendFamily, SoundTablesAreReportedSound) {
                 << name;
             EXPECT_EQ(check.status, 0) << name;
         }
+        // Nothing is written to a table that needs no repair.
+        if (t.has_mark) {
+            const std::string bytes = file_bytes(t.stem + ".DBF");
+            EXPECT_EQ(headmend("--repair " + t.stem + ".DBF").output,
+                      t.stem + ".DBF: nothing to repair\n");
+            EXPECT_EQ(file_bytes(t.stem + ".DBF"), bytes);
+            EXPECT_FALSE(std::filesystem::exists(t.stem + ".HBK")) << t.stem;
+        }
+    }
+}
+
+// A sound file of another version or other fields than the damaged file's
+// intact ones is refused with the reason, and nothing is written.
+TEST_F(HeadmendFamily, SoundFileOfAnotherVersionOrStructureIsRefused) {
+    const std::string broken = damaged_bytes(file_bytes("DB3.DBF"), tables[0], Damage::count_small);
+    write_file("DAMAGED.DBF", broken);
+    std::string wider = file_bytes("DB3S.DBF");
+    wider[64 + 16] = 6; // QTY N(6,0)
+    wider[10] = 46;     // and records a byte longer
+    write_file("WIDER.DBF", wider);
+    for (const auto& [sound, reason] : std::vector<std::pair<std::string, std::string>>{
+             {"VFPS.DBF", "headmend: DAMAGED.DBF is a file of dBASE III, FoxPro or dBASE IV "
+                          "without memo, VFPS.DBF of Visual FoxPro: a sound file of the same "
+                          "version is needed\n"},
+             {"WIDER.DBF", "headmend: the fields of DAMAGED.DBF differ from those of WIDER.DBF "
+                           "(field 2 is QTY N(5,0) against QTY N(6,0)): a sound file of the same "
+                           "structure is needed\n"},
+         }) {
+        const CommandResult result = headmend("--repair DAMAGED.DBF " + sound);
+        EXPECT_EQ(result.output, reason) << sound;
+        EXPECT_EQ(result.status, 1) << sound;
+        EXPECT_EQ(file_bytes("DAMAGED.DBF"), broken) << sound;
+        EXPECT_FALSE(std::filesystem::exists("DAMAGED.HBK")) << sound;
     }
 }
 
