@@ -94,6 +94,12 @@ void attach_stream(OutputStream& stream, StreamKind kind, int fd, std::string_vi
     stream.buffered = 0;
 }
 
+// Takes the descriptor over as well.
+void attach_stream(OutputStream& stream, StreamKind kind, UniqueFd file, std::string_view name) {
+    attach_stream(stream, kind, file.get(), name);
+    stream.owned = std::move(file);
+}
+
 // Writes characters; a text that fits on the line goes out as one piece.
 // A stream without a width never needs its column, so nothing is counted.
 void put_text(OutputStream& stream, std::string_view text) {
@@ -271,8 +277,8 @@ bool close_stream(OutputStream& stream) {
                      end_of_file_byte);
     }
     flush_stream(stream);
-    if (stream.kind != StreamKind::console && stream.fd >= 0) {
-        if (close(stream.fd) != 0 && stream.error == 0)
+    if (stream.owned.is_open()) {
+        if (stream.owned.close() != 0 && stream.error == 0)
             stream.error = errno;
         stream.fd = -1;
     }
