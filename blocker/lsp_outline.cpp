@@ -119,7 +119,7 @@ Outline outline_text(std::string_view text, Dialect dialect) {
     SymbolTrack symbols;
     long long comment_start = 0;
     long long last_line = 0;
-    bool in_routine = false;     // after the first routine's header
+    IndentState indent_state;
     bool comment_before = false; // a comment block was open before the statement
     while (check_next(pass)) {
         outline.findings.insert(outline.findings.end(), outcome.findings.begin(),
@@ -129,19 +129,20 @@ Outline outline_text(std::string_view text, Dialect dialect) {
         long long line = statement.first_line;
         last_line = statement.last_line;
         auto extra_lines = static_cast<std::size_t>(statement.last_line - line);
-        int keyword = statement.keyword;
+        Keyword keyword = statement.keyword;
         bool header = outcome.starts_routine;
-        in_routine = in_routine || header;
-        bool at_margin = header || statement.kind == StatementKind::preprocessor;
-        std::size_t level = at_margin ? 0 : outcome.depth + (in_routine ? 1 : 0);
-        std::size_t index = static_cast<std::size_t>(line - 1);
-        if (index < outline.lines.size() && !statement.shares_line)
-            outline.lines[index] = {statement.as_read ? LineRole::verbatim : LineRole::statement,
-                                    level, index};
-        for (std::size_t more = 1; more <= extra_lines; ++more)
-            if (index + more < outline.lines.size())
-                outline.lines[index + more] = {LineRole::continuation, level, index};
         bool comment_after = pass.reader.in_block_comment;
+        LineIndent indent =
+            indent_statement(indent_state, statement, outcome, comment_after, pass.checker);
+        std::size_t index = static_cast<std::size_t>(line - 1);
+        indent.first_line = index;
+        if (index < outline.lines.size() && !statement.shares_line)
+            outline.lines[index] = indent;
+        LineRole further =
+            indent.role == LineRole::verbatim ? LineRole::verbatim : LineRole::continuation;
+        for (std::size_t more = 1; more <= extra_lines; ++more)
+            if (index + more < outline.lines.size() && !statement.shares_line)
+                outline.lines[index + more] = {further, indent.level, index};
         if (!comment_before && comment_after)
             comment_start = line;
         if (comment_before && !comment_after)

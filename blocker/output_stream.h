@@ -1,33 +1,16 @@
 // The character form of bw's output streams: the console, the listing file or
-// printer (OUT_PUT) and the formatted copy (DISK_OUT). Each stream keeps its
+// printer (OUT_PUT in messages) and the formatted copy (DISK_OUT). Each stream keeps its
 // column; n line ends are one carriage return and n line feeds; the printer
 // stream counts lines and writes a page header at each page change; disk
 // files are filled with bytes 26 to a whole 128-byte record when closed.
 #pragma once
 
 #include <array>
-#include <condition_variable>
-#include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 enum class StreamKind { console, disk_file, printer };
-
-// A disk file's writing thread: it writes the full buffer handed to it while
-// bw fills the stream's other buffer, so that the kernel's copying of the
-// file overlaps bw's own work.
-struct WriteBehind {
-    std::mutex mutex;
-    std::condition_variable_any changed;
-    std::vector<char> bytes; // the buffer handed over: its first `count` bytes
-    std::size_t count = 0;
-    bool handed_over = false; // `bytes` waits to be written or is being written
-    int error = 0;            // errno of the first failed write, 0 while none
-    std::jthread thread;      // last, so that it ends before the rest goes
-};
 
 struct OutputStream {
     StreamKind kind = StreamKind::console;
@@ -43,8 +26,7 @@ struct OutputStream {
     std::string name;         // for messages
     std::vector<char> buffer; // bytes not yet sent: the first `buffered` of it
     std::size_t buffered = 0;
-    int error = 0;                             // errno of the first failed write, 0 while none
-    std::unique_ptr<WriteBehind> write_behind; // disk files only
+    int error = 0; // errno of the first failed write, 0 while none
 };
 
 // Prepares a stream of `kind` writing to `fd`: 80 columns on the console,

@@ -129,9 +129,9 @@ std::string open_formatted_copy(BlockerRun& run) {
     int fd = create_output_file(run.settings.copy_name, {run.pass.reader.source.fd});
     if (fd < 0)
         return errno == EEXIST ? "it is the source file" : std::strerror(errno);
-    attach_stream(run.streams.DISK_OUT, StreamKind::disk_file, fd, run.settings.copy_name);
+    attach_stream(run.streams.copy, StreamKind::disk_file, fd, run.settings.copy_name);
     // The copy's lines are never broken: a long line stays one line.
-    run.streams.DISK_OUT.width = 0;
+    run.streams.copy.width = 0;
     return "";
 }
 
@@ -139,7 +139,7 @@ std::string open_formatted_copy(BlockerRun& run) {
 // cannot be created or would replace the source or the formatted copy.
 void open_listing_file(BlockerRun& run) {
     int fd = create_output_file(run.settings.output_name,
-                                {run.pass.reader.source.fd, run.streams.DISK_OUT.fd});
+                                {run.pass.reader.source.fd, run.streams.copy.fd});
     if (fd < 0) {
         run.settings.output_name = "CON:";
         return;
@@ -179,10 +179,10 @@ bool close_streams(BlockerRun& run, pid_t print_job) {
     // The copy ends without a line end, unless its last line is empty: an
     // empty line is only a line when a line end follows it.
     if (streams.copy_ends_in_empty_line)
-        line_ends(streams.DISK_OUT, 1);
-    if (run.settings.format_option && !close_stream(streams.DISK_OUT)) {
-        console_message(console, "DISK_OUT: writing " + streams.DISK_OUT.name +
-                                     " failed: " + std::strerror(streams.DISK_OUT.error));
+        line_ends(streams.copy, 1);
+    if (run.settings.format_option && !close_stream(streams.copy)) {
+        console_message(console, "DISK_OUT: writing " + streams.copy.name +
+                                     " failed: " + std::strerror(streams.copy.error));
         sound = false;
     }
     if (!streams.listing_on_console) {
@@ -225,7 +225,7 @@ int block_source(BlockerRun& run) {
         if (fd < 0) {
             console_message(console, "$LST: the print spooler " + spooler.path +
                                          " cannot be started: " + std::strerror(errno));
-            close_stream(run.streams.DISK_OUT);
+            close_stream(run.streams.copy);
             return 1;
         }
         OutputStream& printer = run.streams.listing;
@@ -250,7 +250,7 @@ int block_source(BlockerRun& run) {
     return run.pass.checker.error_count > 0 ? 2 : 0;
 }
 
-// The whole run, up to the closing of SOURCE.
+// The whole run, up to the closing of the source.
 int run_with_console(BlockerRun& run, const std::string& command_tail) {
     OutputStream& console = run.streams.console;
     CommandLine command = parse_command_tail(command_tail);

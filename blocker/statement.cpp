@@ -81,7 +81,7 @@ bool names_a_variable(WordScan scan, bool takes_nothing) {
 
 // Whether a keyword takes nothing after it (ELSE, NEXT, END ...), or only
 // words that are never an index, a call or an assignment (TEXT TO ...).
-bool takes_nothing(int keyword) {
+bool takes_nothing(Keyword keyword) {
     BlockClass block_class = keyword_entry(keyword).block_class;
     if (keyword == kw_text)
         return true;
@@ -151,7 +151,7 @@ void classify_statement(Statement& statement, Dialect dialect) {
         statement.kind = StatementKind::comment;
         return;
     }
-    int keyword = find_keyword(scan.current_word, dialect).index;
+    Keyword keyword = find_keyword(scan.current_word, dialect).index;
     bool one_word = scan.current_word.find(' ') == std::string_view::npos;
     if (clipper && keyword != kw_none && one_word &&
         (names_a_variable(scan, takes_nothing(keyword)) || (keyword == kw_if && inline_if(scan))))

@@ -371,11 +371,11 @@ RecordSpan record_span(const DataFile& file, off_t header_length, int record_len
     std::int64_t index = 0;
     bool ended = false;
     const off_t per_chunk = std::max<off_t>(1, chunk_size / length) * length;
+    std::string bytes;
     for (off_t chunk = header_length; !ended && chunk + length <= file.size; chunk += per_chunk) {
         throw_if_end_requested();
         const off_t chunk_end = std::min(file.size, chunk + per_chunk);
-        const std::string bytes =
-            read_bytes(file, chunk, static_cast<std::size_t>(chunk_end - chunk));
+        read_into(file, chunk, static_cast<std::size_t>(chunk_end - chunk), bytes);
         for (off_t at = 0; chunk + at + length <= file.size && at < chunk_end - chunk;
              at += length) {
             const off_t record = chunk + at;
