@@ -126,9 +126,9 @@ struct FormatPart {
     bool would_change = false;   // it is not formatted (--check)
 };
 
-// A failure on a file, for standard error.
+// A failure on a file, for standard error, as the check mode words it.
 void complain(FormatPart& part, const std::string& path, const std::string& what) {
-    part.errors += "bw: " + path + ": " + what + "\n";
+    part.errors += path + ": error: " + what + "\n";
     part.failed = true;
 }
 

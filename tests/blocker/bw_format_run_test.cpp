@@ -224,7 +224,7 @@ TEST_F(FormatRunTest, RefusesWhatItCannotDo) {
     EXPECT_EQ(run.errors, "bw: --indent takes a number of blanks from 1 to 16, not 0\n");
     run = run_bw({"--format", "MISSING.PRG", "TOTALS.PRG"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.errors, "bw: MISSING.PRG: cannot be read: No such file or directory\n");
+    EXPECT_EQ(run.errors, "MISSING.PRG: error: cannot be read: No such file or directory\n");
     EXPECT_EQ(read_file("TOTALS.PRG"), formatted);
 }
 
