@@ -93,7 +93,7 @@ constexpr std::array<KeywordEntry, 61> keyword_table{{
 // The table's keywords of each first letter, in table order, so that a
 // lookup compares a word only with the keywords that begin as it does.
 struct LetterKeywords {
-    std::array<int, 32> keywords{};
+    std::array<Keyword, 32> keywords{};
     std::size_t count = 0;
 };
 
@@ -102,7 +102,7 @@ constexpr std::array<LetterKeywords, 26> keywords_by_letter = [] {
     for (std::size_t k = 1; k < keyword_table.size(); ++k) {
         LetterKeywords& letter =
             letters.at(static_cast<std::size_t>(keyword_table[k].text[0] - 'A'));
-        letter.keywords.at(letter.count++) = static_cast<int>(k);
+        letter.keywords.at(letter.count++) = static_cast<Keyword>(k);
     }
     return letters;
 }();
@@ -159,7 +159,7 @@ static_assert(std::is_sorted(function_table.begin(), function_table.end(),
 } // namespace
 
 // Looks up a keyword entry by index.
-const KeywordEntry& keyword_entry(int k) {
+const KeywordEntry& keyword_entry(Keyword k) {
     return keyword_table.at(static_cast<std::size_t>(k));
 }
 
@@ -179,7 +179,7 @@ KeywordMatch find_keyword(std::string_view word, Dialect dialect) {
         return {};
     const LetterKeywords& letter = keywords_by_letter[static_cast<std::size_t>(word[0] - 'A')];
     for (std::size_t i = 0; i < letter.count; ++i) {
-        int k = letter.keywords[i];
+        Keyword k = letter.keywords[i];
         const KeywordEntry& entry = keyword_table[static_cast<std::size_t>(k)];
         if (knows(entry.dialects, dialect) && abbreviates(word, entry.text))
             return {k, entry.text};
@@ -188,7 +188,7 @@ KeywordMatch find_keyword(std::string_view word, Dialect dialect) {
 }
 
 // Looks the partner up.
-bool is_partner(int k, int partner) {
+bool is_partner(Keyword k, Keyword partner) {
     const auto& partners = keyword_entry(k).partners;
     return std::find(partners.begin(), partners.end(), partner) != partners.end();
 }

@@ -129,7 +129,7 @@ Outline outline_text(std::string_view text, Dialect dialect) {
         long long line = statement.first_line;
         last_line = statement.last_line;
         auto extra_lines = static_cast<std::size_t>(statement.last_line - line);
-        int keyword = statement.keyword;
+        Keyword keyword = statement.keyword;
         bool header = outcome.starts_routine;
         bool comment_after = pass.reader.in_block_comment;
         LineIndent indent =

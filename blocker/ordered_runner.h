@@ -29,8 +29,10 @@ inline unsigned processor_count() {
 }
 
 // Tasks taken ahead per worker: enough that a worker never waits for the
-// output of a slow task to free a place while there is work to do.
-inline constexpr std::size_t tasks_ahead_per_worker = 8;
+// output of a slow task to free a place while there is work to do, nor for
+// the giver to wake and take more when tasks are short (a small file takes
+// some 20 microseconds).
+inline constexpr std::size_t tasks_ahead_per_worker = 64;
 
 // Parts a task may have posted and not yet seen given out; a worker that
 // posts more waits for the giver, so that a task whose results come faster

@@ -1,4 +1,4 @@
-// Physical lines of SOURCE.
+// Physical lines of the source.
 #include "blocker/source_reader.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-// Reading SOURCE, the program's bytes, as physical lines: from an open file
+// Reading the source, the program's bytes, as physical lines: from an open file
 // (a pipe or a device too) or from text held in memory.
 #pragma once
 

@@ -57,7 +57,7 @@ struct Statement {
     WordScan scan;                  // words of scan_text, its first word (or two) taken
     bool has_word = false;          // the statement has a first word
     std::size_t word_offset = 0;    // where the first word stands in scan_text
-    int keyword = kw_none;          // the keyword its first word names, kw_none for none
+    Keyword keyword = kw_none;      // the keyword its first word names, kw_none for none
     bool do_without_action = false; // a DO with nothing after it
 };
 

@@ -422,6 +422,10 @@ void place_at(Rebuild& rebuild, const Statement& statement, const std::vector<To
             field.name = variable_name(token->raw);
             field.display_only = true;
             field.picture = picture_clause(statement, cursor);
+            if (!cursor.done()) {
+                rebuild.not_placed(line, "an @ command of another form: " + statement.text);
+                return;
+            }
             rebuild.fields.push_back(field);
             rebuild.colour_events.push_back({ColourEvent::field_row, line, *row, ""});
             return;
@@ -462,8 +466,11 @@ void place_at(Rebuild& rebuild, const Statement& statement, const std::vector<To
             {placed_something ? ColourEvent::text_row : ColourEvent::field_row, line, *row, ""});
         return;
     }
-    if (!placed_something || !cursor.done())
+    if (!placed_something)
         rebuild.not_placed(line, "an @ command of another form: " + statement.text);
+    else if (!cursor.done())
+        rebuild.screen.notes.push_back(
+            {line, "the text is placed, the rest of the line is not read: " + statement.text});
 }
 
 // STORE value TO names, and name = value: widths and initialisation.

@@ -39,6 +39,8 @@ bool field_fits(const char* bytes, const TestedField& field) {
     };
     switch (field.fit) {
     case FieldFit::numeric:
+        return allowed("0123456789 +-.");
+    case FieldFit::floating:
         return allowed("0123456789 +-.eE");
     case FieldFit::date:
     case FieldFit::memo_number:
@@ -203,8 +205,10 @@ RecordShape record_shape(const DbfHeader& header) {
         std::optional<FieldFit> fit;
         switch (field.type) {
         case 'N':
-        case 'F':
             fit = FieldFit::numeric;
+            break;
+        case 'F':
+            fit = FieldFit::floating;
             break;
         case 'D':
             fit = FieldFit::date;

@@ -224,4 +224,29 @@ TEST_F(CheckTreeTest, FindingsOfAFileComeOutWhileItIsStillRead) {
                     "closing the DO WHILE opened on line 4) [BW001]\n");
 }
 
+TEST_F(CheckTreeTest, FileThatFailsWhileReadIsReportedAndTheOthersChecked) {
+    // A program that opens but cannot be read: bw's own memory at address
+    // 0, which fails with an input/output error for every user, root too.
+    std::filesystem::create_symlink("/proc/self/mem", work / "proj/Lib/deep/core.prg");
+    BwRun run = run_bw({"--check", "proj/Lib"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.console, util_lines + menu_line);
+    EXPECT_EQ(run.errors, "proj/Lib/deep/core.prg: error: cannot be read: Input/output error\n");
+}
+
+TEST_F(CheckTreeTest, FolderOrFileWithoutReadPermissionIsReported) {
+    std::filesystem::permissions(work / "proj/old", std::filesystem::perms::none);
+    std::filesystem::permissions(work / "proj/screens/entry.spr", std::filesystem::perms::none);
+    bool refused = access((work / "proj/old").c_str(), R_OK) != 0;
+    BwRun run = refused ? run_bw({"--check", "proj"}) : BwRun{};
+    std::filesystem::permissions(work / "proj/old", std::filesystem::perms::owner_all);
+    if (!refused)
+        GTEST_SKIP() << "this user reads files without read permission (root)";
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.console, util_lines + menu_line);
+    EXPECT_EQ(run.errors, lost_error + "proj/old: error: cannot be read: Permission denied\n"
+                                       "proj/screens/entry.spr: error: cannot be read: "
+                                       "Permission denied\n");
+}
+
 } // namespace

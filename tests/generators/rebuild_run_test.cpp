@@ -264,4 +264,46 @@ TEST_F(Rebuild, WidthsFromTheDataFile) {
     }
 }
 
+// A list longer than a screen comes 20 lines at a time.
+TEST_F(Rebuild, LongListsComeAPageAtATime) {
+    std::vector<std::string> lines;
+    for (int row = 1; row <= 23; ++row)
+        lines.push_back("@ " + std::to_string(row) + ",&mcol SAY \"x\"");
+    write_file("INVOICE.FMT", console_text_file(lines));
+    const Console first = run_until_keys_end({"C", "Y", "INVOICE", "{Enter}", "Y"});
+    EXPECT_EQ(row_picture(first, 4),
+              "  line 1: a macro (&) decides what is shown: @ 1,&mcol SAY \"x\"");
+    EXPECT_EQ(row_picture(first, 22),
+              "  line 19: a macro (&) decides what is shown: @ 19,&mcol SAY \"x\"");
+    EXPECT_EQ(row_picture(first, 24), "Press any key for more.");
+    fs::remove("INVOICE.TXT"); // the first run rebuilt it
+    const Console second = run_until_keys_end({"C", "Y", "INVOICE", "{Enter}", "Y", "x"});
+    EXPECT_EQ(screen_picture(second), picture(R"(
+INVOICE.TXT was rebuilt from INVOICE.FMT.
+
+  line 20: a macro (&) decides what is shown: @ 20,&mcol SAY "x"
+  line 21: a macro (&) decides what is shown: @ 21,&mcol SAY "x"
+  line 22: a macro (&) decides what is shown: @ 22,&mcol SAY "x"
+  line 23: a macro (&) decides what is shown: @ 23,&mcol SAY "x"
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+Press any key to paint the screen.
+)"));
+}
+
 } // namespace

@@ -215,6 +215,8 @@ note 13: the field note has no width in a PICTURE, the data file or a STORE line
                                 "@ 10,4 GET touching PICTURE \"XX\"",
                                 "@ 10,1 SAY \"Z\"",
                                 "@ 10,6 SAY \"cd\"",
+                                "@ 11,2 SAY \"red\" COLOR \"R/W\"",
+                                "@ 12,2 SAY total GET x",
                                 "ENDDO",
                                 "SET COLOR TO 7,0"},
                                {},
@@ -231,6 +233,7 @@ note 13: the field note has no width in a PICTURE, the data file or a STORE line
 
 
  Za   cd
+  red
 )",
                                R"(
 not placed 3: a macro (&) decides what is shown: @ 2,12 SAY "for &mname"
@@ -247,10 +250,12 @@ not placed 13: a text is not closed: @ 9,2 SAY "unclosed
 not placed 14: a command that places nothing: DO WHILE .T.
 not placed 15: a command that places nothing: ? "hello"
 not placed 17: the field touching at 10,4 touches other text or fields
-not placed 20: a command that places nothing: ENDDO
-not placed 21: SET COLOR TO 7,0 stands before no row's lines
+not placed 21: an @ command of another form: @ 12,2 SAY total GET x
+not placed 22: a command that places nothing: ENDDO
+not placed 23: SET COLOR TO 7,0 stands before no row's lines
 note 1: the colours W+/B,N/W of row 2 are no colour numbers: the dialogue offers its defaults
 note 10: the field first has no width in a PICTURE, the data file or a STORE line: 10 is taken
+note 20: the text is placed, the rest of the line is not read: @ 11,2 SAY "red" COLOR "R/W"
 )",
                                R"(
 not full screen

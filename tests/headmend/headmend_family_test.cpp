@@ -277,6 +277,39 @@ TEST_F(HeadmendFamily, SoundTablesAreReportedSound) {
                 << name;
             EXPECT_EQ(check.status, 0) << name;
         }
+        // Nothing is written to a table that needs no repair.
+        if (t.has_mark) {
+            const std::string bytes = file_bytes(t.stem + ".DBF");
+            EXPECT_EQ(headmend("--repair " + t.stem + ".DBF").output,
+                      t.stem + ".DBF: nothing to repair\n");
+            EXPECT_EQ(file_bytes(t.stem + ".DBF"), bytes);
+            EXPECT_FALSE(std::filesystem::exists(t.stem + ".HBK")) << t.stem;
+        }
+    }
+}
+
+// A sound file of another version or other fields than the damaged file's
+// intact ones is refused with the reason, and nothing is written.
+TEST_F(HeadmendFamily, SoundFileOfAnotherVersionOrStructureIsRefused) {
+    const std::string broken = damaged_bytes(file_bytes("DB3.DBF"), tables[0], Damage::count_small);
+    write_file("DAMAGED.DBF", broken);
+    std::string wider = file_bytes("DB3S.DBF");
+    wider[64 + 16] = 6; // QTY N(6,0)
+    wider[10] = 46;     // and records a byte longer
+    write_file("WIDER.DBF", wider);
+    for (const auto& [sound, reason] : std::vector<std::pair<std::string, std::string>>{
+             {"VFPS.DBF", "headmend: DAMAGED.DBF is a file of dBASE III, FoxPro or dBASE IV "
+                          "without memo, VFPS.DBF of Visual FoxPro: a sound file of the same "
+                          "version is needed\n"},
+             {"WIDER.DBF", "headmend: the fields of DAMAGED.DBF differ from those of WIDER.DBF "
+                           "(field 2 is QTY N(5,0) against QTY N(6,0)): a sound file of the same "
+                           "structure is needed\n"},
+         }) {
+        const CommandResult result = headmend("--repair DAMAGED.DBF " + sound);
+        EXPECT_EQ(result.output, reason) << sound;
+        EXPECT_EQ(result.status, 1) << sound;
+        EXPECT_EQ(file_bytes("DAMAGED.DBF"), broken) << sound;
+        EXPECT_FALSE(std::filesystem::exists("DAMAGED.HBK")) << sound;
     }
 }
 
@@ -390,6 +423,43 @@ TEST_F(HeadmendFamily, EveryVersionOfTheFamilyIsReportedSound) {
                 << what << missing.output;
         }
     }
+}
+
+// dBASE 7's layout of version 4: a 68-byte table header (with the name of
+// its language driver) and 48-byte descriptors with 32-byte names.
+TEST_F(HeadmendTest, DbaseSevenTableIsReportedSound) {
+    std::string bytes(68, '\0');
+    bytes[0] = 4;
+    bytes[1] = 124;
+    bytes[2] = 3;
+    bytes[3] = 4;
+    bytes[4] = 2;
+    bytes[8] = static_cast<char>(68 + 3 * 48 + 1);
+    bytes[10] = 1 + 20 + 8 + 4;
+    bytes.replace(32, 8, "DBWINUS0");
+    const auto descriptor = [](const std::string& name, char type, int length) {
+        std::string field(48, '\0');
+        field.replace(0, name.size(), name);
+        field[32] = type;
+        field[33] = static_cast<char>(length);
+        return field;
+    };
+    bytes += descriptor("CUSTOMER_NAME_LONG", 'C', 20) + descriptor("SEEN", '@', 8) +
+             descriptor("ID", '+', 4) + "\r";
+    for (const char id : {'\x01', '\x02'}) {
+        bytes += " Ada Lovelace        " + std::string(8, '\x42') + std::string("\x80\0\0", 3) + id;
+    }
+    bytes += "\x1a";
+    write_file("SEVEN.DBF", bytes);
+    const CommandResult check =
+        run_command("'" HEADMEND_PATH "' --check SEVEN.DBF 2>&1 </dev/null");
+    EXPECT_EQ(check.output, "");
+    EXPECT_EQ(check.status, 0);
+    // The count cut to 1 is found and mended from the file alone.
+    bytes[4] = 1;
+    write_file("SEVEN.DBF", bytes);
+    EXPECT_EQ(run_command("'" HEADMEND_PATH "' --repair SEVEN.DBF 2>&1 </dev/null").output,
+              "SEVEN.DBF repaired: record count 2 (was 1), backup SEVEN.HBK\n");
 }
 
 // The JSON form, read by Python's json module; the exit status of a run
