@@ -12,6 +12,7 @@
 #include "blocker/source_tree.h"
 #include "blocker/suppressions.h"
 #include "blocker/text_report.h"
+#include "console/unique_fd.h"
 
 #include <algorithm>
 #include <array>
@@ -282,13 +283,12 @@ void check_task(const CheckSettings& settings, WorkerState& state, FileTask& tas
         task.error = task.entry.error;
         return;
     }
-    int fd = open_named_file(task.entry.path);
-    if (fd < 0) {
+    const UniqueFd file(open_named_file(task.entry.path));
+    if (!file.is_open()) {
         task.error = errno;
         return;
     }
-    check_file(fd, settings, state, task, post);
-    close(fd);
+    check_file(file.get(), settings, state, task, post);
 }
 
 // What the run has written and found so far.

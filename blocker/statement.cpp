@@ -1,6 +1,8 @@
 // Classifying a statement by its first word.
 #include "blocker/statement.h"
 
+#include "blocker/code_lines.h"
+
 #include <array>
 
 namespace {
@@ -98,13 +100,10 @@ bool inline_if(const WordScan& scan) {
     if (at == std::string_view::npos || rest[at] != '(')
         return false;
     int nesting = 0;
-    char quote = 0;
     for (; at < rest.size(); ++at) {
         char c = rest[at];
-        if (quote != 0)
-            quote = c == quote ? 0 : quote;
-        else if (c == '"' || c == '\'')
-            quote = c;
+        if (opens_string(c))
+            at = past_string(rest, at) - 1;
         else if (c == '(' || c == '[' || c == '{')
             ++nesting;
         else if (c == ')' || c == ']' || c == '}') {

@@ -1,6 +1,8 @@
 // Finding the "bw: ignore" comments and dropping what they suppress.
 #include "blocker/suppressions.h"
 
+#include "blocker/code_lines.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstring>
@@ -52,13 +54,10 @@ void note_comment(Suppressions& suppressions, std::string_view comment, long lon
 // comment, outside quotes.
 void note_line(Suppressions& suppressions, std::string_view text, long long line,
                bool slash_comments) {
-    char quote = 0;
     for (std::size_t at = 0; at + 1 < text.size(); ++at) {
         char byte = text[at];
-        if (quote != 0) {
-            quote = byte == quote ? 0 : quote;
-        } else if (byte == '"' || byte == '\'') {
-            quote = byte;
+        if (opens_string(byte)) {
+            at = past_string(text, at) - 1;
         } else if ((byte == '&' || (byte == '/' && slash_comments)) && text[at + 1] == byte) {
             note_comment(suppressions, text.substr(at + 2), line);
             return;

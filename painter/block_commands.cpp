@@ -39,12 +39,6 @@ std::string prompt_for(int scan_code) {
     }
 }
 
-// Writes painted row r at column 1 in the colours now current.
-void draw_row(Console& console, const PanelixState& state, int r) {
-    locate(console, r, 1, 0);
-    print_glyphs(console, state.screen_lines[r - 1]);
-}
-
 // Blanks the prompt and puts the status line back on row 25.
 void restore_row_25(Console& console, const PanelixState& state) {
     locate(console, 25, 1, 0);
@@ -89,7 +83,7 @@ int pick_destination_row(Console& console, int start_col) {
 void run_row_command(Console& console, PanelixState& state, int scan_code, int start_row,
                      int start_col) {
     set_bright_colour(console, text_colours(state));
-    draw_row(console, state, start_row);
+    draw_row(console, state, start_row, 0);
     set_color(console, state.text_fg, state.text_bg);
     locate(console, start_row, start_col, 1);
 
@@ -106,8 +100,8 @@ void run_row_command(Console& console, PanelixState& state, int scan_code, int s
             source = std::string(work_cols, ' ');
         }
     }
-    draw_row(console, state, dest);
-    draw_row(console, state, start_row);
+    draw_row(console, state, dest, 0);
+    draw_row(console, state, start_row, 0);
 
     restore_row_25(console, state);
     locate(console, dest, start_col, 1);
@@ -198,7 +192,7 @@ void run_box_command(Console& console, PanelixState& state, int scan_code, int s
     }
 
     for (int r = start_row; r <= corner_row; ++r) {
-        draw_row(console, state, r);
+        draw_row(console, state, r, 0);
     }
     locate(console, corner_row, corner_col, 1);
 }

@@ -110,12 +110,6 @@ std::string& painted_row(PanelixState& state, int row) {
     return state.screen_lines[static_cast<std::size_t>(row - 1)];
 }
 
-// Draws painted row r at column 1.
-void draw_row(Console& console, const PanelixState& state, int row) {
-    locate(console, row, 1);
-    print_glyphs(console, state.screen_lines[static_cast<std::size_t>(row - 1)]);
-}
-
 // Draws the target row again and puts the cursor back in the target cell.
 void redraw_target_row(Console& console, const PanelixState& state) {
     locate(console, std::nullopt, 1, 0);
@@ -465,4 +459,11 @@ void run_editor(Console& console, PanelixState& state, EditorEntry entry) {
         if (ended)
             return;
     }
+}
+
+// Moves to column 1 of the row, showing or hiding the cursor as asked, and
+// writes the row's painted characters.
+void draw_row(Console& console, const PanelixState& state, int row, std::optional<int> cursor_on) {
+    locate(console, row, 1, cursor_on);
+    print_glyphs(console, state.screen_lines[static_cast<std::size_t>(row - 1)]);
 }
