@@ -11,6 +11,7 @@
 #include <set>
 
 #include "generators/fields.h"
+#include "generators/generate.h"
 
 namespace {
 
@@ -377,8 +378,7 @@ void place_at(Rebuild& rebuild, const Statement& statement, const std::vector<To
         return;
     }
     if (!on_screen(*row, *column)) {
-        if (*row == 24 && *column == 24 &&
-            statement.text == "@ 24,24 SAY \"Press RETURN key to continue \" GET Choice")
+        if (statement.text == wait_for_enter_line)
             return; // panelix's own wait for Enter on a screen without fields
         rebuild.not_placed(line, "the cell " + cell_text(*row, *column) +
                                      " is outside rows 1-23, columns 0-79: " + statement.text);
