@@ -16,7 +16,7 @@
 namespace {
 
 constexpr std::string_view usage =
-    "usage: bw --check [--dialect=dbase3|clipper|foxpro|harbour] FILE...\n";
+    "usage: bw --check [--dialect=NAME] [--verbose] [--warnings-as-errors] FILE...\n";
 
 // Findings of every file so far.
 struct CheckCounts {
@@ -25,7 +25,9 @@ struct CheckCounts {
 };
 
 struct CheckOptions {
-    Dialect dialect = Dialect::dbase3;
+    Dialect dialect = Dialect::automatic;
+    bool verbose = false;            // a note with each file's dialect
+    bool warnings_as_errors = false; // warnings make the exit status 2 too
     std::vector<std::string> files;
 };
 
@@ -48,6 +50,10 @@ bool parse_check_arguments(const std::vector<std::string>& arguments, CheckOptio
                 return false;
             }
             options.dialect = *dialect;
+        } else if (word == "--verbose") {
+            options.verbose = true;
+        } else if (word == "--warnings-as-errors") {
+            options.warnings_as_errors = true;
         } else if (word.starts_with("--")) {
             complain("unknown option '" + argument + "'");
             return false;
@@ -94,11 +100,26 @@ void write_finding(const std::string& path, const Finding& finding) {
     std::fwrite(line.data(), 1, line.size(), stdout);
 }
 
+// Writes the note of the dialect a file is read in and what chose it:
+// "path: note: checked as harbour (SWITCH on line 12)".
+void write_dialect_note(const std::string& path, const DialectChoice& choice, bool chosen) {
+    std::string name(dialect_name(choice.dialect));
+    std::string reason =
+        !chosen ? "--dialect=" + name
+        : choice.clue.construct.empty()
+            ? std::string("no construct of a later dialect")
+            : std::string(choice.clue.construct) + " on line " + std::to_string(choice.clue.line);
+    std::string line = path + ": note: checked as " + name + " (" + reason + ")\n";
+    std::fwrite(line.data(), 1, line.size(), stdout);
+}
+
 // Checks one open file, writing its findings as they are found. False
 // when it could not be read to its end.
-bool check_file(int fd, const std::string& path, Dialect dialect, CheckCounts& counts) {
+bool check_file(int fd, const std::string& path, const CheckOptions& options, CheckCounts& counts) {
     CheckPass pass;
-    start_pass(pass, fd, dialect, false);
+    start_pass(pass, fd, options.dialect, false);
+    if (options.verbose)
+        write_dialect_note(path, pass.choice, options.dialect == Dialect::automatic);
     while (check_next(pass))
         for (const Finding& finding : pass.outcome.findings)
             write_finding(path, finding);
@@ -130,10 +151,11 @@ int run_check(const std::vector<std::string>& arguments) {
             all_read = false;
             continue;
         }
-        all_read = check_file(fd, path, options.dialect, counts) && all_read;
+        all_read = check_file(fd, path, options, counts) && all_read;
         close(fd);
     }
     if (std::fflush(stdout) != 0)
         return 1;
-    return !all_read ? 1 : counts.errors > 0 ? 2 : 0;
+    bool failing = counts.errors > 0 || (options.warnings_as_errors && counts.warnings > 0);
+    return !all_read ? 1 : failing ? 2 : 0;
 }

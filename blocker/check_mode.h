@@ -7,6 +7,7 @@
 #include <vector>
 
 // Runs the check mode on the arguments after "--check"; returns the exit
-// status: 0 no finding, 2 at least one finding, 1 a file could not be read
-// or the arguments are wrong.
+// status: 0 no error (warnings only, unless --warnings-as-errors), 2 at
+// least one error, 1 a file could not be read or the arguments are wrong.
+// Without --dialect each file's dialect is chosen from its constructs.
 int run_check(const std::vector<std::string>& arguments);

@@ -29,10 +29,16 @@ struct SourceReader {
     std::string_view line;     // the line read last, whole, until the next read
     bool line_cut = false;     // the line read last was longer than max_line_length
     std::string gathered;      // a line that spans two reads of the file
+    std::string prefix;        // bytes read from the file before, read again first
+    bool prefix_unread = false;
 };
 
 // Starts reading the open file `fd`.
 void attach_source(SourceReader& reader, int fd);
+
+// Starts reading the open file `fd` after the bytes `prefix` that were
+// taken from it before.
+void attach_source_after(SourceReader& reader, int fd, std::string prefix);
 
 // Starts reading `text`, which the caller keeps while it is read; it ends
 // at its first byte 26, as a file does.
