@@ -148,8 +148,10 @@ void end_current_routine(Checker& checker, std::string_view what, const Statemen
 // Ends the routine before a routine's first statement; in a Visual FoxPro
 // class a method starts, inside its class.
 void start_routine(Checker& checker, const Statement& statement, StatementOutcome& outcome) {
-    end_current_routine(checker, "the procedure", statement, outcome, class_blocks(checker));
+    std::size_t keep = class_blocks(checker);
+    end_current_routine(checker, "the procedure", statement, outcome, keep);
     outcome.starts_routine = true;
+    checker.in_method = keep > 0;
 }
 
 // Visual FoxPro's ENDPROC and ENDFUNC end the routine or method.
@@ -158,6 +160,7 @@ void close_routine(Checker& checker, const Statement& statement, StatementOutcom
     end_current_routine(checker, "the " + keyword_text_of(statement.keyword), statement, outcome,
                         keep);
     checker.routine_closed = true;
+    checker.in_method = false;
 }
 
 // Dispatches a statement of the code kind.
@@ -186,11 +189,13 @@ void check_code(Checker& checker, const Statement& statement, StatementOutcome& 
     if (keyword == kw_define_class) {
         end_current_routine(checker, "the DEFINE CLASS", statement, outcome, 0);
         outcome.starts_routine = true;
+        checker.in_method = false;
     } else if (keyword == kw_enddefine) {
         std::size_t keep = class_blocks(checker);
         if (keep > 0 && blocks.block_stack.size() > keep)
             end_current_routine(checker, "the ENDDEFINE", statement, outcome, keep);
         outcome.depth = blocks.block_stack.size();
+        checker.in_method = false;
     }
     if (keyword != kw_none) {
         switch (keyword_entry(keyword).block_class) {
@@ -233,9 +238,11 @@ void check_code(Checker& checker, const Statement& statement, StatementOutcome& 
         start_routine(checker, statement, outcome);
         return;
     default:
-        if (blocks.block_stack.empty() || (blocks.block_stack.back().keyword != kw_class &&
-                                           blocks.block_stack.back().keyword != kw_define_class))
-            trace_statement(checker, statement);
+        // A class's own lines declare, they do not assign.
+        if (blocks.block_stack.empty() || blocks.block_stack.back().keyword != kw_class)
+            if (checker.in_method || class_blocks(checker) != blocks.block_stack.size() ||
+                class_blocks(checker) == 0)
+                trace_statement(checker, statement);
         return;
     }
 }
@@ -301,6 +308,8 @@ void start_checking(Checker& checker, Dialect dialect, bool trace_variables) {
     checker.dialect = dialect;
     checker.trace_variables = trace_variables;
     checker.blocks = {};
+    checker.routine_closed = false;
+    checker.in_method = false;
     checker.branches.clear();
     checker.deep_branches = 0;
     clear_variables(checker.variables);

@@ -101,6 +101,7 @@ struct Checker {
     std::vector<BranchFrame> branches; // the #if groups open, innermost last
     std::size_t deep_branches = 0;     // #if groups nested too deep to follow
     bool routine_closed = false;       // Visual FoxPro: an ENDPROC or ENDFUNC ended the routine
+    bool in_method = false;            // Visual FoxPro: inside a method of a class
     long long error_count = 0;         // findings of severity error so far
     long long warning_count = 0;       // findings of severity warning so far
 };
