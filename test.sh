@@ -9,7 +9,8 @@ cd "$(dirname "$0")"
 if [ "$(id -u)" = 0 ]; then
     export DEBIAN_FRONTEND=noninteractive
     packages="cmake g++ clang libgtest-dev nlohmann-json3-dev tmux neovim python3 python3-dbfread python3-dbf
-        libpng-dev zlib1g-dev console-data python3-pil chromium"
+        libpng-dev zlib1g-dev console-data python3-pil chromium python3-jsonschema python3-rfc3987
+        git pre-commit"
     # Node.js may come from elsewhere than Debian; install Debian's only when missing.
     command -v npm >/dev/null || packages="$packages nodejs npm"
     if ! dpkg -s $packages >/dev/null 2>&1; then
@@ -17,7 +18,7 @@ if [ "$(id -u)" = 0 ]; then
         apt-get install -y -qq $packages >/dev/null
     fi
 fi
-if [ ! -d tests/node_modules/xlsx ]; then
+if [ ! -d tests/node_modules/xlsx ] || [ ! -d tests/node_modules/@microsoft/jest-sarif ]; then
     (cd tests && npm ci --no-audit --no-fund --silent)
 fi
 

@@ -6,7 +6,8 @@
 // assigning fifty thousand variables in name order. Prints the best of five
 // runs: times (and how much of bw's went to the kernel), MB/s, the ratio to
 // wc -l and bw's peak memory, for two sizes of program so that memory can be
-// seen not to grow with the file.
+// seen not to grow with the file, and bw's time against the I/O floor of
+// reading the source and writing two files as large.
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -203,6 +204,10 @@ void measure_typical(const std::filesystem::path& folder, std::size_t lines) {
     double megabytes =
         static_cast<double>(std::filesystem::file_size(folder / "TYPICAL.PRG")) / 1e6;
     Timing wc = best_of_five(folder, {"wc", "-l", "TYPICAL.PRG"});
+    // The I/O floor: reading the source and writing as many bytes to each
+    // of the two files the run writes.
+    Timing floor = best_of_five(
+        folder, {"sh", "-c", "cat TYPICAL.PRG >floor.lst && cat TYPICAL.PRG >floor.cpy"});
     Timing bw = best_of_five(folder, {BW_PATH, "typical", "typical.lst", "/f"});
     std::printf("source: %zu lines, %.1f MB\n", lines, megabytes);
     std::printf("  wc -l:            %8.3f s  %9.1f MB/s\n", wc.seconds, megabytes / wc.seconds);
@@ -210,6 +215,8 @@ void measure_typical(const std::filesystem::path& folder, std::size_t lines) {
                 bw.seconds, megabytes / bw.seconds, bw.seconds / wc.seconds, bw.peak_kilobytes);
     std::printf("                    %8.3f s in bw, %.3f s in the kernel\n", bw.user_seconds,
                 bw.system_seconds);
+    std::printf("  I/O floor (cat):  %8.3f s  bw /f is %.1f times it\n", floor.seconds,
+                bw.seconds / floor.seconds);
 }
 
 } // namespace

@@ -13,8 +13,8 @@
 
 struct Streams {
     OutputStream console;
-    OutputStream listing;  // OUT_PUT when it is the printer or a file
-    OutputStream DISK_OUT; // the formatted copy
+    OutputStream listing; // the listing when it goes to the printer or a file
+    OutputStream copy;    // the formatted copy
     bool listing_on_console = true;
     bool copy_ends_in_empty_line = false; // the copy's last line so far is an empty text line
     std::string line;                     // the listing line being built
@@ -34,13 +34,14 @@ struct BlockMarks {
 
 struct BlockerRun {
     RunSettings settings;
-    CheckPass pass; // SOURCE is pass.reader.source
+    CheckPass pass; // the source is pass.reader.source
     Streams streams;
     BlockMarks marks;
 };
 
-// OUT_PUT: the console or the listing stream.
-inline OutputStream& OUT_PUT(Streams& streams) {
+// Where the listing goes (its messages call it OUT_PUT): the console or the
+// listing stream.
+inline OutputStream& listing_stream(Streams& streams) {
     return streams.listing_on_console ? streams.console : streams.listing;
 }
 

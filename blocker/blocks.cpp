@@ -14,26 +14,26 @@ constexpr std::string_view no_match = "Keyword does not match open block keyword
 constexpr std::string_view not_all_closed = "NOT ALL BLOCKS CLOSED OFF PROPERLY";
 
 // A keyword's text in full.
-std::string keyword_text(int keyword) {
+std::string keyword_text(Keyword keyword) {
     return std::string(keyword_entry(keyword).text);
 }
 
 // The keyword and the block it meets, in words: "ENDDO closing the
 // DO CASE opened on line 120".
-std::string about_open_block(int keyword, std::string_view relation, const OpenBlock& block) {
+std::string about_open_block(Keyword keyword, std::string_view relation, const OpenBlock& block) {
     return keyword_text(keyword) + " " + std::string(relation) + " the " +
            keyword_text(block.keyword) + " opened on line " + std::to_string(block.line);
 }
 
 // A keyword met with no block open.
-void report_nothing_open(int keyword, const Statement& statement, StatementOutcome& outcome) {
+void report_nothing_open(Keyword keyword, const Statement& statement, StatementOutcome& outcome) {
     add_finding(outcome, statement, finding_code::nothing_open, not_open,
                 keyword_text(keyword) + " with no block open");
     outcome.statement_error = true;
 }
 
 // Counts the block among those EXIT leaves and LOOP repeats.
-void count_targets(BlockState& blocks, int keyword, int step) {
+void count_targets(BlockState& blocks, Keyword keyword, int step) {
     if (is_partner(kw_exit, keyword))
         blocks.exit_targets += static_cast<std::size_t>(step);
     if (is_partner(kw_loop, keyword))
@@ -41,7 +41,8 @@ void count_targets(BlockState& blocks, int keyword, int step) {
 }
 
 // The event of a middle keyword or closer that its block accepts.
-void accept(StatementOutcome& outcome, BlockEventKind kind, int keyword, const OpenBlock& block) {
+void accept(StatementOutcome& outcome, BlockEventKind kind, Keyword keyword,
+            const OpenBlock& block) {
     outcome.event = {kind, keyword, block.keyword, block.line};
 }
 
@@ -75,7 +76,7 @@ void add_finding(StatementOutcome& outcome, const Statement& statement, std::str
 }
 
 // Pushes the opener.
-void open_block(BlockState& blocks, int keyword, const Statement& statement,
+void open_block(BlockState& blocks, Keyword keyword, const Statement& statement,
                 StatementOutcome& outcome) {
     blocks.block_stack.push_back({keyword, statement.first_line, statement.first_column, 0});
     count_targets(blocks, keyword, 1);
@@ -86,7 +87,7 @@ void open_block(BlockState& blocks, int keyword, const Statement& statement,
 // Accepts or rejects a middle keyword; the stack stays as it is. EXIT and
 // LOOP need a block they leave or repeat anywhere on the stack, the others
 // their opener on top.
-void middle_block(BlockState& blocks, int keyword, const Statement& statement,
+void middle_block(BlockState& blocks, Keyword keyword, const Statement& statement,
                   StatementOutcome& outcome, bool branch_order) {
     if (blocks.block_stack.empty()) {
         report_nothing_open(keyword, statement, outcome);
@@ -153,7 +154,7 @@ void middle_block(BlockState& blocks, int keyword, const Statement& statement,
 }
 
 // Closes the innermost block when the closer is its own.
-void close_block(BlockState& blocks, int keyword, const Statement& statement,
+void close_block(BlockState& blocks, Keyword keyword, const Statement& statement,
                  StatementOutcome& outcome) {
     if (blocks.block_stack.empty()) {
         report_nothing_open(keyword, statement, outcome);

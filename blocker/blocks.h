@@ -6,17 +6,17 @@
 #include "blocker/checker.h"
 
 // Opens a block: DO WHILE, DO CASE, IF, TEXT and the dialects' own.
-void open_block(BlockState& blocks, int keyword, const Statement& statement,
+void open_block(BlockState& blocks, Keyword keyword, const Statement& statement,
                 StatementOutcome& outcome);
 
 // A middle keyword: EXIT, LOOP, CASE, OTHERWISE, ELSE, ELSEIF, RECOVER ...
 // With `branch_order` (Clipper, Harbour) a CASE or OTHERWISE after the
 // OTHERWISE and an ELSE or ELSEIF after the ELSE are refused.
-void middle_block(BlockState& blocks, int keyword, const Statement& statement,
+void middle_block(BlockState& blocks, Keyword keyword, const Statement& statement,
                   StatementOutcome& outcome, bool branch_order);
 
 // A closer: ENDDO, ENDCASE, ENDIF, ENDTEXT and the dialects' own.
-void close_block(BlockState& blocks, int keyword, const Statement& statement,
+void close_block(BlockState& blocks, Keyword keyword, const Statement& statement,
                  StatementOutcome& outcome);
 
 // Ends the routine: every block still open above the first `keep` (a

@@ -2,6 +2,8 @@
 // command file and lists it with the blocks drawn in the margin.
 #include "blocker/check_mode.h"
 #include "blocker/command_line.h"
+#include "blocker/file_names.h"
+#include "blocker/format_mode.h"
 #include "blocker/lsp_server.h"
 #include "blocker/run_driver.h"
 #include "blocker/usage.h"
@@ -34,6 +36,7 @@ int print(std::string_view text, int status) {
 // Reads the command line and runs the mode it names; a line that cannot be
 // run is refused with its reason on standard error and status 2.
 int main(int argc, char** argv) {
+    hold_closed_standard_input();
     const std::vector<std::string> arguments(argv + 1, argv + argc);
     const BwCommand command = read_command_line(arguments);
     if (!command.error.empty()) {
@@ -52,8 +55,7 @@ int main(int argc, char** argv) {
         std::signal(SIGPIPE, SIG_IGN);
         return run_language_server(0, 1);
     case BwMode::format:
-        std::fprintf(stderr, "bw: %s is not built into this bw\n", argv[1]);
-        return 2;
+        return run_format(command.arguments);
     case BwMode::classic:
         break;
     }

@@ -1,161 +1,399 @@
-// The check mode: each file read, checked and reported, in the order given.
+// The check mode: the files named and those of the folders named, each
+// read and checked on a worker, their findings written in path order as
+// soon as the files before them are done.
 #include "blocker/check_mode.h"
 
 #include "blocker/check_pass.h"
 #include "blocker/dialects.h"
 #include "blocker/file_names.h"
+#include "blocker/json_report.h"
+#include "blocker/ordered_runner.h"
+#include "blocker/sarif_report.h"
+#include "blocker/source_tree.h"
+#include "blocker/suppressions.h"
+#include "blocker/text_report.h"
+#include "console/unique_fd.h"
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
+#include <iterator>
+#include <limits>
 #include <optional>
+#include <sched.h>
 #include <string_view>
 #include <unistd.h>
 
 namespace {
 
-constexpr std::string_view usage =
-    "usage: bw --check [--dialect=NAME] [--verbose] [--warnings-as-errors] FILE...\n";
-
-// Findings of every file so far.
-struct CheckCounts {
-    long long errors = 0;
-    long long warnings = 0;
+// The output forms by the names --format takes.
+struct FormatName {
+    std::string_view name;
+    ReportFormat format;
 };
+constexpr std::array<FormatName, 3> format_names{{
+    {"text", ReportFormat::text},
+    {"json", ReportFormat::json},
+    {"sarif", ReportFormat::sarif},
+}};
 
 struct CheckOptions {
-    Dialect dialect = Dialect::automatic;
+    Dialect dialect = Dialect::automatic; // each file's own unless --dialect names one
+    ReportFormat format = ReportFormat::text;
+    unsigned jobs = 0; // 0: one per processor bw may run on
+    std::string sarif_root = ".";
+    bool no_ignore = false;
     bool verbose = false;            // a note with each file's dialect
     bool warnings_as_errors = false; // warnings make the exit status 2 too
-    std::vector<std::string> files;
+    std::vector<std::string> excludes;
+    std::vector<std::string> paths;
 };
 
-// Writes a message to standard error.
-void complain(const std::string& message) {
-    std::fputs(("bw: " + message + "\n").c_str(), stderr);
+// The value of "--name=value" when `word` is that option.
+bool option_value(std::string_view word, std::string_view name, std::string_view& value) {
+    if (!word.starts_with(name) || word.size() <= name.size() || word[name.size()] != '=')
+        return false;
+    value = word.substr(name.size() + 1);
+    return true;
 }
 
-// Reads the dialect option and the file names; false when they are wrong.
-bool parse_check_arguments(const std::vector<std::string>& arguments, CheckOptions& options) {
-    constexpr std::string_view dialect_option = "--dialect=";
+// The entry of `table` named `name`, or nullptr.
+template <class Entry, std::size_t N>
+const Entry* named_entry(const std::array<Entry, N>& table, std::string_view name) {
+    for (const Entry& entry : table)
+        if (entry.name == name)
+            return &entry;
+    return nullptr;
+}
+
+// The names of a table's entries, for a message: "text, json or sarif".
+template <class Entry, std::size_t N> std::string entry_names(const std::array<Entry, N>& table) {
+    std::string names;
+    for (std::size_t i = 0; i < N; ++i)
+        names += std::string(i == 0 ? "" : i + 1 == N ? " or " : ", ") + std::string(table[i].name);
+    return names;
+}
+
+// Reads the options and the paths, as the command line gives them (each
+// option as --name or --name=value, then the paths); the reason when they
+// cannot be run, else "".
+std::string parse_check_arguments(const std::vector<std::string>& arguments,
+                                  CheckOptions& options) {
     for (const std::string& argument : arguments) {
         std::string_view word = argument;
-        if (word.starts_with(dialect_option)) {
-            std::string_view name = word.substr(dialect_option.size());
-            std::optional<Dialect> dialect = dialect_named(name);
-            if (!dialect) {
-                complain("unknown dialect '" + std::string(name) + "' (" +
-                         std::string(dialect_names()) + ")");
-                return false;
-            }
+        std::string_view value;
+        if (option_value(word, "--dialect", value)) {
+            std::optional<Dialect> dialect = dialect_named(value);
+            if (!dialect)
+                return "unknown dialect " + std::string(value) + " (" +
+                       std::string(dialect_names()) + ")";
             options.dialect = *dialect;
+        } else if (option_value(word, "--format", value)) {
+            const FormatName* format = named_entry(format_names, value);
+            if (format == nullptr)
+                return "unknown format " + std::string(value) + " (" + entry_names(format_names) +
+                       ")";
+            options.format = format->format;
+        } else if (option_value(word, "--jobs", value)) {
+            unsigned jobs = 0;
+            auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), jobs);
+            if (error != std::errc() || end != value.data() + value.size() || jobs < 1 ||
+                jobs > 1024)
+                return "--jobs takes a number from 1 to 1024, not " + std::string(value);
+            options.jobs = jobs;
+        } else if (option_value(word, "--exclude", value)) {
+            options.excludes.emplace_back(value);
+        } else if (option_value(word, "--sarif-root", value)) {
+            options.sarif_root = value;
+        } else if (word == "--no-ignore") {
+            options.no_ignore = true;
         } else if (word == "--verbose") {
             options.verbose = true;
         } else if (word == "--warnings-as-errors") {
             options.warnings_as_errors = true;
         } else if (word.starts_with("--")) {
-            complain("unknown option '" + argument + "'");
-            return false;
+            return "unknown option " + argument;
         } else {
-            options.files.push_back(argument);
+            options.paths.push_back(argument);
         }
     }
-    return !options.files.empty();
+    return options.paths.empty() ? "--check needs a file or folder to check: bw --check PATH" : "";
 }
 
-// The file a name stands for: NAME.PRG for a name without extension, as the
-// classic run finds it, else the name itself; letter case as found.
-std::string checked_path(const std::string& name) {
-    std::size_t slash = name.rfind('/');
-    std::string_view last =
-        std::string_view(name).substr(slash == std::string::npos ? 0 : slash + 1);
-    if (last.find('.') == std::string_view::npos) {
-        std::string program = find_existing_file(name + ".PRG");
-        if (!program.empty())
-            return program;
-    }
-    std::string found = find_existing_file(name);
-    return found.empty() ? name : found;
+// The processors bw may run on.
+unsigned processor_count() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+        return static_cast<unsigned>(CPU_COUNT(&set));
+    return std::max(1u, std::thread::hardware_concurrency());
 }
 
-// The word for a finding's severity.
-std::string_view severity_word(Severity severity) {
-    switch (severity) {
-    case Severity::warning:
-        return "warning";
-    case Severity::note:
-        return "note";
-    case Severity::error:
+// A file to check and, once checked, how it went.
+struct FileTask {
+    TreeEntry entry;
+    int error = 0;        // errno when the file could not be opened or read to its end
+    DialectChoice choice; // the dialect it was read in, and what chose it
+};
+
+// What the workers share, all of it only read.
+struct CheckSettings {
+    Dialect dialect = Dialect::automatic;
+    bool no_ignore = false;
+    bool warnings_as_errors = false;
+    ReportFormat format = ReportFormat::text;
+    SarifReport sarif; // the root and rules of the SARIF form
+};
+
+// What a worker keeps from file to file: the reader's buffer, which a
+// small file would otherwise pay for in full.
+struct WorkerState {
+    std::vector<char> read_buffer;
+};
+
+// A part of a file's findings, in line order, in the form asked for. It is
+// written on the worker, so that the findings' memory is taken and given
+// back on one thread.
+struct FindingPart {
+    std::string text;
+    bool errors = false; // a finding that fails the run is among them
+};
+
+// Findings found and not yet handed on, with the comments that may
+// suppress them: those that may still be preceded by others, and those
+// ready to be handed on in line order.
+struct PendingFindings {
+    std::vector<Finding> findings;
+    std::vector<Finding> ready;
+    Suppressions suppressions;
+    bool no_ignore = false;
+};
+
+// Findings made ready before they are handed on anyway, so that a file
+// with findings on every few lines hands them on in parts of some size.
+constexpr std::size_t ready_findings_at_most = 512;
+
+// Makes ready, in line order, the findings on lines before `bound`: no
+// later finding can come before them, and their lines' comments have been
+// read.
+void release_findings(PendingFindings& pending, long long bound) {
+    std::vector<Finding>& findings = pending.findings;
+    if (findings.empty())
+        return;
+    std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) {
+        return a.line != b.line ? a.line < b.line : a.column < b.column;
+    });
+    auto end = std::find_if(findings.begin(), findings.end(),
+                            [&](const Finding& finding) { return finding.line >= bound; });
+    for (auto finding = findings.begin(); finding != end; ++finding)
+        if (pending.no_ignore || !is_suppressed(pending.suppressions, *finding))
+            pending.ready.push_back(std::move(*finding));
+    findings.erase(findings.begin(), end);
+}
+
+// Hands the ready findings on in the form asked for.
+void hand_on(PendingFindings& pending, const CheckSettings& settings, const FileTask& task,
+             const std::function<void(FindingPart&&)>& post) {
+    if (pending.ready.empty())
+        return;
+    FileFindings file{task.entry.path, dialect_name(task.choice.dialect), pending.ready};
+    FindingPart part;
+    switch (settings.format) {
+    case ReportFormat::text:
+        part.text = text_report(file);
+        break;
+    case ReportFormat::json:
+        part.text = json_report_findings(file);
+        break;
+    case ReportFormat::sarif:
+        part.text = sarif_report_findings(settings.sarif, file);
         break;
     }
-    return "error";
+    part.errors =
+        std::any_of(pending.ready.begin(), pending.ready.end(), [&](const Finding& finding) {
+            return finding.severity == Severity::error ||
+                   (settings.warnings_as_errors && finding.severity == Severity::warning);
+        });
+    pending.ready.clear();
+    post(std::move(part));
 }
 
-// Writes one finding as its line: "path:LINE: error: message (detail)".
-void write_finding(const std::string& path, const Finding& finding) {
-    std::string line = path + ":" + std::to_string(finding.line) + ": " +
-                       std::string(severity_word(finding.severity)) + ": " + finding_text(finding) +
-                       "\n";
-    std::fwrite(line.data(), 1, line.size(), stdout);
+// The first line a finding still to come can stand on: the line after the
+// statement just checked, or the line of a block still open, which is
+// reported there if it is left open.
+long long next_finding_line(const CheckPass& pass) {
+    long long bound = pass.reader.statement.last_line + 1;
+    for (const OpenBlock& block : pass.checker.blocks.block_stack)
+        bound = std::min(bound, block.line);
+    return bound;
 }
 
-// Writes the note of the dialect a file is read in and what chose it:
+// Whether the next line cannot be had without reading the file: what was
+// read is used up, but for the line feed of a carriage return and line
+// feed.
+bool must_read_on(const SourceReader& reader) {
+    return reader.position + (reader.after_return ? 1 : 0) >= reader.filled;
+}
+
+// Reads and checks one open file, handing its findings on in line order as
+// soon as no earlier one can follow, those that a comment suppresses left
+// out unless --no-ignore.
+void check_file(int fd, const CheckSettings& settings, WorkerState& state, FileTask& task,
+                const std::function<void(FindingPart&&)>& post) {
+    CheckPass pass;
+    pass.reader.source.buffer = std::move(state.read_buffer);
+    start_pass(pass, fd, settings.dialect, false);
+    task.choice = pass.choice;
+    PendingFindings pending;
+    pending.no_ignore = settings.no_ignore;
+    bool slash_comments = clipper_family(pass.choice.dialect);
+    const Statement& statement = pass.reader.statement;
+    while (check_next(pass)) {
+        std::vector<Finding>& found = pass.outcome.findings;
+        if (pass.at_end) {
+            std::move(found.begin(), found.end(), std::back_inserter(pending.findings));
+            break;
+        }
+        if (statement.kind == StatementKind::code && !settings.no_ignore)
+            note_suppressions(pending.suppressions, statement.copy_lines, statement.first_line,
+                              slash_comments);
+        if (!found.empty())
+            std::move(found.begin(), found.end(), std::back_inserter(pending.findings));
+        if (!pending.findings.empty())
+            release_findings(pending, next_finding_line(pass));
+        // Before the reader reads on, which may wait (a pipe), and when
+        // there are many, the ready findings are handed on.
+        if (pending.ready.size() >= ready_findings_at_most ||
+            (!pending.ready.empty() && must_read_on(pass.reader.source)))
+            hand_on(pending, settings, task, post);
+    }
+    release_findings(pending, std::numeric_limits<long long>::max());
+    hand_on(pending, settings, task, post);
+    task.error = pass.reader.source.error;
+    state.read_buffer = std::move(pass.reader.source.buffer);
+}
+
+// Opens and checks the task's file; the worker's part.
+void check_task(const CheckSettings& settings, WorkerState& state, FileTask& task,
+                const std::function<void(FindingPart&&)>& post) {
+    if (task.entry.error != 0) {
+        task.error = task.entry.error;
+        return;
+    }
+    const UniqueFd file(open_named_file(task.entry.path));
+    if (!file.is_open()) {
+        task.error = errno;
+        return;
+    }
+    check_file(file.get(), settings, state, task, post);
+}
+
+// What the run has written and found so far.
+struct CheckOutput {
+    ReportFormat format = ReportFormat::text;
+    bool verbose = false;     // a note with each file's dialect
+    bool forced = false;      // --dialect named the dialect
+    bool any_finding = false; // a finding was written
+    long long files = 0;      // files checked
+    bool any_error = false;   // a finding of severity error was reported
+    bool all_read = true;     // every file was read and every folder walked
+    bool written = true;      // every write to standard output went through
+};
+
+// Writes to standard output; it is sent on when the run waits for a file.
+void emit(CheckOutput& output, const std::string& text) {
+    if (!text.empty() && std::fwrite(text.data(), 1, text.size(), stdout) != text.size())
+        output.written = false;
+}
+
+// Sends on what was written.
+void send_on(CheckOutput& output) {
+    if (std::fflush(stdout) != 0)
+        output.written = false;
+}
+
+// Writes a part of a file's findings, on the calling thread.
+void give_part(CheckOutput& output, const FindingPart& part) {
+    if (part.text.empty())
+        return;
+    if (output.format != ReportFormat::text)
+        emit(output, std::string(list_separator(output.any_finding)));
+    emit(output, part.text);
+    output.any_finding = true;
+    output.any_error = output.any_error || part.errors;
+}
+
+// The note of the dialect a file was read in and what chose it:
 // "path: note: checked as harbour (SWITCH on line 12)".
-void write_dialect_note(const std::string& path, const DialectChoice& choice, bool chosen) {
+std::string dialect_note(const std::string& path, const DialectChoice& choice, bool forced) {
     std::string name(dialect_name(choice.dialect));
     std::string reason =
-        !chosen ? "--dialect=" + name
+        forced ? "--dialect=" + name
         : choice.clue.construct.empty()
             ? std::string("no construct of a later dialect")
             : std::string(choice.clue.construct) + " on line " + std::to_string(choice.clue.line);
-    std::string line = path + ": note: checked as " + name + " (" + reason + ")\n";
-    std::fwrite(line.data(), 1, line.size(), stdout);
+    return path + ": note: checked as " + name + " (" + reason + ")\n";
 }
 
-// Checks one open file, writing its findings as they are found. False
-// when it could not be read to its end.
-bool check_file(int fd, const std::string& path, const CheckOptions& options, CheckCounts& counts) {
-    CheckPass pass;
-    start_pass(pass, fd, options.dialect, false);
-    if (options.verbose)
-        write_dialect_note(path, pass.choice, options.dialect == Dialect::automatic);
-    while (check_next(pass))
-        for (const Finding& finding : pass.outcome.findings)
-            write_finding(path, finding);
-    counts.errors += pass.checker.error_count;
-    counts.warnings += pass.checker.warning_count;
-    if (pass.reader.source.error != 0) {
-        complain(path + ": reading failed: " + std::strerror(pass.reader.source.error));
-        return false;
+// Counts a checked file, or reports why it could not be read.
+void give_task(CheckOutput& output, const FileTask& task) {
+    if (task.error == 0) {
+        ++output.files;
+        if (output.verbose && output.format == ReportFormat::text)
+            emit(output, dialect_note(task.entry.path, task.choice, output.forced));
+        return;
     }
-    return true;
+    std::string message =
+        task.entry.path + ": error: cannot be read: " + std::strerror(task.error) + "\n";
+    std::fputs(message.c_str(), stderr);
+    output.all_read = false;
 }
 
 } // namespace
 
-// Checks the files one after the other.
+// Checks the files in order, on as many workers as asked.
 int run_check(const std::vector<std::string>& arguments) {
     CheckOptions options;
-    if (!parse_check_arguments(arguments, options)) {
-        std::fputs(usage.data(), stderr);
-        return 1;
+    std::string refusal = parse_check_arguments(arguments, options);
+    if (!refusal.empty()) {
+        std::fprintf(stderr, "bw: %s\n", refusal.c_str());
+        return 2;
     }
-    bool all_read = true;
-    CheckCounts counts;
-    for (const std::string& name : options.files) {
-        std::string path = checked_path(name);
-        int fd = open_named_file(path);
-        if (fd < 0) {
-            complain(name + ": cannot be read: " + std::strerror(errno));
-            all_read = false;
-            continue;
-        }
-        all_read = check_file(fd, path, options, counts) && all_read;
-        close(fd);
-    }
-    if (std::fflush(stdout) != 0)
+    CheckSettings settings;
+    settings.dialect = options.dialect;
+    settings.no_ignore = options.no_ignore;
+    settings.warnings_as_errors = options.warnings_as_errors;
+    settings.format = options.format;
+    CheckOutput output;
+    output.format = options.format;
+    output.verbose = options.verbose;
+    output.forced = options.dialect != Dialect::automatic;
+    if (output.format == ReportFormat::json)
+        emit(output, json_report_start());
+    else if (output.format == ReportFormat::sarif)
+        emit(output, sarif_report_start(settings.sarif, options.sarif_root, finding_codes()));
+    SourceTree tree;
+    tree.arguments = std::move(options.paths);
+    tree.excludes = std::move(options.excludes);
+    unsigned jobs = options.jobs > 0 ? options.jobs : processor_count();
+    run_in_order<FileTask, FindingPart, WorkerState>(
+        jobs, [&](FileTask& task) { return next_tree_entry(tree, task.entry); },
+        [&](FileTask& task, WorkerState& state, const std::function<void(FindingPart &&)>& post) {
+            check_task(settings, state, task, post);
+        },
+        [&](const FileTask&, const FindingPart& part) { give_part(output, part); },
+        [&](const FileTask& task) { give_task(output, task); }, [&] { send_on(output); });
+    if (output.format == ReportFormat::json)
+        emit(output, json_report_end(output.any_finding, output.files));
+    else if (output.format == ReportFormat::sarif)
+        emit(output, sarif_report_end(output.any_finding));
+    send_on(output);
+    if (!output.written)
         return 1;
-    bool failing = counts.errors > 0 || (options.warnings_as_errors && counts.warnings > 0);
-    return !all_read ? 1 : failing ? 2 : 0;
+    return !output.all_read ? 1 : output.any_error ? 2 : 0;
 }

@@ -3,9 +3,11 @@
 #include "blocker/check_pass.h"
 
 #include <cerrno>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -13,26 +15,41 @@ namespace {
 // dialect, and kept to be read again.
 constexpr std::size_t choice_prefix = std::size_t{4} << 20;
 
-// Chooses from the lines of a whole regular file, then goes back to where
-// it stood; false when it cannot go back.
-bool choose_from_file(int fd, DialectChoice& choice) {
+// Chooses from the lines of a whole regular file, read into `buffer` (the
+// reader's, lent), then goes back to where it stood; false when it cannot
+// go back.
+bool choose_from_file(int fd, DialectChoice& choice, std::vector<char>& buffer) {
     off_t start = lseek(fd, 0, SEEK_CUR);
     if (start < 0)
         return false;
     SourceReader lines;
+    lines.buffer = std::move(buffer);
     attach_source(lines, fd);
     DialectClues clues;
     while (!choice_is_final(clues) && read_line(lines))
         note_line(clues, lines.line, lines.line_number);
     choice = chosen_dialect(clues);
+    buffer = std::move(lines.buffer);
     return lseek(fd, start, SEEK_SET) == start;
 }
 
-// Reads the first bytes of an input that cannot be read again.
+// Whether more of the input is there to be read at once.
+bool readable_at_once(int fd) {
+    pollfd wanted{fd, POLLIN, 0};
+    int ready;
+    do
+        ready = poll(&wanted, 1, 0);
+    while (ready < 0 && errno == EINTR);
+    return ready > 0;
+}
+
+// Reads the first bytes of an input that cannot be read again: what its
+// first read gives and what is there at once after it, so that findings
+// still come out while a slow writer writes the rest.
 std::string read_prefix(int fd) {
     std::string prefix(choice_prefix, '\0');
     std::size_t filled = 0;
-    while (filled < prefix.size()) {
+    while (filled < prefix.size() && (filled == 0 || readable_at_once(fd))) {
         ssize_t n = read(fd, prefix.data() + filled, prefix.size() - filled);
         if (n < 0 && errno == EINTR)
             continue;
@@ -57,7 +74,7 @@ void start_pass(CheckPass& pass, int fd, Dialect dialect, bool trace_variables) 
     pass.choice = {dialect, {}};
     struct stat status {};
     if (dialect == Dialect::automatic && fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
-        choose_from_file(fd, pass.choice)) {
+        choose_from_file(fd, pass.choice, pass.reader.source.buffer)) {
         start_reading(pass.reader, fd, pass.choice.dialect);
     } else if (dialect == Dialect::automatic) {
         std::string prefix = read_prefix(fd);

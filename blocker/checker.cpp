@@ -12,7 +12,7 @@
 namespace {
 
 // A keyword's text in full.
-std::string keyword_text_of(int keyword) {
+std::string keyword_text_of(Keyword keyword) {
     return std::string(keyword_entry(keyword).text);
 }
 
@@ -97,7 +97,7 @@ bool in_class(const BlockState& blocks) {
 
 // Clipper and Harbour refuse a statement between DO CASE and its first
 // CASE; the block's first statement is reported, once.
-void check_first_case(BlockState& blocks, int keyword, const Statement& statement,
+void check_first_case(BlockState& blocks, Keyword keyword, const Statement& statement,
                       StatementOutcome& outcome) {
     if (blocks.block_stack.empty())
         return;
@@ -173,7 +173,7 @@ void check_code(Checker& checker, const Statement& statement, StatementOutcome& 
     }
     if (!statement.has_word)
         return;
-    int keyword = statement.keyword;
+    Keyword keyword = statement.keyword;
     BlockState& blocks = checker.blocks;
     bool clipper = clipper_family(checker.dialect);
     if (clipper)

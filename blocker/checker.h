@@ -31,7 +31,7 @@ enum class LineMark { blank, open, middle, close, loop, exit };
 // An open block: its opener, the line and column it stands on and what has
 // been seen in it (BlockSeen bits).
 struct OpenBlock {
-    int keyword;
+    Keyword keyword;
     long long line;
     long long column;
     unsigned seen = 0;
@@ -59,8 +59,8 @@ enum class BlockEventKind { none, open, middle, close };
 // and, for a middle keyword or closer, the opener's keyword and line.
 struct BlockEvent {
     BlockEventKind kind = BlockEventKind::none;
-    int keyword = kw_none;
-    int opener = kw_none;
+    Keyword keyword = kw_none;
+    Keyword opener = kw_none;
     long long opener_line = 0;
 };
 

@@ -9,8 +9,14 @@
 // of A-Z (existing_path), or "" when none matches.
 std::string find_existing_file(const std::string& path);
 
+// When standard input is closed, puts a socket in its place, so that no
+// file opened later takes descriptor 0 and is read as standard input
+// ("/dev/stdin" would open it); the socket is closed in programs bw starts.
+void hold_closed_standard_input();
+
 // Opens a file named on a Unix-style command line for reading, a pipe or a
-// device too; -1 (errno set) when it is missing, not readable or a folder.
+// device too; -1 (errno set) when it is missing, not readable or a folder,
+// EBADF for standard input when it was closed.
 int open_named_file(const std::string& path);
 
 // Opens the source for reading; -1 (errno set) when it is missing, not

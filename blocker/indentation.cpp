@@ -11,7 +11,8 @@ std::string_view leading_blanks(std::string_view line) {
 
 // Counts columns, tabs to their stops.
 std::size_t indentation_width(std::string_view blanks, IndentOptions options) {
-    std::size_t width = std::max<std::size_t>(options.width, 1);
+    std::size_t width =
+        std::max<std::size_t>(options.tab_width != 0 ? options.tab_width : options.width, 1);
     std::size_t columns = 0;
     for (char c : blanks)
         columns = c == '\t' ? (columns / width + 1) * width : columns + 1;
@@ -37,4 +38,41 @@ std::string continuation_indentation(std::string_view first_old, std::string_vie
     std::size_t line = indentation_width(line_old, options);
     std::size_t offset = line > old_first ? line - old_first : 0;
     return indentation_of_width(new_first + std::max(offset, options.width), options);
+}
+
+namespace {
+
+// Whether a class's declaration is open: its lines belong to no routine.
+bool inside_class(const Checker& checker) {
+    const std::vector<OpenBlock>& stack = checker.blocks.block_stack;
+    return std::any_of(stack.begin(), stack.end(),
+                       [](const OpenBlock& block) { return block.keyword == kw_class; });
+}
+
+} // namespace
+
+// Routine headers, class lines and preprocessor lines at the margin; other
+// statements one level per open block, one more inside a routine but not
+// inside a class's declaration.
+LineIndent indent_statement(IndentState& state, const Statement& statement,
+                            const StatementOutcome& outcome, bool comment_open_after,
+                            const Checker& checker) {
+    bool starts_in_comment = state.in_comment;
+    state.in_comment = comment_open_after;
+    bool header = outcome.starts_routine;
+    state.in_routine = state.in_routine || header;
+    if (statement.as_read || starts_in_comment)
+        return {LineRole::verbatim, 0, 0};
+    const BlockEvent& event = outcome.event;
+    bool class_line = (event.kind == BlockEventKind::open && event.keyword == kw_class) ||
+                      (event.kind == BlockEventKind::close && event.opener == kw_class);
+    if (header || class_line || statement.kind == StatementKind::preprocessor)
+        return {LineRole::statement, 0, 0};
+    bool in_class = inside_class(checker);
+    return {LineRole::statement, outcome.depth + (state.in_routine && !in_class ? 1 : 0), 0};
+}
+
+// Blanks and tabs only, or nothing.
+bool is_blank_line(std::string_view line) {
+    return leading_blanks(line).size() == line.size();
 }

@@ -1,10 +1,14 @@
 // The indentation of a program's lines: a statement's first line by its
 // level (one per open block, and one more inside a routine; routine
-// headers and preprocessor lines at the margin), a continued statement's
-// further lines moved with its first line, the lines of a TEXT body or a
-// comment block as they are. The editor server's formatting and the
-// formatter indent by these rules.
+// headers, class lines and preprocessor lines at the margin), a continued
+// statement's further lines moved with its first line, the lines of a TEXT
+// body, a #pragma body, a comment block or a skipped #if 0 branch as they
+// are. The editor server's formatting and the formatter indent by these
+// rules, and by no others.
 #pragma once
+
+#include "blocker/checker.h"
+#include "blocker/statement.h"
 
 #include <cstddef>
 #include <string>
@@ -24,10 +28,37 @@ struct LineIndent {
 };
 
 // One level: `width` blanks, or one tab of that width when `spaces` is false.
+// A tab already in a line reaches the next multiple of `tab_width`, or of
+// `width` when that is 0.
 struct IndentOptions {
     std::size_t width = 3;
     bool spaces = true;
+    std::size_t tab_width = 0;
 };
+
+// What a statement's level depends on beyond its own outcome, carried from
+// one statement to the next.
+struct IndentState {
+    bool in_routine = false; // a routine's header has been read
+    bool in_comment = false; // a /* */ comment is open before the next statement
+};
+
+// The role and level of a statement's first line: verbatim for a line of a
+// text body, a comment block or a skipped branch, and for a line that
+// starts inside a comment block; else its level. The further lines of a
+// continued statement are continuations of a statement line, and verbatim
+// after a verbatim one. A statement after a ";" on the line of the one
+// before has no line of its own: its role is the first statement's.
+// `comment_open_after` tells whether a /* */ comment is open after the
+// statement (the reader's in_block_comment); `checker` is the checker that
+// gave the outcome, as it stands after the statement.
+LineIndent indent_statement(IndentState& state, const Statement& statement,
+                            const StatementOutcome& outcome, bool comment_open_after,
+                            const Checker& checker);
+
+// Whether a line keeps its indentation whatever its role: an empty line
+// or one of blanks only, to which indenting would only add trailing blanks.
+bool is_blank_line(std::string_view line);
 
 // The blanks and tabs a line starts with.
 std::string_view leading_blanks(std::string_view line);

@@ -106,7 +106,7 @@ constexpr std::array<KeywordEntry, 71> keyword_table{{
 // The table's keywords of each first letter, in table order, so that a
 // lookup compares a word only with the keywords that begin as it does.
 struct LetterKeywords {
-    std::array<int, 32> keywords{};
+    std::array<Keyword, 32> keywords{};
     std::size_t count = 0;
 };
 
@@ -115,7 +115,7 @@ constexpr std::array<LetterKeywords, 26> keywords_by_letter = [] {
     for (std::size_t k = 1; k < keyword_table.size(); ++k) {
         LetterKeywords& letter =
             letters.at(static_cast<std::size_t>(keyword_table[k].text[0] - 'A'));
-        letter.keywords.at(letter.count++) = static_cast<int>(k);
+        letter.keywords.at(letter.count++) = static_cast<Keyword>(k);
     }
     return letters;
 }();
@@ -175,14 +175,12 @@ static_assert(std::is_sorted(function_table.begin(), function_table.end(),
 } // namespace
 
 // Looks up a keyword entry by index.
-const KeywordEntry& keyword_entry(int k) {
+const KeywordEntry& keyword_entry(Keyword k) {
     return keyword_table.at(static_cast<std::size_t>(k));
 }
 
 // Compares the word with the start of the name, the name being as long as
-// the word at least. The profile shows starts_with, which is not inlined
-// here and compares the lengths again, costing nearly twice as much as
-// std::equal on these few bytes; every statement's first word comes here.
+// the word at least.
 bool abbreviates(std::string_view word, std::string_view name) {
     if (word.empty() || word.size() > name.size() ||
         (word.size() < 4 && word.size() != name.size()))
@@ -197,7 +195,7 @@ KeywordMatch find_keyword(std::string_view word, Dialect dialect) {
         return {};
     const LetterKeywords& letter = keywords_by_letter[static_cast<std::size_t>(word[0] - 'A')];
     for (std::size_t i = 0; i < letter.count; ++i) {
-        int k = letter.keywords[i];
+        Keyword k = letter.keywords[i];
         const KeywordEntry& entry = keyword_table[static_cast<std::size_t>(k)];
         if (knows(entry.dialects, dialect) && abbreviates(word, entry.text))
             return {k, entry.text};
@@ -206,14 +204,14 @@ KeywordMatch find_keyword(std::string_view word, Dialect dialect) {
 }
 
 // Looks the keyword's dialects up.
-bool dialect_knows(int k, Dialect dialect) {
+bool dialect_knows(Keyword k, Dialect dialect) {
     return knows(keyword_entry(k).dialects, dialect);
 }
 
 // The constructs of the openers that one dialect has and another lacks.
-std::string_view opener_construct(int k) {
+std::string_view opener_construct(Keyword k) {
     struct Construct {
-        int keyword;
+        Keyword keyword;
         std::string_view text;
     };
     static constexpr std::array<Construct, 11> constructs{{
@@ -236,14 +234,13 @@ std::string_view opener_construct(int k) {
 }
 
 // Looks the partner up.
-bool is_partner(int k, int partner) {
+bool is_partner(Keyword k, Keyword partner) {
     const auto& partners = keyword_entry(k).partners;
     return std::find(partners.begin(), partners.end(), partner) != partners.end();
 }
 
 // Finds a function in table order among those of the word's first letter,
-// found by a binary search: the profile showed the scan of the whole table
-// taking more than half of the time spent guessing an expression's type.
+// which a binary search finds in the table kept in first-letter order.
 char function_type(std::string_view word) {
     if (word.empty())
         return 0;

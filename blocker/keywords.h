@@ -106,20 +106,20 @@ struct KeywordEntry {
     std::string_view text;
     BlockClass block_class;
     // Middle keyword: the openers it continues; closer: those it closes;
-    // EXIT and LOOP: the loops they leave or repeat. Unused places are 0.
-    std::array<int, 8> partners;
+    // EXIT and LOOP: the loops they leave or repeat. Unused places are kw_none.
+    std::array<Keyword, 8> partners;
     Dialects dialects;
 };
 
 // The entry of keyword k.
-const KeywordEntry& keyword_entry(int k);
+const KeywordEntry& keyword_entry(Keyword k);
 
 // Whether `word` names `name`: in full, or as an abbreviation of 4 or more
 // characters (a shorter word must be the whole name).
 bool abbreviates(std::string_view word, std::string_view name);
 
 struct KeywordMatch {
-    int index = kw_none;      // kw_none when the word is no keyword
+    Keyword index = kw_none;  // kw_none when the word is no keyword
     std::string_view keyword; // the keyword in full, "" for none
 };
 
@@ -127,13 +127,13 @@ struct KeywordMatch {
 KeywordMatch find_keyword(std::string_view word, Dialect dialect = Dialect::dbase3);
 
 // Whether `partner` is one of the partners of keyword k.
-bool is_partner(int k, int partner);
+bool is_partner(Keyword k, Keyword partner);
 
 // Whether the dialect knows keyword k.
-bool dialect_knows(int k, Dialect dialect);
+bool dialect_knows(Keyword k, Dialect dialect);
 
 // An opener's whole construct as a message names it: "FOR … NEXT".
-std::string_view opener_construct(int k);
+std::string_view opener_construct(Keyword k);
 
 // The result type letter of the first function in table order named `word`
 // or, for words of 4 or more characters, beginning with it; 0 for none.

@@ -48,12 +48,13 @@ void put_copy_line(OutputStream& copy, std::size_t indent, std::string_view text
 }
 
 // The statement's lines in the copy: the first indented by one blank and
-// three per level, each further line of a continued statement three blanks
-// more, or fewer where indentation and line together would pass 254
-// characters; a text line exactly as read. A statement after a ";" on the
-// line of the one before was copied with that one.
+// three per level, the further lines of a continued statement all three
+// blanks more, or fewer where indentation and line together would pass 254
+// characters; a text line exactly as read. A
+// statement after a ";" on the line of the one before was copied with that
+// one.
 void write_copy_lines(Streams& streams, const Statement& statement, std::size_t depth) {
-    OutputStream& copy = streams.DISK_OUT;
+    OutputStream& copy = streams.copy;
     std::string_view lines = statement.copy_lines;
     if (statement.shares_line)
         return;
@@ -62,24 +63,27 @@ void write_copy_lines(Streams& streams, const Statement& statement, std::size_t 
         put_copy_line(copy, 0, lines);
         return;
     }
-    long long indent = 1 + 3 * static_cast<long long>(depth);
+    const long long first_indent = 1 + 3 * static_cast<long long>(depth);
+    long long indent = first_indent;
     for (;;) {
-        // The profile shows the search for a line feed in every statement
-        // costing over one per cent of bw's instructions; only a continued
-        // statement has one.
+        // Only a continued statement holds a line feed.
         std::size_t end = statement.continued ? lines.find('\n') : std::string_view::npos;
         std::string_view text = lines.substr(0, end);
-        if (text.empty())
+        // An empty statement is one blank at its indentation, as on the
+        // PC; an empty further line of a continued statement stays empty.
+        if (text.empty() && indent == first_indent)
             text = " ";
         auto length = static_cast<long long>(text.size());
         long long shown_indent = indent + length > copy_line_limit
                                      ? std::max(0LL, copy_line_limit - 1 - length)
                                      : indent;
-        put_copy_line(copy, static_cast<std::size_t>(shown_indent), text);
-        if (end == std::string_view::npos)
+        put_copy_line(copy, text.empty() ? 0 : static_cast<std::size_t>(shown_indent), text);
+        if (end == std::string_view::npos) {
+            streams.copy_ends_in_empty_line = text.empty();
             return;
+        }
         lines.remove_prefix(end + 1);
-        indent += 3;
+        indent = first_indent + 3;
     }
 }
 
@@ -117,48 +121,48 @@ std::string_view line_mark_text(const BlockMarks& marks, LineMark mark) {
 // The message of each error, before the statement's line: two bells behind
 // the previous line, then the message on a line of its own. The blocks a
 // procedure left open are told by its end; the listing shows no warnings.
-void write_messages(OutputStream& out_put, const StatementOutcome& outcome) {
+void write_messages(OutputStream& listing, const StatementOutcome& outcome) {
     for (const Finding& finding : outcome.findings) {
         if (finding.code == finding_code::block_left_open || finding.severity != Severity::error)
             continue;
-        put_control(out_put, 7);
-        put_control(out_put, 7);
-        line_ends(out_put, 1);
-        put_text(out_put, finding.message);
+        put_control(listing, 7);
+        put_control(listing, 7);
+        line_ends(listing, 1);
+        put_text(listing, finding.message);
     }
 }
 
 // The end of a procedure: whether all its blocks were closed, those that
 // were not (innermost first), and its variable trace.
 void procedure_summary(BlockerRun& run, const StatementOutcome& outcome) {
-    OutputStream& out_put = OUT_PUT(run.streams);
+    OutputStream& listing = listing_stream(run.streams);
     if (outcome.left_open.empty()) {
-        line_ends(out_put, 1);
-        put_text(out_put, "Procedure blocked correctly");
+        line_ends(listing, 1);
+        put_text(listing, "Procedure blocked correctly");
     } else {
-        put_control(out_put, 7);
-        put_control(out_put, 7);
-        line_ends(out_put, 2);
-        put_text(out_put, "NOT ALL BLOCKS CLOSED OFF PROPERLY");
-        line_ends(out_put, 1);
-        put_text(out_put, "FOLLOWING KEYWORDS HAVE NOT BEEN MATCHED");
+        put_control(listing, 7);
+        put_control(listing, 7);
+        line_ends(listing, 2);
+        put_text(listing, "NOT ALL BLOCKS CLOSED OFF PROPERLY");
+        line_ends(listing, 1);
+        put_text(listing, "FOLLOWING KEYWORDS HAVE NOT BEEN MATCHED");
         for (const OpenBlock& block : outcome.left_open) {
-            line_ends(out_put, 2);
-            put_text(out_put, "====> ");
-            put_text(out_put, keyword_entry(block.keyword).text);
+            line_ends(listing, 2);
+            put_text(listing, "====> ");
+            put_text(listing, keyword_entry(block.keyword).text);
         }
     }
-    print_variable_trace(run.pass.checker.variables, out_put, run.streams.trace_lines);
+    print_variable_trace(run.pass.checker.variables, listing, run.streams.trace_lines);
 }
 
 // The banner of a new procedure.
-void new_procedure_banner(OutputStream& out_put) {
-    line_ends(out_put, 2);
-    put_text(out_put, "*****************");
-    line_ends(out_put, 1);
-    put_text(out_put, "* NEW PROCEDURE *");
-    line_ends(out_put, 1);
-    put_text(out_put, "*****************");
+void new_procedure_banner(OutputStream& listing) {
+    line_ends(listing, 2);
+    put_text(listing, "*****************");
+    line_ends(listing, 1);
+    put_text(listing, "* NEW PROCEDURE *");
+    line_ends(listing, 1);
+    put_text(listing, "*****************");
 }
 
 } // namespace
@@ -171,8 +175,8 @@ void use_graphic_marks(BlockMarks& marks) {
     marks.continue_mark = "\xB3  ";
 }
 
-// Number, margin and text to OUT_PUT, the text cut to 254 characters on
-// the printer and to 72 elsewhere; the lines of the statement to DISK_OUT.
+// Number, margin and text to the listing, the text cut to 254 characters on
+// the printer and to 72 elsewhere; the lines of the statement to the copy.
 void write_listing_line(BlockerRun& run, const Statement& statement,
                         const StatementOutcome& outcome) {
     std::string_view text = statement.statement_text;
@@ -180,7 +184,7 @@ void write_listing_line(BlockerRun& run, const Statement& statement,
                          level_fill(run.marks, outcome), outcome.depth,
                          line_mark_text(run.marks, outcome.mark), text.empty() ? " " : text,
                          run.settings.printer_option ? max_text_length : screen_cut);
-    OutputStream& out = OUT_PUT(run.streams);
+    OutputStream& out = listing_stream(run.streams);
     start_new_line(out);
     put_text(out, run.streams.line);
     if (run.settings.format_option)
@@ -190,13 +194,13 @@ void write_listing_line(BlockerRun& run, const Statement& statement,
 // A procedure's end and banner, the messages, then the statement's line.
 void render_listing(BlockerRun& run) {
     const StatementOutcome& outcome = run.pass.outcome;
-    OutputStream& out_put = OUT_PUT(run.streams);
+    OutputStream& listing = listing_stream(run.streams);
     if (outcome.routine_ended)
         procedure_summary(run, outcome);
     if (run.pass.at_end)
         return;
     if (outcome.starts_routine)
-        new_procedure_banner(out_put);
-    write_messages(out_put, outcome);
+        new_procedure_banner(listing);
+    write_messages(listing, outcome);
     write_listing_line(run, run.pass.reader.statement, outcome);
 }

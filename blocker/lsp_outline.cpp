@@ -39,13 +39,12 @@ int innermost_loop(const std::vector<OpenBlock>& stack,
     return -1;
 }
 
-// A routine's start: its kind by keyword and its name, the word after it.
-void start_routine(Outline& outline, const Statement& statement, int keyword) {
+// A symbol named by the word after the statement's keyword: the
+// characters up to a blank, a bracket or a ";", whatever they are.
+Routine named_symbol(const Statement& statement, RoutineKind kind) {
     Routine routine;
-    routine.kind = keyword == kw_function ? RoutineKind::function : RoutineKind::procedure;
+    routine.kind = kind;
     routine.first_line = statement.first_line;
-    // The name: the characters after the keyword up to a blank, a bracket
-    // or a ";", whatever they are.
     std::string_view text = statement.statement_text;
     std::size_t keyword_end = statement.scan.front + statement.scan.previous_word_length;
     std::size_t start = text.find_first_not_of(" \t", keyword_end);
@@ -59,9 +58,50 @@ void start_routine(Outline& outline, const Statement& statement, int keyword) {
         routine.name = std::string(text);
         routine.name_at = keyword_place(statement);
     }
-    if (!outline.routines.empty() && outline.routines.back().last_line == 0)
-        outline.routines.back().last_line = statement.first_line - 1;
-    outline.routines.push_back(std::move(routine));
+    return routine;
+}
+
+// The routine and the class whose symbols are still open, indices of
+// outline.routines or -1.
+struct SymbolTrack {
+    int routine = -1;
+    int class_ = -1;
+};
+
+// Ends an open symbol on `last_line`.
+void end_symbol(Outline& outline, int& open, long long last_line) {
+    if (open >= 0)
+        outline.routines[static_cast<std::size_t>(open)].last_line = last_line;
+    open = -1;
+}
+
+// Follows the symbols: a routine's header (PROCEDURE, FUNCTION, a METHOD
+// outside a class) starts one and ends the one before, and so does a class;
+// a class ends at its closer, and the METHOD (or PROCEDURE, FUNCTION) lines
+// inside it that start no routine are its methods.
+void follow_symbols(SymbolTrack& track, Outline& outline, const Statement& statement,
+                    const StatementOutcome& outcome) {
+    const BlockEvent& event = outcome.event;
+    bool class_opens = event.kind == BlockEventKind::open && event.keyword == kw_class;
+    if (outcome.starts_routine || class_opens) {
+        end_symbol(outline, track.routine, statement.first_line - 1);
+        end_symbol(outline, track.class_, statement.first_line - 1);
+        RoutineKind kind = class_opens                        ? RoutineKind::class_
+                           : statement.keyword == kw_method   ? RoutineKind::method
+                           : statement.keyword == kw_function ? RoutineKind::function
+                                                              : RoutineKind::procedure;
+        (class_opens ? track.class_ : track.routine) = static_cast<int>(outline.routines.size());
+        outline.routines.push_back(named_symbol(statement, kind));
+    } else if (event.kind == BlockEventKind::close && event.opener == kw_class) {
+        end_symbol(outline, track.class_, statement.last_line);
+    } else if (track.class_ >= 0 &&
+               (statement.keyword == kw_method || statement.keyword == kw_procedure ||
+                statement.keyword == kw_function)) {
+        Routine method = named_symbol(statement, RoutineKind::method);
+        method.last_line = statement.last_line;
+        method.parent = track.class_;
+        outline.routines.push_back(std::move(method));
+    }
 }
 
 } // namespace
@@ -76,9 +116,10 @@ Outline outline_text(std::string_view text, Dialect dialect) {
     const Statement& statement = pass.reader.statement;
     const StatementOutcome& outcome = pass.outcome;
     std::vector<std::size_t> stack_spans; // the span of each open block
+    SymbolTrack symbols;
     long long comment_start = 0;
     long long last_line = 0;
-    bool in_routine = false;     // after the first routine's header
+    IndentState indent_state;
     bool comment_before = false; // a comment block was open before the statement
     while (check_next(pass)) {
         outline.findings.insert(outline.findings.end(), outcome.findings.begin(),
@@ -88,19 +129,20 @@ Outline outline_text(std::string_view text, Dialect dialect) {
         long long line = statement.first_line;
         last_line = statement.last_line;
         auto extra_lines = static_cast<std::size_t>(statement.last_line - line);
-        int keyword = statement.keyword;
+        Keyword keyword = statement.keyword;
         bool header = outcome.starts_routine;
-        in_routine = in_routine || header;
-        bool at_margin = header || statement.kind == StatementKind::preprocessor;
-        std::size_t level = at_margin ? 0 : outcome.depth + (in_routine ? 1 : 0);
-        std::size_t index = static_cast<std::size_t>(line - 1);
-        if (index < outline.lines.size() && !statement.shares_line)
-            outline.lines[index] = {statement.as_read ? LineRole::verbatim : LineRole::statement,
-                                    level, index};
-        for (std::size_t more = 1; more <= extra_lines; ++more)
-            if (index + more < outline.lines.size())
-                outline.lines[index + more] = {LineRole::continuation, level, index};
         bool comment_after = pass.reader.in_block_comment;
+        LineIndent indent =
+            indent_statement(indent_state, statement, outcome, comment_after, pass.checker);
+        std::size_t index = static_cast<std::size_t>(line - 1);
+        indent.first_line = index;
+        if (index < outline.lines.size() && !statement.shares_line)
+            outline.lines[index] = indent;
+        LineRole further =
+            indent.role == LineRole::verbatim ? LineRole::verbatim : LineRole::continuation;
+        for (std::size_t more = 1; more <= extra_lines; ++more)
+            if (index + more < outline.lines.size() && !statement.shares_line)
+                outline.lines[index + more] = {further, indent.level, index};
         if (!comment_before && comment_after)
             comment_start = line;
         if (comment_before && !comment_after)
@@ -123,12 +165,11 @@ Outline outline_text(std::string_view text, Dialect dialect) {
             if (loop >= 0)
                 outline.blocks[loop].middles.push_back(keyword_place(statement));
         }
-        if (header) {
+        if (header)
             stack_spans.clear();
-            start_routine(outline, statement, keyword);
-        }
+        follow_symbols(symbols, outline, statement, outcome);
     }
-    if (!outline.routines.empty() && outline.routines.back().last_line == 0)
-        outline.routines.back().last_line = last_line;
+    end_symbol(outline, symbols.routine, last_line);
+    end_symbol(outline, symbols.class_, last_line);
     return outline;
 }

@@ -11,6 +11,7 @@
 #include "blocker/lsp_outline.h"
 #include "blocker/lsp_positions.h"
 #include "blocker/lsp_protocol.h"
+#include "console/descriptor_io.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -425,15 +426,8 @@ bool input_waiting(int input) {
 
 // Writes the queued messages whole; false when the editor is gone.
 bool write_output(ServerState& state, int output) {
-    std::string_view bytes = state.output;
-    while (!bytes.empty()) {
-        ssize_t written = write(output, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
+    if (!write_all(output, state.output.data(), state.output.size()))
+        return false;
     state.output.clear();
     return true;
 }

@@ -2,14 +2,14 @@
 #include "blocker/output_stream.h"
 
 #include "code_page/code_page.h"
+#include "console/descriptor_io.h"
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
-#include <sys/socket.h>
-#include <system_error>
 #include <unistd.h>
 
 namespace {
@@ -27,32 +27,8 @@ bool is_printable(char character) {
     return static_cast<unsigned char>(character) >= 32;
 }
 
-// Whether any byte is a control character, tested eight bytes at a time:
-// a byte below 32 leaves its high bit set once 32 is taken off it (a borrow
-// may mark bytes above it too, which does not change the answer). The last
-// word overlaps the one before it; a text shorter than a word goes byte by
-// byte. Nearly every line has none, and this is the test most of bw's
-// output goes through.
-bool has_control_byte(std::string_view text) {
-    constexpr std::uint64_t ones = 0x0101010101010101ULL;
-    constexpr std::uint64_t high_bits = 0x8080808080808080ULL;
-    if (text.size() < 8)
-        return !std::all_of(text.begin(), text.end(), is_printable);
-    auto below_32 = [&](std::size_t at) {
-        std::uint64_t word;
-        std::memcpy(&word, text.data() + at, sizeof word);
-        return ((word - ones * 32) & ~word & high_bits) != 0;
-    };
-    for (std::size_t at = 0; at + 8 < text.size(); at += 8)
-        if (below_32(at))
-            return true;
-    return below_32(text.size() - 8);
-}
-
 // The number of characters that move the column.
 long long count_printable(std::string_view text) {
-    if (!has_control_byte(text))
-        return static_cast<long long>(text.size());
     return static_cast<long long>(std::count_if(text.begin(), text.end(), is_printable));
 }
 
@@ -60,80 +36,10 @@ long long count_printable(std::string_view text) {
 // The printer's socket is written without SIGPIPE, so that a spooler that
 // ends early is reported; a console whose reader went away ends bw quietly
 // by that signal.
-int write_all(int fd, StreamKind kind, std::string_view bytes) {
-    std::size_t sent = 0;
-    while (sent < bytes.size()) {
-        const char* from = bytes.data() + sent;
-        std::size_t count = bytes.size() - sent;
-        ssize_t n = kind == StreamKind::printer ? send(fd, from, count, MSG_NOSIGNAL)
-                                                : write(fd, from, count);
-        if (n >= 0)
-            sent += static_cast<std::size_t>(n);
-        else if (errno != EINTR)
-            return errno;
-    }
-    return 0;
-}
-
-// The writing thread: each buffer handed over is written, until the
-// stream closes. After a failure the buffers are only discarded.
-void write_handed_over(std::stop_token stop, WriteBehind& writer, int fd) {
-    int error = 0;
-    std::unique_lock lock(writer.mutex);
-    while (writer.changed.wait(lock, stop, [&] { return writer.handed_over; })) {
-        lock.unlock();
-        if (error == 0)
-            error = write_all(fd, StreamKind::disk_file,
-                              std::string_view(writer.bytes.data(), writer.count));
-        lock.lock();
-        writer.error = error;
-        writer.handed_over = false;
-        writer.changed.notify_all();
-    }
-}
-
-// Waits until the writing thread has written what it was handed.
-void wait_for_writer(WriteBehind& writer, std::unique_lock<std::mutex>& lock) {
-    writer.changed.wait(lock, [&] { return !writer.handed_over; });
-}
-
-// Hands the full buffer to the writing thread and takes its empty one.
-void hand_over(OutputStream& stream) {
-    WriteBehind& writer = *stream.write_behind;
-    {
-        std::unique_lock lock(writer.mutex);
-        wait_for_writer(writer, lock);
-        std::swap(writer.bytes, stream.buffer);
-        writer.count = stream.buffered;
-        writer.handed_over = true;
-    }
-    writer.changed.notify_all();
-}
-
-// Starts a disk file's writing thread; without one (the system would not
-// start it) the stream writes its buffers itself.
-void start_write_behind(OutputStream& stream) {
-    stream.write_behind = std::make_unique<WriteBehind>();
-    WriteBehind& writer = *stream.write_behind;
-    writer.bytes.resize(buffer_size);
-    try {
-        writer.thread = std::jthread(write_handed_over, std::ref(writer), stream.fd);
-    } catch (const std::system_error&) {
-        stream.write_behind.reset();
-    }
-}
-
-// Waits for the writing thread's last write and ends it; its failure is
-// the stream's.
-void end_write_behind(OutputStream& stream) {
-    WriteBehind& writer = *stream.write_behind;
-    {
-        std::unique_lock lock(writer.mutex);
-        wait_for_writer(writer, lock);
-        if (stream.error == 0)
-            stream.error = writer.error;
-    }
-    stream.write_behind.reset();
+int write_stream_bytes(int fd, StreamKind kind, std::string_view bytes) {
+    const bool written = kind == StreamKind::printer ? send_all(fd, bytes.data(), bytes.size())
+                                                     : write_all(fd, bytes.data(), bytes.size());
+    return written ? 0 : errno;
 }
 
 // Appends bytes as they are.
@@ -177,8 +83,12 @@ void attach_stream(OutputStream& stream, StreamKind kind, int fd, std::string_vi
     stream.name.assign(name);
     stream.buffer.resize(buffer_size);
     stream.buffered = 0;
-    if (kind == StreamKind::disk_file)
-        start_write_behind(stream);
+}
+
+// Takes the descriptor over as well.
+void attach_stream(OutputStream& stream, StreamKind kind, UniqueFd file, std::string_view name) {
+    attach_stream(stream, kind, file.get(), name);
+    stream.owned = std::move(file);
 }
 
 // Writes characters; a text that fits on the line goes out as one piece.
@@ -231,10 +141,8 @@ void put_lines(OutputStream& stream, std::string_view text) {
 
 // Takes room at the end of the buffer, sending what it holds first when
 // the bytes would not fit; the buffer grows for a piece larger than itself.
-// The profile shows this called several times a line: marked unlikely, the
-// sending and growing no longer make every call save registers first.
 char* claim_bytes(OutputStream& stream, std::size_t count) {
-    if (count > stream.buffer.size() - stream.buffered) [[unlikely]] {
+    if (count > stream.buffer.size() - stream.buffered) {
         flush_stream(stream);
         if (count > stream.buffer.size())
             stream.buffer.resize(count);
@@ -298,22 +206,17 @@ void put_number(OutputStream& stream, long long number, int width) {
     put_text(stream, format_number(field, number, width));
 }
 
-// Blanks the field, then writes the digits from its right end, taking
-// them off the number one at a time; the field's last `width` characters
-// (more when the digits need them) are the answer. The profile shows
-// std::to_chars and a copy of its digits costing three times as much on
-// bw's short numbers, and blanks written one by one after the digits
-// costing a call of memset for every number.
+// The digits at the field's right end, blanks before them up to the width.
 std::string_view format_number(NumberText& field, long long number, int width) {
-    field.fill(' ');
-    char* first = field.end();
-    auto magnitude = static_cast<unsigned long long>(number);
-    do {
-        *--first = static_cast<char>('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    first = std::min(first, field.end() - std::clamp(width, 0, static_cast<int>(field.size())));
-    return {first, static_cast<std::size_t>(field.end() - first)};
+    std::array<char, 20> digits;
+    const auto [end, error] = std::to_chars(digits.begin(), digits.end(), number);
+    const auto count = static_cast<std::size_t>(end - digits.begin());
+    const std::size_t shown = std::max(
+        count, static_cast<std::size_t>(std::clamp(width, 0, static_cast<int>(field.size()))));
+    char* first = field.end() - shown;
+    std::fill(first, field.end() - count, ' ');
+    std::copy(digits.begin(), end, field.end() - count);
+    return {first, shown};
 }
 
 // Appends the field of the number.
@@ -348,15 +251,12 @@ void eject_page(OutputStream& stream) {
     stream.line_count = 1;
 }
 
-// Sends the buffer, to the writing thread where there is one; after a
-// failure the stream only discards.
+// Sends the buffer; after a failure the stream only discards.
 void flush_stream(OutputStream& stream) {
     stream.bytes_written += static_cast<long long>(stream.buffered);
-    if (stream.write_behind)
-        hand_over(stream);
-    else if (stream.error == 0)
-        stream.error = write_all(stream.fd, stream.kind,
-                                 std::string_view(stream.buffer.data(), stream.buffered));
+    if (stream.error == 0)
+        stream.error = write_stream_bytes(stream.fd, stream.kind,
+                                          std::string_view(stream.buffer.data(), stream.buffered));
     stream.buffered = 0;
 }
 
@@ -368,10 +268,8 @@ bool close_stream(OutputStream& stream) {
                      end_of_file_byte);
     }
     flush_stream(stream);
-    if (stream.write_behind)
-        end_write_behind(stream);
-    if (stream.kind != StreamKind::console && stream.fd >= 0) {
-        if (close(stream.fd) != 0 && stream.error == 0)
+    if (stream.owned.is_open()) {
+        if (stream.owned.close() != 0 && stream.error == 0)
             stream.error = errno;
         stream.fd = -1;
     }

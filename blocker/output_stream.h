@@ -1,37 +1,23 @@
 // The character form of bw's output streams: the console, the listing file or
-// printer (OUT_PUT) and the formatted copy (DISK_OUT). Each stream keeps its
+// printer (OUT_PUT in messages) and the formatted copy (DISK_OUT). Each stream keeps its
 // column; n line ends are one carriage return and n line feeds; the printer
 // stream counts lines and writes a page header at each page change; disk
 // files are filled with bytes 26 to a whole 128-byte record when closed.
 #pragma once
 
 #include <array>
-#include <condition_variable>
-#include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
+
+#include "console/unique_fd.h"
 
 enum class StreamKind { console, disk_file, printer };
 
-// A disk file's writing thread: it writes the full buffer handed to it while
-// bw fills the stream's other buffer, so that the kernel's copying of the
-// file overlaps bw's own work.
-struct WriteBehind {
-    std::mutex mutex;
-    std::condition_variable_any changed;
-    std::vector<char> bytes; // the buffer handed over: its first `count` bytes
-    std::size_t count = 0;
-    bool handed_over = false; // `bytes` waits to be written or is being written
-    int error = 0;            // errno of the first failed write, 0 while none
-    std::jthread thread;      // last, so that it ends before the rest goes
-};
-
 struct OutputStream {
     StreamKind kind = StreamKind::console;
-    int fd = -1;
+    int fd = -1;           // the descriptor written to
+    UniqueFd owned;        // the same, for a file or printer the stream closes
     bool terminal = false; // a console on a terminal
     bool glyphs = false;   // characters go out as their code page 437 glyphs in UTF-8
     long long width = 254; // last column; a character beyond it starts a new line
@@ -43,13 +29,15 @@ struct OutputStream {
     std::string name;         // for messages
     std::vector<char> buffer; // bytes not yet sent: the first `buffered` of it
     std::size_t buffered = 0;
-    int error = 0;                             // errno of the first failed write, 0 while none
-    std::unique_ptr<WriteBehind> write_behind; // disk files only
+    int error = 0; // errno of the first failed write, 0 while none
 };
 
 // Prepares a stream of `kind` writing to `fd`: 80 columns on the console,
 // 254 on the printer and in a listing file.
 void attach_stream(OutputStream& stream, StreamKind kind, int fd, std::string_view name);
+// The same for a file or the printer's socket, which the stream owns and
+// closes when it is closed or goes.
+void attach_stream(OutputStream& stream, StreamKind kind, UniqueFd file, std::string_view name);
 
 // Writes characters; each of code 32 or more moves the column, and one that
 // would pass the width is preceded by a line end.

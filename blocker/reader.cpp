@@ -119,15 +119,14 @@ bool ends_skipped_branch(StatementReader& reader, std::string_view line) {
 std::size_t foxpro_code_end(std::string_view line) {
     if (line.starts_with('#'))
         return 0;
-    char quote = 0;
-    for (std::size_t at = 0; at < line.size(); ++at) {
-        char character = line[at];
-        if (quote != 0)
-            quote = character == quote ? 0 : quote;
-        else if (character == '"' || character == '\'')
-            quote = character;
-        else if (character == '&' && at + 1 < line.size() && line[at + 1] == '&')
+    for (std::size_t at = 0; at < line.size();) {
+        if (opens_string(line[at])) {
+            at = past_string(line, at);
+        } else if (line[at] == '&' && at + 1 < line.size() && line[at + 1] == '&') {
             return at;
+        } else {
+            ++at;
+        }
     }
     return line.size();
 }

@@ -5,6 +5,7 @@
 #include "blocker/dialects.h"
 #include "blocker/file_names.h"
 #include "blocker/printer_spooler.h"
+#include "console/unique_fd.h"
 
 #include <array>
 #include <cerrno>
@@ -129,9 +130,9 @@ std::string open_formatted_copy(BlockerRun& run) {
     int fd = create_output_file(run.settings.copy_name, {run.pass.reader.source.fd});
     if (fd < 0)
         return errno == EEXIST ? "it is the source file" : std::strerror(errno);
-    attach_stream(run.streams.DISK_OUT, StreamKind::disk_file, fd, run.settings.copy_name);
+    attach_stream(run.streams.copy, StreamKind::disk_file, UniqueFd(fd), run.settings.copy_name);
     // The copy's lines are never broken: a long line stays one line.
-    run.streams.DISK_OUT.width = 0;
+    run.streams.copy.width = 0;
     return "";
 }
 
@@ -139,12 +140,13 @@ std::string open_formatted_copy(BlockerRun& run) {
 // cannot be created or would replace the source or the formatted copy.
 void open_listing_file(BlockerRun& run) {
     int fd = create_output_file(run.settings.output_name,
-                                {run.pass.reader.source.fd, run.streams.DISK_OUT.fd});
+                                {run.pass.reader.source.fd, run.streams.copy.fd});
     if (fd < 0) {
         run.settings.output_name = "CON:";
         return;
     }
-    attach_stream(run.streams.listing, StreamKind::disk_file, fd, run.settings.output_name);
+    attach_stream(run.streams.listing, StreamKind::disk_file, UniqueFd(fd),
+                  run.settings.output_name);
     run.streams.listing_on_console = false;
 }
 
@@ -179,10 +181,10 @@ bool close_streams(BlockerRun& run, pid_t print_job) {
     // The copy ends without a line end, unless its last line is empty: an
     // empty line is only a line when a line end follows it.
     if (streams.copy_ends_in_empty_line)
-        line_ends(streams.DISK_OUT, 1);
-    if (run.settings.format_option && !close_stream(streams.DISK_OUT)) {
-        console_message(console, "DISK_OUT: writing " + streams.DISK_OUT.name +
-                                     " failed: " + std::strerror(streams.DISK_OUT.error));
+        line_ends(streams.copy, 1);
+    if (run.settings.format_option && !close_stream(streams.copy)) {
+        console_message(console, "DISK_OUT: writing " + streams.copy.name +
+                                     " failed: " + std::strerror(streams.copy.error));
         sound = false;
     }
     if (!streams.listing_on_console) {
@@ -225,11 +227,11 @@ int block_source(BlockerRun& run) {
         if (fd < 0) {
             console_message(console, "$LST: the print spooler " + spooler.path +
                                          " cannot be started: " + std::strerror(errno));
-            close_stream(run.streams.DISK_OUT);
+            close_stream(run.streams.copy);
             return 1;
         }
         OutputStream& printer = run.streams.listing;
-        attach_stream(printer, StreamKind::printer, fd, settings.output_name);
+        attach_stream(printer, StreamKind::printer, UniqueFd(fd), settings.output_name);
         printer.page_title = settings.input_name;
         run.streams.listing_on_console = false;
         put_page_header(printer);
@@ -250,7 +252,7 @@ int block_source(BlockerRun& run) {
     return run.pass.checker.error_count > 0 ? 2 : 0;
 }
 
-// The whole run, up to the closing of SOURCE.
+// The whole run, up to the closing of the source.
 int run_with_console(BlockerRun& run, const std::string& command_tail) {
     OutputStream& console = run.streams.console;
     CommandLine command = parse_command_tail(command_tail);
@@ -261,15 +263,13 @@ int run_with_console(BlockerRun& run, const std::string& command_tail) {
         return 1;
     }
     run.settings = command.settings;
-    int source = open_source_file(run.settings.input_name);
-    if (source < 0) {
+    const UniqueFd source(open_source_file(run.settings.input_name));
+    if (!source.is_open()) {
         console_message(console, "file name " + run.settings.input_name + " not found.");
         return 1;
     }
-    start_pass(run.pass, source, run.settings.dialect, true);
-    int status = block_source(run);
-    close(source);
-    return status;
+    start_pass(run.pass, source.get(), run.settings.dialect, true);
+    return block_source(run);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-// Physical lines of SOURCE.
+// Physical lines of the source.
 #include "blocker/source_reader.h"
 
 #include <algorithm>
@@ -17,6 +17,7 @@ constexpr char end_of_file_byte = 26;
 void start_piece(SourceReader& reader, const char* bytes, std::size_t length) {
     const void* end = std::memchr(bytes, end_of_file_byte, length);
     reader.bytes = bytes;
+    reader.piece_length = length;
     reader.position = 0;
     reader.filled =
         end == nullptr ? length : static_cast<std::size_t>(static_cast<const char*>(end) - bytes);
@@ -110,6 +111,8 @@ bool read_line(SourceReader& reader) {
         if (reader.after_return) {
             reader.after_return = false;
             if (reader.bytes[reader.position] == '\n') {
+                if (reader.keep_bytes)
+                    reader.kept.push_back('\n');
                 ++reader.position;
                 continue;
             }
@@ -118,6 +121,8 @@ bool read_line(SourceReader& reader) {
                                     next_of(reader, reader.next_feed, '\n'));
         std::string_view piece(reader.bytes + reader.position, stop - reader.position);
         started = started || !piece.empty();
+        if (reader.keep_bytes)
+            reader.kept.append(piece.data(), piece.size() + (stop < reader.filled ? 1 : 0));
         reader.position = stop;
         if (stop == reader.filled || spans) {
             gather(reader, piece);
@@ -139,4 +144,27 @@ bool read_line(SourceReader& reader) {
     if (started)
         ++reader.line_number;
     return started;
+}
+
+// The byte 26 and what follows it in the piece, then the rest of the file.
+bool keep_rest(SourceReader& reader) {
+    if (reader.bytes != nullptr && reader.position < reader.piece_length)
+        reader.kept.append(reader.bytes + reader.position, reader.piece_length - reader.position);
+    reader.position = reader.filled = reader.piece_length;
+    if (reader.fd < 0)
+        return true;
+    for (;;) {
+        ssize_t n = read(reader.fd, reader.buffer.data(), reader.buffer.size());
+        if (n > 0) {
+            reader.kept.append(reader.buffer.data(), static_cast<std::size_t>(n));
+            continue;
+        }
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            reader.error = errno;
+            return false;
+        }
+        return true;
+    }
 }

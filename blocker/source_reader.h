@@ -1,4 +1,4 @@
-// Reading SOURCE, the program's bytes, as physical lines: from an open file
+// Reading the source, the program's bytes, as physical lines: from an open file
 // (a pipe or a device too) or from text held in memory.
 #pragma once
 
@@ -22,14 +22,21 @@ struct SourceReader {
     // byte is searched twice, whichever line ends the file uses.
     std::size_t next_return = 0;
     std::size_t next_feed = 0;
-    bool finished = false;     // the physical end or a byte 26 was reached
-    bool after_return = false; // the last line ended with a carriage return
-    int error = 0;             // errno of a failed read, 0 while none
-    long long line_number = 0; // physical lines read so far
-    std::string_view line;     // the line read last, whole, until the next read
-    bool line_cut = false;     // the line read last was longer than max_line_length
-    std::string gathered;      // a line that spans two reads of the file
-    std::string prefix;        // bytes read from the file before, read again first
+    bool finished = false;        // the physical end or a byte 26 was reached
+    bool after_return = false;    // the last line ended with a carriage return
+    int error = 0;                // errno of a failed read, 0 while none
+    long long line_number = 0;    // physical lines read so far
+    std::string_view line;        // the line read last, whole, until the next read
+    bool line_cut = false;        // the line read last was longer than max_line_length
+    std::string gathered;         // a line that spans two reads of the file
+    std::size_t piece_length = 0; // the bytes of the piece, those after a byte 26 too
+    // When set, every byte that read_line takes from the input, its line
+    // ends and the line feed of a carriage return that the line before
+    // ended with too, is appended to `kept`, whole however long its line,
+    // so that the bytes of what was read can be written again as they were.
+    bool keep_bytes = false;
+    std::string kept;
+    std::string prefix; // bytes read from the file before, read again first
     bool prefix_unread = false;
 };
 
@@ -52,3 +59,8 @@ void attach_source_text(SourceReader& reader, std::string_view text);
 // line end still form a last line. Returns false when there is no further
 // line.
 bool read_line(SourceReader& reader);
+
+// Once read_line has found no further line: appends what follows the byte
+// 26 that ended the input (that byte and the rest of the file) to `kept`.
+// False when reading the rest failed (reader.error set).
+bool keep_rest(SourceReader& reader);

@@ -1,6 +1,8 @@
 // Classifying a statement by its first word.
 #include "blocker/statement.h"
 
+#include "blocker/code_lines.h"
+
 #include <array>
 
 namespace {
@@ -81,7 +83,7 @@ bool names_a_variable(WordScan scan, bool takes_nothing) {
 
 // Whether a keyword takes nothing after it (ELSE, NEXT, END ...), or only
 // words that are never an index, a call or an assignment (TEXT TO ...).
-bool takes_nothing(int keyword) {
+bool takes_nothing(Keyword keyword) {
     BlockClass block_class = keyword_entry(keyword).block_class;
     if (keyword == kw_text)
         return true;
@@ -98,13 +100,10 @@ bool inline_if(const WordScan& scan) {
     if (at == std::string_view::npos || rest[at] != '(')
         return false;
     int nesting = 0;
-    char quote = 0;
     for (; at < rest.size(); ++at) {
         char c = rest[at];
-        if (quote != 0)
-            quote = c == quote ? 0 : quote;
-        else if (c == '"' || c == '\'')
-            quote = c;
+        if (opens_string(c))
+            at = past_string(rest, at) - 1;
         else if (c == '(' || c == '[' || c == '{')
             ++nesting;
         else if (c == ')' || c == ']' || c == '}') {
@@ -121,7 +120,7 @@ bool inline_if(const WordScan& scan) {
 struct OpenerWords {
     std::string_view first;
     std::string_view second; // "" for none
-    int keyword;
+    Keyword keyword;
     bool alone; // the opener may stand without a word after it
 };
 
@@ -143,7 +142,7 @@ constexpr std::array<OpenerWords, 12> opener_words{{
 // The opener of another dialect that the statement's first words name,
 // kw_none when they name none or the dialect knows it; `scan` stands at
 // the first word.
-int foreign_opener(const WordScan& scan, Dialect dialect) {
+Keyword foreign_opener(const WordScan& scan, Dialect dialect) {
     WordScan second = scan;
     bool has_second = next_word(second, name_chars());
     for (const OpenerWords& words : opener_words) {
@@ -196,7 +195,7 @@ void classify_statement(Statement& statement, Dialect dialect) {
         statement.kind = StatementKind::comment;
         return;
     }
-    int keyword = find_keyword(scan.current_word, dialect).index;
+    Keyword keyword = find_keyword(scan.current_word, dialect).index;
     bool one_word = scan.current_word.find(' ') == std::string_view::npos;
     if (clipper && keyword != kw_none && one_word &&
         (names_a_variable(scan, takes_nothing(keyword)) || (keyword == kw_if && inline_if(scan))))

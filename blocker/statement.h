@@ -57,10 +57,10 @@ struct Statement {
     WordScan scan;               // words of scan_text, its first word (or two) taken
     bool has_word = false;       // the statement has a first word
     std::size_t word_offset = 0; // where the first word stands in scan_text
-    int keyword = kw_none;       // the keyword its first word names, kw_none for none
+    Keyword keyword = kw_none;   // the keyword its first word names, kw_none for none
     // An opener of another dialect that the first words name where the
     // dialect knows no such block (FOR under dBASE III), else kw_none.
-    int foreign_opener = kw_none;
+    Keyword foreign_opener = kw_none;
     bool do_without_action = false; // a DO with nothing after it
 };
 

@@ -22,7 +22,7 @@ const std::string_view bw_usage =
     "found, 1 the run could not be done.\n"
     "\n"
     "--check writes no listing: one line per finding, as compilers print them,\n"
-    "  PATH:LINE:COLUMN: error: message\n"
+    "  PATH:LINE:COLUMN: error: message [CODE]\n"
     "for editors and CI. A folder is walked for its .prg, .spr and .mpr files; a\n"
     "FILE without extension is FILE.PRG when there is one; - is standard input.\n"
     "  --dialect=NAME        the dialect, below; auto by default\n"

@@ -50,8 +50,8 @@ bool starts_name(std::string_view word) {
 // moves on to that name, which is the variable.
 void skip_memory_prefix(WordScan& scan, Dialect dialect) {
     bool foxpro = dialect == Dialect::foxpro || dialect == Dialect::vfp;
-    if (!foxpro || (scan.current_word != "M" &&
-                    (dialect != Dialect::vfp || scan.current_word != "THIS")))
+    if (!foxpro ||
+        (scan.current_word != "M" && (dialect != Dialect::vfp || scan.current_word != "THIS")))
         return;
     WordScan ahead = scan;
     if (next_word(ahead, name_chars()) && ahead.current_word == "." &&
@@ -88,7 +88,9 @@ struct ToRule {
 };
 
 // Applies the TO rule; false when the statement names no variable. On
-// success the first name is the current word.
+// success the first name is the current word. "TO" is looked for as two
+// letters anywhere, inside a word too, as the classic program does: in
+// ACCEPT "Enter TOTAL" TO X the variable recorded is AL.
 bool apply_to_rule(WordScan& scan, ToRule& rule) {
     if (!next_word(scan, name_chars()))
         return false;
@@ -320,7 +322,7 @@ void record_declarations(VariableIndex& index, WordScan& scan, long long stateme
 
 // Records the names a keyword statement assigns.
 void record_keyword_variables(VariableIndex& index, WordScan& scan, long long statement_number,
-                              int keyword, Dialect dialect) {
+                              Keyword keyword, Dialect dialect) {
     ToRule rule;
     if (!apply_to_rule(scan, rule))
         return;
@@ -352,13 +354,13 @@ void record_keyword_variables(VariableIndex& index, WordScan& scan, long long st
 // Prints the trace of the procedure's variables, gathered in pieces of
 // lines of some 64 KiB, so that a procedure of many variables needs no
 // more memory for it.
-void print_variable_trace(const VariableIndex& index, OutputStream& out_put, std::string& lines) {
+void print_variable_trace(const VariableIndex& index, OutputStream& listing, std::string& lines) {
     using namespace std::string_view_literals; // no strlen for each piece appended
     constexpr std::size_t piece_size = 1 << 16;
     lines.clear();
     for (const auto& [name, node] : index.variable_index) {
         if (lines.size() >= piece_size) {
-            put_lines(out_put, lines);
+            put_lines(listing, lines);
             lines.clear();
         }
         lines.append("\r\n\n\nVariable trace for: "sv);
@@ -373,7 +375,7 @@ void print_variable_trace(const VariableIndex& index, OutputStream& out_put, std
             lines.push_back(occurrence.type);
         }
     }
-    put_lines(out_put, lines);
+    put_lines(listing, lines);
 }
 
 // Gives the index's memory back to its arena, and the arena's to the system.

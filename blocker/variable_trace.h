@@ -87,11 +87,11 @@ void record_loop_variable(VariableIndex& index, WordScan& scan, long long statem
 // STORE, ACCEPT, INPUT, WAIT, COUNT, SUM and AVERAGE (keyword index
 // `keyword`): records the names after TO (FoxPro: m.name as name).
 void record_keyword_variables(VariableIndex& index, WordScan& scan, long long statement_number,
-                              int keyword, Dialect dialect);
+                              Keyword keyword, Dialect dialect);
 
 // Prints every variable with its assignments, in name order; `lines` is
 // the caller's room for the printed lines.
-void print_variable_trace(const VariableIndex& index, OutputStream& out_put, std::string& lines);
+void print_variable_trace(const VariableIndex& index, OutputStream& listing, std::string& lines);
 
 // Empties the index for the next routine.
 void clear_variables(VariableIndex& index);

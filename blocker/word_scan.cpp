@@ -2,9 +2,6 @@
 // command line.
 #include "blocker/word_scan.h"
 
-#include <cstdint>
-#include <cstring>
-
 // Resets the scan to the start of a new text.
 void start_scan(WordScan& scan, std::string_view text) {
     scan.text = text;
@@ -56,34 +53,11 @@ std::string_view trimmed(std::string_view text) {
 namespace {
 
 // Upper-cases the ASCII letters of `length` bytes from `from` into `to`
-// (which may be `from`), eight at a time, since every statement is
-// upper-cased whole: in each byte of a word whose low seven bits lie in
-// 'a' to 'z' and whose high bit is clear, 32 is taken off. The last word
-// overlaps the one before it, upper-casing some bytes twice, which changes
-// nothing; a text shorter than a word goes byte by byte.
+// (which may be `from`); every other byte stays.
 void upper_case_bytes(const char* from, char* to, std::size_t length) {
-    if (length < 8) {
-        for (std::size_t at = 0; at < length; ++at)
-            to[at] = from[at] >= 'a' && from[at] <= 'z' ? static_cast<char>(from[at] - ('a' - 'A'))
-                                                        : from[at];
-        return;
-    }
-    auto upper_case_word = [from, to](std::size_t at) {
-        constexpr std::uint64_t ones = 0x0101010101010101ULL;
-        constexpr std::uint64_t low_seven = ones * 0x7F;
-        constexpr std::uint64_t high_bits = ones * 0x80;
-        std::uint64_t word;
-        std::memcpy(&word, from + at, sizeof word);
-        std::uint64_t low = word & low_seven;
-        std::uint64_t from_a = low + ones * (0x80 - 'a');
-        std::uint64_t beyond_z = low + ones * (0x80 - 'z' - 1);
-        std::uint64_t lower_case = from_a & ~beyond_z & ~word & high_bits;
-        word -= lower_case >> 2;
-        std::memcpy(to + at, &word, sizeof word);
-    };
-    for (std::size_t at = 0; at + 8 < length; at += 8)
-        upper_case_word(at);
-    upper_case_word(length - 8);
+    for (std::size_t at = 0; at < length; ++at)
+        to[at] = from[at] >= 'a' && from[at] <= 'z' ? static_cast<char>(from[at] - ('a' - 'A'))
+                                                    : from[at];
 }
 
 } // namespace

@@ -51,15 +51,26 @@ bool is_keyword(const std::string& word, const std::string& keyword) {
     return keyword.compare(0, word.size(), word) == 0;
 }
 
+// Whether the character after an "&" starts a variable's name.
+bool starts_name(const std::string& text, std::size_t at) {
+    return at < text.size() &&
+           (std::isalpha(static_cast<unsigned char>(text[at])) || text[at] == '_');
+}
+
 // The position of an "&&" comment or a lone "&" (a macro) outside the
-// text delimiters " ' and [ ], or npos.
+// text delimiters " ' and [ ], or of "&" and a name inside them (dBASE
+// expands those too), or npos.
 std::size_t ampersand_at(const std::string& text, bool& is_macro) {
     char closing = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char ch = text[i];
         if (closing != 0) {
-            if (ch == closing)
+            if (ch == closing) {
                 closing = 0;
+            } else if (ch == '&' && starts_name(text, i + 1)) {
+                is_macro = true;
+                return i;
+            }
         } else if (ch == '"' || ch == '\'') {
             closing = ch;
         } else if (ch == '[') {
@@ -411,6 +422,10 @@ void place_at(Rebuild& rebuild, const Statement& statement, const std::vector<To
             field.name = variable_name(token->raw);
             field.display_only = true;
             field.picture = picture_clause(statement, cursor);
+            if (!cursor.done()) {
+                rebuild.not_placed(line, "an @ command of another form: " + statement.text);
+                return;
+            }
             rebuild.fields.push_back(field);
             rebuild.colour_events.push_back({ColourEvent::field_row, line, *row, ""});
             return;
@@ -451,8 +466,11 @@ void place_at(Rebuild& rebuild, const Statement& statement, const std::vector<To
             {placed_something ? ColourEvent::text_row : ColourEvent::field_row, line, *row, ""});
         return;
     }
-    if (!placed_something || !cursor.done())
+    if (!placed_something)
         rebuild.not_placed(line, "an @ command of another form: " + statement.text);
+    else if (!cursor.done())
+        rebuild.screen.notes.push_back(
+            {line, "the text is placed, the rest of the line is not read: " + statement.text});
 }
 
 // STORE value TO names, and name = value: widths and initialisation.
@@ -513,7 +531,9 @@ bool shows_nothing(const std::vector<Token>& tokens) {
 void place_statement(Rebuild& rebuild, const Statement& statement) {
     bool is_macro = false;
     std::string text = statement.text;
-    const std::size_t ampersand = ampersand_at(text, is_macro);
+    // A row as panelix writes it is the painted text, an "&" included.
+    const std::size_t ampersand =
+        panelix_row_text(statement) ? std::string::npos : ampersand_at(text, is_macro);
     if (ampersand != std::string::npos && is_macro) {
         rebuild.not_placed(statement.line, "a macro (&) decides what is shown: " + statement.text);
         return;

@@ -116,6 +116,15 @@ std::string read_bytes(const DataFile& file, off_t offset, std::size_t count) {
     return bytes;
 }
 
+void read_into(const DataFile& file, off_t offset, std::size_t count, std::string& buffer) {
+    buffer.resize(count);
+    const ssize_t got = read_at(file.fd, buffer.data(), count, offset);
+    if (got < 0) {
+        fail_with(errno);
+    }
+    std::fill(buffer.begin() + got, buffer.end(), '\0');
+}
+
 // The extension of the file's own name (not of a folder) is replaced.
 std::string backup_name(const std::string& path) {
     const std::size_t name_start = path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1;
@@ -140,7 +149,7 @@ std::string write_backup(const DataFile& file, const std::string& saved) {
             fail_with(errno);
         }
     }
-    const bool written = write_all_at(fd, saved.data(), saved.size(), 0) && ::fsync(fd) == 0;
+    const bool written = write_all_at(fd, saved.data(), saved.size(), 0) && ::fdatasync(fd) == 0;
     const int write_error = errno;
     if (::close(fd) != 0 || !written) {
         const int error = written ? errno : write_error;
@@ -172,7 +181,7 @@ void overwrite_start(DataFile& file, const std::string& bytes) {
     const off_t new_size = std::max(old_size, length);
     const bool written = (new_size == old_size || ::ftruncate(file.fd, new_size) == 0) &&
                          write_all_at(file.fd, bytes.data(), bytes.size(), 0) &&
-                         ::fsync(file.fd) == 0;
+                         ::fdatasync(file.fd) == 0;
     if (!written) {
         const int error = errno;
         // Putting back needs no new space: the old bytes lie within the old length.
@@ -180,14 +189,14 @@ void overwrite_start(DataFile& file, const std::string& bytes) {
         if (new_size != old_size) {
             [[maybe_unused]] const int cut = ::ftruncate(file.fd, old_size);
         }
-        ::fsync(file.fd);
+        ::fdatasync(file.fd);
         fail_with(error);
     }
     file.size = new_size;
 }
 
 void write_at(DataFile& file, off_t offset, const std::string& bytes) {
-    if (!write_all_at(file.fd, bytes.data(), bytes.size(), offset) || ::fsync(file.fd) != 0) {
+    if (!write_all_at(file.fd, bytes.data(), bytes.size(), offset) || ::fdatasync(file.fd) != 0) {
         const int error = errno;
         [[maybe_unused]] const int cut = ::ftruncate(file.fd, file.size);
         fail_with(error);
@@ -196,7 +205,7 @@ void write_at(DataFile& file, off_t offset, const std::string& bytes) {
 }
 
 void cut_to(DataFile& file, off_t size) {
-    if (::ftruncate(file.fd, size) != 0 || ::fsync(file.fd) != 0) {
+    if (::ftruncate(file.fd, size) != 0 || ::fdatasync(file.fd) != 0) {
         fail_with(errno);
     }
     file.size = size;

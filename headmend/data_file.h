@@ -57,6 +57,10 @@ bool same_file(const DataFile& first, const DataFile& second);
 // `count` bytes from offset `offset`; bytes beyond the end read as 0.
 std::string read_bytes(const DataFile& file, off_t offset, std::size_t count);
 
+// The same into a buffer that is kept from read to read, as a scan of a
+// large file reads it chunk by chunk.
+void read_into(const DataFile& file, off_t offset, std::size_t count, std::string& buffer);
+
 // The name of a new backup beside the file: its name with the extension
 // .HBK, or .HB1, .HB2 ... when that exists (in any letter case).
 std::string backup_name(const std::string& path);

@@ -56,6 +56,9 @@ bool is_visual_foxpro(const DbfHeader& header) {
 // The types a version allows; an unknown version is given the benefit of
 // every type of the family.
 const char* types_of(const DbfHeader& header) {
+    if (header.dbase7) {
+        return "CNFDLM@I+OBG";
+    }
     if (is_visual_foxpro(header) || dbf_version(header.version) == nullptr) {
         return "CNFDLMIBYTGVQWP0";
     }
@@ -134,7 +137,12 @@ std::string length_fault(const DbfHeader& header, const DbfDescriptor& field) {
     case 'W':
         return fixed(4, 0);
     case 'B':
-        return fixed(8, 18);
+        return header.dbase7 ? fixed(10, 0) : fixed(8, 18);
+    case '@':
+    case 'O':
+        return fixed(8, 0);
+    case '+':
+        return fixed(4, 0);
     case 'Y':
         return fixed(8, 4);
     case 'T':
@@ -371,11 +379,11 @@ RecordSpan record_span(const DataFile& file, off_t header_length, int record_len
     std::int64_t index = 0;
     bool ended = false;
     const off_t per_chunk = std::max<off_t>(1, chunk_size / length) * length;
+    std::string bytes;
     for (off_t chunk = header_length; !ended && chunk + length <= file.size; chunk += per_chunk) {
         throw_if_end_requested();
         const off_t chunk_end = std::min(file.size, chunk + per_chunk);
-        const std::string bytes =
-            read_bytes(file, chunk, static_cast<std::size_t>(chunk_end - chunk));
+        read_into(file, chunk, static_cast<std::size_t>(chunk_end - chunk), bytes);
         for (off_t at = 0; chunk + at + length <= file.size && at < chunk_end - chunk;
              at += length) {
             const off_t record = chunk + at;

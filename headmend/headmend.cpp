@@ -326,7 +326,7 @@ void offer_found_length(Console& console, HeadmendRun& run) {
     const auto start = static_cast<double>(run.found->start);
     const double off = std::abs(start - run.old_header_length);
     print_text(console, "With the sound file's header length of" +
-                            number_text(console, run.old_header_length) + ",");
+                            number_text(console, run.old_header_length) + ", ");
     print_line(console, "records would be read" + number_text(console, off) +
                             (off == 1 ? " byte off" : " bytes off"));
     const std::string answer =

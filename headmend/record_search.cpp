@@ -39,6 +39,8 @@ bool field_fits(const char* bytes, const TestedField& field) {
     };
     switch (field.fit) {
     case FieldFit::numeric:
+        return allowed("0123456789 +-.");
+    case FieldFit::floating:
         return allowed("0123456789 +-.eE");
     case FieldFit::date:
     case FieldFit::memo_number:
@@ -136,12 +138,12 @@ void score(const DataFile& file, const RecordShape& shape, std::vector<Candidate
         first = std::min(first, candidate.found.start);
         last = std::max(last, candidate.end);
     }
+    std::string bytes;
     for (off_t chunk = first; chunk < last; chunk += chunk_size) {
         // A long search of a large file ends when a signal asks the program to.
         throw_if_end_requested();
         const off_t chunk_end = std::min(last, chunk + chunk_size);
-        const std::string bytes =
-            read_bytes(file, chunk, static_cast<std::size_t>(chunk_end - chunk + length));
+        read_into(file, chunk, static_cast<std::size_t>(chunk_end - chunk + length), bytes);
         bool any_alive = false;
         for (Candidate& candidate : candidates) {
             if (candidate.bad > candidate.bad_allowed) {
@@ -203,8 +205,10 @@ RecordShape record_shape(const DbfHeader& header) {
         std::optional<FieldFit> fit;
         switch (field.type) {
         case 'N':
-        case 'F':
             fit = FieldFit::numeric;
+            break;
+        case 'F':
+            fit = FieldFit::floating;
             break;
         case 'D':
             fit = FieldFit::date;

@@ -13,7 +13,8 @@ struct DbfHeader;
 
 // What the bytes of a field may be, as the search tests them.
 enum class FieldFit {
-    numeric,     // N and F: digits, blanks, a sign, a point (and an exponent for F)
+    numeric,     // N: digits, blanks, a sign, a point
+    floating,    // F: the same, and an exponent
     date,        // D: eight digits or blanks
     logical,     // L: one of TtFfYyNn? or a blank
     memo_number, // a 10-byte memo block number: digits or blanks

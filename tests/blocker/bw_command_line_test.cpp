@@ -377,24 +377,27 @@ TEST_F(UnixCommandLineTest, ValuesAfterASpaceEndOfOptionsAndStandardInput) {
     const std::string loop = "FOR I = 1 TO 3\r\nENDDO\r\n";
     write_file("LOOP.PRG", loop);
     write_file("-ODD.PRG", loop);
-    const std::string as_clipper = "LOOP.PRG:2: error: Keyword does not match open block keyword "
-                                   "(ENDDO closing the FOR opened on line 1)\n";
+    const std::string as_clipper =
+        "LOOP.PRG:1:1: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (FOR not closed before the end "
+        "of the file) [BW002]\n"
+        "LOOP.PRG:2:1: error: Keyword does not match open block keyword (ENDDO closing the FOR "
+        "opened on line 1) [BW001]\n";
     // Without --dialect the file shows no construct of a later dialect: it
     // is read as dBASE III, which has no FOR.
     auto as_dbase3 = [](const std::string& path) {
         return path +
-               ":1: warning: FOR \u2026 NEXT is not dBASE III; checked as a plain statement "
-               "(FOR of another dialect)\n" +
+               ":1:1: warning: FOR \u2026 NEXT is not dBASE III; checked as a plain statement "
+               "(FOR of another dialect) [BW011]\n" +
                path +
-               ":2: error: a block was closed off when there was not a block open (ENDDO with no "
-               "block open)\n";
+               ":2:1: error: a block was closed off when there was not a block open (ENDDO with "
+               "no block open) [BW003]\n";
     };
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"--check", "--dialect", "clipper", "LOOP"},
           std::vector<std::string>{"--check", "LOOP", "--dialect=clipper"}}) {
         const BwRun run = run_bw(arguments);
         EXPECT_EQ(run.status, 2);
-        EXPECT_EQ(run.console.substr(0, as_clipper.size()), as_clipper) << arguments[1];
+        EXPECT_EQ(run.console, as_clipper) << arguments[1];
         EXPECT_EQ(run.errors, "");
     }
     const BwRun odd = run_bw({"--check", "--", "-ODD.PRG"});

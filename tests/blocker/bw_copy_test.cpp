@@ -58,18 +58,18 @@ TEST_F(CopyTest, ContinuedStatementIsCopiedAsItsLines) {
     std::string expected = copy_start + "\r\n IF A"
                                         "\r\n    SET RELATION TO a INTO b, c;"
                                         "\r\n       INTO d";
-    std::size_t indent = 4;
-    for (const std::string& line : list_lines) {
-        expected += "\r\n" + std::string(indent, ' ') + line;
-        indent += 3;
-    }
-    expected += "\r\n" + std::string(indent, ' ') + "last";
+    // The lines after the first stand three blanks deeper than it, all of
+    // them alike.
+    expected += "\r\n    " + list_lines[0];
+    for (std::size_t line = 1; line < list_lines.size(); ++line)
+        expected += "\r\n       " + list_lines[line];
+    expected += "\r\n       last";
     // The second line has 252 characters: with its seven blanks it would
     // pass 254, so it gets 253 - 252 = 1.
     expected += "\r\n    X = 1 + ;"
                 "\r\n " +
                 long_line +
-                "\r\n          2"
+                "\r\n       2"
                 "\r\n ENDIF";
     EXPECT_EQ(read_file("TEST.TAB"), filled(expected));
     // The listing shows each statement joined and cut, as before.

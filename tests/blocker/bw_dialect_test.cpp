@@ -185,52 +185,52 @@ const FixtureCase fixture_cases[] = {
     {"ORD_ERR.PRG", "dbase3",
      // planted: ENDIF for the inner ENDDO (27), EXIT outside a loop (50),
      // the procedure's last ENDIF left out (51)
-     "ORD_ERR.PRG:27: error: Keyword does not match open block keyword (ENDIF closing the DO "
-     "WHILE opened on line 24)\n"
-     "ORD_ERR.PRG:30: error: Keyword does not match open block keyword (CASE inside the DO "
-     "WHILE opened on line 24)\n"
-     "ORD_ERR.PRG:34: error: Keyword does not match open block keyword (CASE inside the DO "
-     "WHILE opened on line 24)\n"
-     "ORD_ERR.PRG:36: error: Keyword does not match open block keyword (OTHERWISE inside the DO "
-     "WHILE opened on line 24)\n"
-     "ORD_ERR.PRG:38: error: Keyword does not match open block keyword (ENDCASE closing the DO "
-     "WHILE opened on line 24)\n"
-     "ORD_ERR.PRG:17: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (DO CASE not closed before the "
-     "procedure on line 43)\n"
-     "ORD_ERR.PRG:7: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (DO WHILE not closed before the "
-     "procedure on line 43)\n"
-     "ORD_ERR.PRG:50: error: a block was closed off when there was not a block open (EXIT with "
-     "no block open)\n"
-     "ORD_ERR.PRG:51: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (IF not closed before the end "
-     "of the file)\n"},
+     "ORD_ERR.PRG:7:1: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (DO WHILE not closed before the "
+     "procedure on line 43) [BW002]\n"
+     "ORD_ERR.PRG:17:4: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (DO CASE not closed before the "
+     "procedure on line 43) [BW002]\n"
+     "ORD_ERR.PRG:27:10: error: Keyword does not match open block keyword (ENDIF closing the DO "
+     "WHILE opened on line 24) [BW001]\n"
+     "ORD_ERR.PRG:30:7: error: Keyword does not match open block keyword (CASE inside the DO "
+     "WHILE opened on line 24) [BW004]\n"
+     "ORD_ERR.PRG:34:7: error: Keyword does not match open block keyword (CASE inside the DO "
+     "WHILE opened on line 24) [BW004]\n"
+     "ORD_ERR.PRG:36:7: error: Keyword does not match open block keyword (OTHERWISE inside the DO "
+     "WHILE opened on line 24) [BW004]\n"
+     "ORD_ERR.PRG:38:4: error: Keyword does not match open block keyword (ENDCASE closing the DO "
+     "WHILE opened on line 24) [BW001]\n"
+     "ORD_ERR.PRG:50:1: error: a block was closed off when there was not a block open (EXIT with "
+     "no block open) [BW003]\n"
+     "ORD_ERR.PRG:51:1: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (IF not closed before the end "
+     "of the file) [BW002]\n"},
     {"INVOICE.PRG", "clipper", ""},
     {"INV_ERR.PRG", "clipper",
      // planted: NEXT for ENDDO (38), ELSEIF for a CASE (62), END SEQUENCE
      // left out (opened on 55)
-     "INV_ERR.PRG:38: error: Keyword does not match open block keyword (NEXT closing the DO "
-     "WHILE opened on line 27)\n"
-     "INV_ERR.PRG:22: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (WHILE not closed before the "
-     "procedure on line 53)\n"
-     "INV_ERR.PRG:62: error: Keyword does not match open block keyword (ELSEIF inside the DO "
-     "CASE opened on line 59)\n"
-     "INV_ERR.PRG:55: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (BEGIN SEQUENCE not closed "
-     "before the procedure on line 80)\n"},
+     "INV_ERR.PRG:22:4: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (WHILE not closed before the "
+     "procedure on line 53) [BW002]\n"
+     "INV_ERR.PRG:38:7: error: Keyword does not match open block keyword (NEXT closing the DO "
+     "WHILE opened on line 27) [BW001]\n"
+     "INV_ERR.PRG:55:4: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (BEGIN SEQUENCE not closed "
+     "before the procedure on line 80) [BW002]\n"
+     "INV_ERR.PRG:62:10: error: Keyword does not match open block keyword (ELSEIF inside the DO "
+     "CASE opened on line 59) [BW004]\n"},
     {"CUSTLIST.PRG", "foxpro", ""},
     {"CUST_ERR.PRG", "foxpro",
      // planted: ENDSCAN for ENDFOR (25), ENDPRINTJOB left out (opened on
      // 32), LOOP outside a loop (58)
-     "CUST_ERR.PRG:25: error: Keyword does not match open block keyword (ENDSCAN closing the "
-     "FOR opened on line 20)\n"
-     "CUST_ERR.PRG:26: error: Keyword does not match open block keyword (ENDSCAN closing the "
-     "FOR opened on line 20)\n"
-     "CUST_ERR.PRG:20: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (FOR not closed before the "
-     "procedure on line 30)\n"
-     "CUST_ERR.PRG:14: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (SCAN not closed before the "
-     "procedure on line 30)\n"
-     "CUST_ERR.PRG:32: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (PRINTJOB not closed before "
-     "the procedure on line 48)\n"
-     "CUST_ERR.PRG:58: error: a block was closed off when there was not a block open (LOOP "
-     "with no block open)\n"},
+     "CUST_ERR.PRG:14:1: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (SCAN not closed before the "
+     "procedure on line 30) [BW002]\n"
+     "CUST_ERR.PRG:20:4: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (FOR not closed before the "
+     "procedure on line 30) [BW002]\n"
+     "CUST_ERR.PRG:25:4: error: Keyword does not match open block keyword (ENDSCAN closing the "
+     "FOR opened on line 20) [BW001]\n"
+     "CUST_ERR.PRG:26:1: error: Keyword does not match open block keyword (ENDSCAN closing the "
+     "FOR opened on line 20) [BW001]\n"
+     "CUST_ERR.PRG:32:1: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (PRINTJOB not closed before "
+     "the procedure on line 48) [BW002]\n"
+     "CUST_ERR.PRG:58:1: error: a block was closed off when there was not a block open (LOOP "
+     "with no block open) [BW003]\n"},
 };
 
 // Names the case in test messages.
@@ -271,10 +271,10 @@ TEST_F(CheckModeTest, ReportsSeveralFilesByPathAsFound) {
     write_file("Three.Prg", "DO CASE\r\n");
     BwRun run = run_bw({"--check", "src/one", "src/TWO.PRG", "three.prg"});
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.console, "src/ONE.PRG:3: error: Keyword does not match open block keyword "
-                           "(ENDDO closing the IF opened on line 2)\n"
-                           "Three.Prg:1: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (DO CASE not "
-                           "closed before the end of the file)\n");
+    EXPECT_EQ(run.console, "src/ONE.PRG:3:1: error: Keyword does not match open block keyword "
+                           "(ENDDO closing the IF opened on line 2) [BW001]\n"
+                           "Three.Prg:1:1: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (DO CASE not "
+                           "closed before the end of the file) [BW002]\n");
     // Nothing else is written: no listing, no copy.
     EXPECT_EQ(file_names(), (std::vector<std::string>{"Three.Prg", "src"}));
 }
@@ -282,36 +282,49 @@ TEST_F(CheckModeTest, ReportsSeveralFilesByPathAsFound) {
 TEST_F(CheckModeTest, ContinuedStatementIsReportedOnItsFirstLine) {
     write_file("TEST.PRG", "IF A .AND. ;\r\n   B\r\nELSE ;\r\n\r\nENDDO\r\nENDIF\r\n");
     BwRun run = run_bw({"--check", "test"});
-    EXPECT_EQ(run.console, "TEST.PRG:5: error: Keyword does not match open block keyword (ENDDO "
-                           "closing the IF opened on line 1)\n");
+    EXPECT_EQ(run.console, "TEST.PRG:5:1: error: Keyword does not match open block keyword (ENDDO "
+                           "closing the IF opened on line 1) [BW001]\n");
 }
 
 TEST_F(CheckModeTest, ExitStatusSaysWhetherEveryFileWasRead) {
     write_file("GOOD.PRG", "IF A\r\nENDIF\r\n");
     write_file("BAD.PRG", "ENDIF\r\n");
+    const std::string bad = ":1:1: error: a block was closed off when there was not a block open "
+                            "(ENDIF with no block open) [BW003]\n";
     struct {
         std::vector<std::string> arguments;
         int status;
         std::string console;
+        std::string errors;
     } cases[] = {
-        {{"--check", "good"}, 0, ""},
-        {{"--check", "--dialect=foxpro", "good", "bad"},
-         2,
-         "BAD.PRG:1: error: a block was closed off when there was not a block open (ENDIF with "
-         "no block open)\n"},
+        {{"--check", "good"}, 0, "", ""},
+        {{"--check", "--dialect=foxpro", "good", "bad"}, 2, "BAD.PRG" + bad, ""},
         // A missing file: the others are still checked.
         {{"--check", "missing", "bad"},
          1,
-         "BAD.PRG:1: error: a block was closed off when there was not a block open (ENDIF with "
-         "no block open)\n"},
-        {{"--check", "."}, 1, ""},
-        {{"--check"}, 1, ""},
-        {{"--check", "--dialect=cobol", "good"}, 1, ""},
+         "BAD.PRG" + bad,
+         "missing: error: cannot be read: No such file or directory\n"},
+        // A folder is walked.
+        {{"--check", "."}, 2, "./BAD.PRG" + bad, ""},
+        {{"--check"}, 2, "", "bw: --check needs a file or folder to check: bw --check PATH\n"},
+        {{"--check", "--dialect=cobol", "good"},
+         2,
+         "",
+         "bw: unknown dialect cobol (auto, dbase3, clipper, harbour, foxpro or vfp)\n"},
+        {{"--check", "--format=xml", "good"},
+         2,
+         "",
+         "bw: unknown format xml (text, json or sarif)\n"},
+        {{"--check", "--jobs=0", "good"},
+         2,
+         "",
+         "bw: --jobs takes a number from 1 to 1024, not 0\n"},
     };
     for (const auto& check : cases) {
         BwRun run = run_bw(check.arguments);
         EXPECT_EQ(run.status, check.status) << check.arguments.back();
         EXPECT_EQ(run.console, check.console) << check.arguments.back();
+        EXPECT_EQ(run.errors, check.errors) << check.arguments.back();
     }
 }
 
@@ -331,8 +344,8 @@ TEST_F(CheckModeTest, ReadsAPipeToItsEnd) {
     BwRun run = run_bw({"--check", "piped.prg"});
     waitpid(writer, nullptr, 0);
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.console, "piped.prg:20001: error: a block was closed off when there was not a "
-                           "block open (ENDCASE with no block open)\n");
+    EXPECT_EQ(run.console, "piped.prg:20001:1: error: a block was closed off when there was not "
+                           "a block open (ENDCASE with no block open) [BW003]\n");
 }
 
 } // namespace

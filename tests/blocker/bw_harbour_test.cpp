@@ -58,206 +58,206 @@ const Plant plants[] = {
     {"switch.prg",
      "switch_dropped",
      {{Edit::drop, 25}},
-     "P.prg:25: error: Keyword does not match open block keyword (ENDDO closing the SWITCH opened "
-     "on line 10)\n"
-     "P.prg:10: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (SWITCH not closed before the procedure "
-     "on line 29)\n"
-     "P.prg:8: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (DO WHILE not closed before the procedure "
-     "on line 29)\n"},
+     "P.prg:8:4: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (DO WHILE not closed before the "
+     "procedure on line 29) [BW002]\n"
+     "P.prg:10:7: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (SWITCH not closed before the "
+     "procedure on line 29) [BW002]\n"
+     "P.prg:25:4: error: Keyword does not match open block keyword (ENDDO closing the SWITCH "
+     "opened on line 10) [BW001]\n"},
     {"switch.prg",
      "switch_swapped",
      {{Edit::swap, 25, 26}},
-     "P.prg:25: error: Keyword does not match open block keyword (ENDDO closing the SWITCH opened "
-     "on line 10)\n"
-     "P.prg:8: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (DO WHILE not closed before the procedure "
-     "on line 30)\n"},
+     "P.prg:8:4: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (DO WHILE not closed before the "
+     "procedure on line 30) [BW002]\n"
+     "P.prg:25:4: error: Keyword does not match open block keyword (ENDDO closing the SWITCH "
+     "opened on line 10) [BW001]\n"},
     {"switch.prg",
      "switch_stray",
      {{Edit::insert, 50, 0, "   NEXT"}},
-     "P.prg:50: error: a block was closed off when there was not a block open (NEXT with no block "
-     "open)\n"},
+     "P.prg:50:4: error: a block was closed off when there was not a block open (NEXT with no "
+     "block open) [BW003]\n"},
     {"separators.prg",
      "separators_dropped",
      {{Edit::replace, 9, 0, "      IF Empty( aRows[ i ] ) ; LOOP"}},
-     "P.prg:11: error: Keyword does not match open block keyword (NEXT closing the IF opened on "
-     "line 9)\n"
-     "P.prg:9: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (IF not closed before the end of the "
-     "file)\n"
-     "P.prg:8: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (FOR not closed before the end of the "
-     "file)\n"},
+     "P.prg:8:4: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (FOR not closed before the end of the "
+     "file) [BW002]\n"
+     "P.prg:9:7: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (IF not closed before the end of the "
+     "file) [BW002]\n"
+     "P.prg:11:4: error: Keyword does not match open block keyword (NEXT closing the IF opened on "
+     "line 9) [BW001]\n"},
     {"separators.prg",
      "separators_swapped",
      {{Edit::replace, 9, 0, "      IF Empty( aRows[ i ] ) ; LOOP ; NEXT"},
       {Edit::replace, 11, 0, "   ENDIF"}},
-     "P.prg:9: error: Keyword does not match open block keyword (NEXT closing the IF opened on "
-     "line 9)\n"
-     "P.prg:8: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (FOR not closed before the end of the "
-     "file)\n"},
+     "P.prg:8:4: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (FOR not closed before the end of the "
+     "file) [BW002]\n"
+     "P.prg:9:39: error: Keyword does not match open block keyword (NEXT closing the IF opened on "
+     "line 9) [BW001]\n"},
     {"separators.prg",
      "separators_stray",
      {{Edit::insert, 17, 0, "   ENDIF"}},
-     "P.prg:17: error: a block was closed off when there was not a block open (ENDIF with no "
-     "block open)\n"},
+     "P.prg:17:4: error: a block was closed off when there was not a block open (ENDIF with no "
+     "block open) [BW003]\n"},
     {"foreach.prg",
      "foreach_dropped",
      {{Edit::drop, 10}},
-     "P.prg:6: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (FOR not closed before the end of the "
-     "file)\n"},
+     "P.prg:6:4: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (FOR not closed before the end of the "
+     "file) [BW002]\n"},
     {"foreach.prg",
      "foreach_swapped",
      {{Edit::swap, 26, 27}},
-     "P.prg:26: error: Keyword does not match open block keyword (END FOR closing the IF opened "
-     "on line 24)\n"
-     "P.prg:22: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (FOR not closed before the end of the "
-     "file)\n"},
+     "P.prg:22:4: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (FOR not closed before the end of the "
+     "file) [BW002]\n"
+     "P.prg:26:7: error: Keyword does not match open block keyword (END FOR closing the IF opened "
+     "on line 24) [BW001]\n"},
     {"foreach.prg",
      "foreach_stray",
      {{Edit::insert, 30, 0, "   NEXT"}},
-     "P.prg:30: error: a block was closed off when there was not a block open (NEXT with no block "
-     "open)\n"},
+     "P.prg:30:4: error: a block was closed off when there was not a block open (NEXT with no "
+     "block open) [BW003]\n"},
     {"sequence.prg",
      "sequence_dropped",
      {{Edit::drop, 13}},
-     "P.prg:6: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (BEGIN SEQUENCE not closed before the end "
-     "of the file)\n"},
+     "P.prg:6:4: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (BEGIN SEQUENCE not closed before the "
+     "end of the file) [BW002]\n"},
     {"sequence.prg",
      "sequence_swapped",
      {{Edit::swap, 18, 22}},
-     "P.prg:18: error: Keyword does not match open block keyword (ENDSEQUENCE closing the IF "
-     "opened on line 16)\n"
-     "P.prg:20: error: Keyword does not match open block keyword (RECOVER inside the IF opened on "
-     "line 16)\n"
-     "P.prg:15: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (BEGIN SEQUENCE not closed before the "
-     "end of the file)\n"},
+     "P.prg:15:4: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (BEGIN SEQUENCE not closed before the "
+     "end of the file) [BW002]\n"
+     "P.prg:18:4: error: Keyword does not match open block keyword (ENDSEQUENCE closing the IF "
+     "opened on line 16) [BW001]\n"
+     "P.prg:20:4: error: Keyword does not match open block keyword (RECOVER inside the IF opened "
+     "on line 16) [BW004]\n"},
     {"sequence.prg",
      "sequence_stray",
      {{Edit::insert, 28, 0, "   ENDIF"}},
-     "P.prg:28: error: a block was closed off when there was not a block open (ENDIF with no "
-     "block open)\n"},
+     "P.prg:28:4: error: a block was closed off when there was not a block open (ENDIF with no "
+     "block open) [BW003]\n"},
     {"withobject.prg",
      "withobject_dropped",
      {{Edit::drop, 12}},
-     "P.prg:4: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (WITH OBJECT not closed before the end "
-     "of the file)\n"},
+     "P.prg:4:4: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (WITH OBJECT not closed before the end "
+     "of the file) [BW002]\n"},
     {"withobject.prg",
      "withobject_swapped",
      {{Edit::swap, 11, 12}},
-     "P.prg:11: error: Keyword does not match open block keyword (END WITH closing the IF opened "
-     "on line 9)\n"
-     "P.prg:4: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (WITH OBJECT not closed before the end "
-     "of the file)\n"},
+     "P.prg:4:4: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (WITH OBJECT not closed before the end "
+     "of the file) [BW002]\n"
+     "P.prg:11:7: error: Keyword does not match open block keyword (END WITH closing the IF opened "
+     "on line 9) [BW001]\n"},
     {"withobject.prg",
      "withobject_stray",
      {{Edit::insert, 18, 0, "   NEXT"}},
-     "P.prg:18: error: a block was closed off when there was not a block open (NEXT with no block "
-     "open)\n"},
+     "P.prg:18:4: error: a block was closed off when there was not a block open (NEXT with no "
+     "block open) [BW003]\n"},
     {"classes.prg",
      "classes_dropped",
      {{Edit::drop, 13}},
-     "P.prg:4: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (CLASS not closed before the end of the "
-     "file)\n"},
+     "P.prg:4:1: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (CLASS not closed before the end of the "
+     "file) [BW002]\n"},
     {"classes.prg",
      "classes_swapped",
      {{Edit::swap, 29, 30}},
-     "P.prg:29: error: Keyword does not match open block keyword (ENDIF closing the FOR opened on "
-     "line 27)\n"
-     "P.prg:25: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (IF not closed before the procedure on "
-     "line 39)\n"},
+     "P.prg:25:4: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (IF not closed before the procedure on "
+     "line 39) [BW002]\n"
+     "P.prg:29:4: error: Keyword does not match open block keyword (ENDIF closing the FOR opened "
+     "on line 27) [BW001]\n"},
     {"classes.prg",
      "classes_stray",
      {{Edit::insert, 19, 0, "   ENDIF"}},
-     "P.prg:19: error: a block was closed off when there was not a block open (ENDIF with no "
-     "block open)\n"},
+     "P.prg:19:4: error: a block was closed off when there was not a block open (ENDIF with no "
+     "block open) [BW003]\n"},
     {"routines.prg",
      "routines_dropped",
      {{Edit::drop, 13}},
-     "P.prg:11: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (IF not closed before the procedure on "
-     "line 16)\n"},
+     "P.prg:11:4: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (IF not closed before the procedure on "
+     "line 16) [BW002]\n"},
     {"routines.prg",
      "routines_swapped",
      {{Edit::swap, 32, 34}},
-     "P.prg:32: error: Keyword does not match open block keyword (ENDIF closing the FOR opened on "
-     "line 30)\n"
-     "P.prg:29: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (IF not closed before the procedure on "
-     "line 38)\n"},
+     "P.prg:29:4: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (IF not closed before the procedure on "
+     "line 38) [BW002]\n"
+     "P.prg:32:4: error: Keyword does not match open block keyword (ENDIF closing the FOR opened "
+     "on line 30) [BW001]\n"},
     {"routines.prg",
      "routines_stray",
      {{Edit::insert, 40, 0, "   NEXT"}},
-     "P.prg:40: error: a block was closed off when there was not a block open (NEXT with no block "
-     "open)\n"},
+     "P.prg:40:4: error: a block was closed off when there was not a block open (NEXT with no "
+     "block open) [BW003]\n"},
     {"textbodies.prg",
      "textbodies_dropped",
      {{Edit::drop, 9}},
-     "P.prg:6: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (TEXT not closed before the end of the "
-     "file)\n"},
+     "P.prg:6:4: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (TEXT not closed before the end of the "
+     "file) [BW002]\n"},
     {"textbodies.prg",
      "textbodies_swapped",
      {{Edit::swap, 18, 20}},
-     "P.prg:18: error: Keyword does not match open block keyword (NEXT closing the IF opened on "
-     "line 16)\n"
-     "P.prg:15: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (FOR not closed before the end of the "
-     "file)\n"},
+     "P.prg:15:4: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (FOR not closed before the end of the "
+     "file) [BW002]\n"
+     "P.prg:18:4: error: Keyword does not match open block keyword (NEXT closing the IF opened on "
+     "line 16) [BW001]\n"},
     {"textbodies.prg",
      "textbodies_stray",
      {{Edit::insert, 22, 0, "   ENDIF"}},
-     "P.prg:22: error: a block was closed off when there was not a block open (ENDIF with no "
-     "block open)\n"},
+     "P.prg:22:4: error: a block was closed off when there was not a block open (ENDIF with no "
+     "block open) [BW003]\n"},
     {"preprocessor.prg",
      "preprocessor_dropped",
      {{Edit::drop, 21}},
-     "P.prg:14: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (FOR not closed before the end of the "
-     "file)\n"},
+     "P.prg:14:4: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (FOR not closed before the end of the "
+     "file) [BW002]\n"},
     {"preprocessor.prg",
      "preprocessor_swapped",
      {{Edit::swap, 20, 21}},
-     "P.prg:20: error: Keyword does not match open block keyword (NEXT closing the IF opened on "
-     "line 18)\n"
-     "P.prg:14: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (FOR not closed before the end of the "
-     "file)\n"},
+     "P.prg:14:4: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (FOR not closed before the end of the "
+     "file) [BW002]\n"
+     "P.prg:20:4: error: Keyword does not match open block keyword (NEXT closing the IF opened on "
+     "line 18) [BW001]\n"},
     {"preprocessor.prg",
      "preprocessor_stray",
      {{Edit::insert, 36, 0, "   NEXT"}},
-     "P.prg:36: error: a block was closed off when there was not a block open (NEXT with no block "
-     "open)\n"},
+     "P.prg:36:4: error: a block was closed off when there was not a block open (NEXT with no "
+     "block open) [BW003]\n"},
     {"comments.prg",
      "comments_dropped",
      {{Edit::drop, 14}},
-     "P.prg:15: error: Keyword does not match open block keyword (NEXT closing the IF opened on "
-     "line 11)\n"
-     "P.prg:11: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (IF not closed before the end of the "
-     "file)\n"
-     "P.prg:9: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (FOR not closed before the end of the "
-     "file)\n"},
+     "P.prg:9:21: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (FOR not closed before the end of the "
+     "file) [BW002]\n"
+     "P.prg:11:7: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (IF not closed before the end of the "
+     "file) [BW002]\n"
+     "P.prg:15:29: error: Keyword does not match open block keyword (NEXT closing the IF opened on "
+     "line 11) [BW001]\n"},
     {"comments.prg",
      "comments_swapped",
      {{Edit::replace, 14, 0, "      NEXT"},
       {Edit::replace, 16, 0, "      ENDIF in a comment */ ENDIF"}},
-     "P.prg:14: error: Keyword does not match open block keyword (NEXT closing the IF opened on "
-     "line 11)\n"
-     "P.prg:9: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (FOR not closed before the end of the "
-     "file)\n"},
+     "P.prg:9:21: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (FOR not closed before the end of the "
+     "file) [BW002]\n"
+     "P.prg:14:7: error: Keyword does not match open block keyword (NEXT closing the IF opened on "
+     "line 11) [BW001]\n"},
     {"comments.prg",
      "comments_stray",
      {{Edit::insert, 18, 0, "   ENDIF"}},
-     "P.prg:18: error: a block was closed off when there was not a block open (ENDIF with no "
-     "block open)\n"},
+     "P.prg:18:4: error: a block was closed off when there was not a block open (ENDIF with no "
+     "block open) [BW003]\n"},
     {"names.prg",
      "names_dropped",
      {{Edit::drop, 18}},
-     "P.prg:13: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (IF not closed before the end of the "
-     "file)\n"},
+     "P.prg:13:4: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (IF not closed before the end of the "
+     "file) [BW002]\n"},
     {"names.prg",
      "names_swapped",
      {{Edit::swap, 16, 18}},
-     "P.prg:16: error: Keyword does not match open block keyword (ENDIF closing the FOR opened on "
-     "line 14)\n"
-     "P.prg:13: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (IF not closed before the end of the "
-     "file)\n"},
+     "P.prg:13:4: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (IF not closed before the end of the "
+     "file) [BW002]\n"
+     "P.prg:16:4: error: Keyword does not match open block keyword (ENDIF closing the FOR opened "
+     "on line 14) [BW001]\n"},
     {"names.prg",
      "names_stray",
      {{Edit::insert, 20, 0, "   NEXT"}},
-     "P.prg:20: error: a block was closed off when there was not a block open (NEXT with no block "
-     "open)\n"},
+     "P.prg:20:4: error: a block was closed off when there was not a block open (NEXT with no "
+     "block open) [BW003]\n"},
 };
 
 // The fixture's lines with the edits made, in order.
@@ -316,25 +316,25 @@ struct ReportCase {
 const ReportCase report_cases[] = {
     {"case_after_otherwise",
      "DO CASE\nCASE a\n   x := 1\nOTHERWISE\n   x := 2\nCASE b\n   x := 3\nOTHERWISE\nENDCASE\n",
-     "T.prg:6: error: a CASE or OTHERWISE was encountered after OTHERWISE (CASE after the "
-     "OTHERWISE of the DO CASE opened on line 1)\n"
-     "T.prg:8: error: a CASE or OTHERWISE was encountered after OTHERWISE (OTHERWISE after the "
-     "OTHERWISE of the DO CASE opened on line 1)\n"},
+     "T.prg:6:1: error: a CASE or OTHERWISE was encountered after OTHERWISE (CASE after the "
+     "OTHERWISE of the DO CASE opened on line 1) [BW007]\n"
+     "T.prg:8:1: error: a CASE or OTHERWISE was encountered after OTHERWISE (OTHERWISE after the "
+     "OTHERWISE of the DO CASE opened on line 1) [BW007]\n"},
     {"statement_before_first_case",
      "DO CASE\n* a comment is no statement\nx := 1\ny := 2\nCASE a\nENDCASE\n",
-     "T.prg:3: error: a statement was encountered between DO CASE and its first CASE (statement "
-     "inside the DO CASE opened on line 1 before its first CASE)\n"},
+     "T.prg:3:1: error: a statement was encountered between DO CASE and its first CASE (statement "
+     "inside the DO CASE opened on line 1 before its first CASE) [BW008]\n"},
     {"second_else_and_elseif_after_else",
      "IF a\nELSE\nELSE\nENDIF\nIF b\nELSEIF c\nELSE\nELSEIF d\nENDIF\n",
-     "T.prg:3: error: an ELSE or ELSEIF was encountered after ELSE (ELSE after the ELSE of the IF "
-     "opened on line 1)\n"
-     "T.prg:8: error: an ELSE or ELSEIF was encountered after ELSE (ELSEIF after the ELSE of the "
-     "IF opened on line 5)\n"},
+     "T.prg:3:1: error: an ELSE or ELSEIF was encountered after ELSE (ELSE after the ELSE of the "
+     "IF opened on line 1) [BW009]\n"
+     "T.prg:8:1: error: an ELSE or ELSEIF was encountered after ELSE (ELSEIF after the ELSE of the "
+     "IF opened on line 5) [BW009]\n"},
     {"exit_and_loop_outside_loops",
      "IF a\n   EXIT\nENDIF\nLOOP\nDO WHILE .T.\n   IF b ; EXIT ; ENDIF\nENDDO\n",
-     "T.prg:2: error: Keyword does not match open block keyword (EXIT outside any loop)\n"
-     "T.prg:4: error: a block was closed off when there was not a block open (LOOP with no block "
-     "open)\n"},
+     "T.prg:2:4: error: Keyword does not match open block keyword (EXIT outside any loop) [BW005]\n"
+     "T.prg:4:1: error: a block was closed off when there was not a block open (LOOP with no block "
+     "open) [BW003]\n"},
     {"separated_blocks_on_one_line",
      "DO WHILE ! oB:Stabilize(); ENDDO\nIF x ; ? \"a;b\" ; ENDIF // done;\nx := 1 ; y := ;\n  2\n",
      ""},
@@ -364,10 +364,10 @@ TEST_F(HarbourTest, HarbourOnlyBlocksLeftOpenAreReported) {
                         "SWITCH n\nCASE 1\n   EXIT\nENDSWITCH\n");
     BwRun run = run_bw({"--check", "--dialect=harbour", "T.prg"});
     EXPECT_EQ(run.console,
-              "T.prg:1: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (WITH OBJECT not closed before "
-              "the procedure on line 3)\n"
-              "T.prg:4: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (CLASS not closed before the end "
-              "of the file)\n");
+              "T.prg:1:1: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (WITH OBJECT not closed "
+              "before the procedure on line 3) [BW002]\n"
+              "T.prg:4:1: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (CLASS not closed before the "
+              "end of the file) [BW002]\n");
 }
 
 TEST_F(HarbourTest, ListingShowsSeparatedStatementsAndTracesHarbourAssignments) {

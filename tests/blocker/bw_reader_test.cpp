@@ -132,8 +132,8 @@ using LongLineTest = BwTest;
 TEST_F(LongLineTest, LineOverOneMebibyteIsCutWithAWarningNamingIt) {
     write_file("T.prg", "IF a\n* " + std::string(3 << 20, 'x') + "\nENDIF\n");
     BwRun run = run_bw({"--check", "--dialect=harbour", "T.prg"});
-    EXPECT_EQ(run.console, "T.prg:2: warning: line 2 is longer than 1 MiB; its end was not read "
-                           "(line 2)\n");
+    EXPECT_EQ(run.console, "T.prg:2:1: warning: line 2 is longer than 1 MiB; its end was not "
+                           "read (line 2) [BW010]\n");
     EXPECT_EQ(run.status, 0);
 }
 

@@ -1,7 +1,8 @@
 // How a run of bw ends on hostile ground: --help and --version, a source
 // that is no regular file, a copy that would replace a read-only source, a
-// file size limit, a console whose reader went away (before the run too)
-// and a print spooler that stops reading.
+// file size limit, a console whose reader went away (before the run too),
+// a print spooler that stops reading, a listing or copy that is a FIFO no
+// one reads, and a closed standard input named as the file to check.
 #include "bw_test_support.h"
 
 #include <csignal>
@@ -47,7 +48,7 @@ TEST_F(RunEndTest, HelpAndVersionAreAnsweredWhenAlone) {
               "found, 1 the run could not be done.\n"
               "\n"
               "--check writes no listing: one line per finding, as compilers print them,\n"
-              "  PATH:LINE:COLUMN: error: message\n"
+              "  PATH:LINE:COLUMN: error: message [CODE]\n"
               "for editors and CI. A folder is walked for its .prg, .spr and .mpr files; a\n"
               "FILE without extension is FILE.PRG when there is one; - is standard input.\n"
               "  --dialect=NAME        the dialect, below; auto by default\n"
@@ -190,6 +191,39 @@ TEST_F(RunEndTest, SpoolerThatStopsReadingIsReported) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.console, dos(console_report(true, false, false, "$LST", "TEST.PRG") +
                                "\nOUT_PUT: writing $LST failed: Broken pipe\nEnd of Execution\n"));
+}
+
+TEST_F(RunEndTest, ListingOrCopyThatIsAFifoNoOneReadsHoldsNothingUp) {
+    write_file("TEST.PRG", "IF A\r\nENDIF\r\n");
+    time_limit = 10;
+    // The listing goes to the console, as when OUT.LST is a folder.
+    std::filesystem::create_directory(work / "FOLDER");
+    std::filesystem::create_directory(work / "FOLDER" / "OUT.LST");
+    ASSERT_EQ(mkfifo((work / "OUT.LST").c_str(), 0644), 0);
+    BwRun fifo = run_bw({"test", "out.lst"});
+    std::filesystem::rename(work / "OUT.LST", work / "FIFO");
+    std::filesystem::rename(work / "FOLDER" / "OUT.LST", work / "OUT.LST");
+    BwRun folder = run_bw({"test", "out.lst"});
+    EXPECT_EQ(fifo.status, 0);
+    EXPECT_EQ(fifo.console, folder.console);
+    EXPECT_NE(fifo.console.find("OUTPUT NAME = CON:"), std::string::npos);
+    // The copy is refused.
+    ASSERT_EQ(mkfifo((work / "TEST.TAB").c_str(), 0644), 0);
+    BwRun copy = run_bw({"test", "/f"});
+    EXPECT_EQ(copy.status, 1);
+    // The console's lines hold 80 characters.
+    std::string ending = dos("\nDISK_OUT: the formatted copy TEST.TAB cannot be created: No such "
+                             "device or addre\nss\nEnd of Execution\n");
+    ASSERT_GE(copy.console.size(), ending.size());
+    EXPECT_EQ(copy.console.substr(copy.console.size() - ending.size()), ending);
+}
+
+TEST_F(RunEndTest, ClosedStandardInputCannotBeRead) {
+    input_closed = true;
+    BwRun run = run_bw({"--check", "/dev/stdin"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.console, "");
+    EXPECT_EQ(run.errors, "/dev/stdin: error: cannot be read: Bad file descriptor\n");
 }
 
 } // namespace

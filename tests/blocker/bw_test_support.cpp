@@ -149,7 +149,8 @@ std::string BwTest::printed() const {
     return file_bytes(root / "printed");
 }
 
-// Forks and runs bw with its output in root/console.
+// Forks and runs bw with its output in root/console, its errors in
+// root/errors.
 BwRun BwTest::run_bw(const std::vector<std::string>& arguments, const std::string& locale) const {
     std::filesystem::path console = root / "console";
     std::filesystem::path errors = root / "errors";
@@ -166,6 +167,12 @@ BwRun BwTest::run_bw(const std::vector<std::string>& arguments, const std::strin
         int err = open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         if (out < 0 || err < 0 || dup2(out, 1) < 0 || dup2(err, 2) < 0 || chdir(work.c_str()) != 0)
             _exit(127);
+        close(out);
+        close(err);
+        if (input_closed)
+            close(0);
+        if (time_limit > 0)
+            alarm(time_limit);
         setenv("PATH", bin.c_str(), 1);
         setenv("LC_ALL", locale.c_str(), 1);
         if (file_size_limit >= 0) {

@@ -48,6 +48,8 @@ class BwTest : public ::testing::Test {
     std::filesystem::path root = folder.path;
     std::filesystem::path work = root / "work";
     long file_size_limit = -1; // bytes bw may write to a file (RLIMIT_FSIZE), -1 for no limit
+    bool input_closed = false; // bw starts with its standard input closed
+    unsigned time_limit = 0;   // seconds after which SIGALRM ends bw, 0 for none
 
     void SetUp() override;
 

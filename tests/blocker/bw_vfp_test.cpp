@@ -44,85 +44,85 @@ struct VfpPlant {
 // (reported at the first of them); the dialect is chosen by the file.
 const VfpPlant vfp_plants[] = {
     {"invoices.prg", "endtry_dropped", 31, 0,
-     "P.prg:10: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (TRY not closed before the end of the "
-     "file)\n"},
+     "P.prg:10:1: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (TRY not closed before the end of the "
+     "file) [BW002]\n"},
     {"invoices.prg", "endscan_dropped", 25, 0,
-     "P.prg:25: error: Keyword does not match open block keyword (CATCH inside the SCAN opened on "
-     "line 13)\n"
-     "P.prg:28: error: Keyword does not match open block keyword (FINALLY inside the SCAN opened "
-     "on line 13)\n"
-     "P.prg:30: error: Keyword does not match open block keyword (ENDTRY closing the SCAN opened "
-     "on line 13)\n"
-     "P.prg:13: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (SCAN not closed before the end of the "
-     "file)\n"
-     "P.prg:10: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (TRY not closed before the end of the "
-     "file)\n"},
+     "P.prg:10:1: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (TRY not closed before the end of the "
+     "file) [BW002]\n"
+     "P.prg:13:4: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (SCAN not closed before the end of the "
+     "file) [BW002]\n"
+     "P.prg:25:1: error: Keyword does not match open block keyword (CATCH inside the SCAN opened "
+     "on line 13) [BW004]\n"
+     "P.prg:28:1: error: Keyword does not match open block keyword (FINALLY inside the SCAN opened "
+     "on line 13) [BW004]\n"
+     "P.prg:30:1: error: Keyword does not match open block keyword (ENDTRY closing the SCAN opened "
+     "on line 13) [BW001]\n"},
     {"invoices.prg", "endcase_dropped", 24, 0,
-     "P.prg:24: error: Keyword does not match open block keyword (ENDSCAN closing the DO CASE "
-     "opened on line 14)\n"
-     "P.prg:25: error: Keyword does not match open block keyword (CATCH inside the DO CASE opened "
-     "on line 14)\n"
-     "P.prg:28: error: Keyword does not match open block keyword (FINALLY inside the DO CASE "
-     "opened on line 14)\n"
-     "P.prg:30: error: Keyword does not match open block keyword (ENDTRY closing the DO CASE "
-     "opened on line 14)\n"
-     "P.prg:14: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (DO CASE not closed before the end of "
-     "the file)\n"
-     "P.prg:13: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (SCAN not closed before the end of the "
-     "file)\n"
-     "P.prg:10: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (TRY not closed before the end of the "
-     "file)\n"},
+     "P.prg:10:1: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (TRY not closed before the end of the "
+     "file) [BW002]\n"
+     "P.prg:13:4: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (SCAN not closed before the end of the "
+     "file) [BW002]\n"
+     "P.prg:14:7: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (DO CASE not closed before the end of "
+     "the file) [BW002]\n"
+     "P.prg:24:4: error: Keyword does not match open block keyword (ENDSCAN closing the DO CASE "
+     "opened on line 14) [BW001]\n"
+     "P.prg:25:1: error: Keyword does not match open block keyword (CATCH inside the DO CASE "
+     "opened on line 14) [BW004]\n"
+     "P.prg:28:1: error: Keyword does not match open block keyword (FINALLY inside the DO CASE "
+     "opened on line 14) [BW004]\n"
+     "P.prg:30:1: error: Keyword does not match open block keyword (ENDTRY closing the DO CASE "
+     "opened on line 14) [BW001]\n"},
     {"invoices.prg", "endfor_dropped", 37, 0,
-     "P.prg:33: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (FOR not closed before the end of the "
-     "file)\n"},
+     "P.prg:33:1: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (FOR not closed before the end of the "
+     "file) [BW002]\n"},
     {"invoices.prg", "endwith_dropped", 48, 0,
-     "P.prg:44: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (WITH not closed before the end of the "
-     "file)\n"},
+     "P.prg:44:1: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (WITH not closed before the end of the "
+     "file) [BW002]\n"},
     {"invoices.prg", "endcase_and_endscan_swapped", 24, 25,
-     "P.prg:24: error: Keyword does not match open block keyword (ENDSCAN closing the DO CASE "
-     "opened on line 14)\n"
-     "P.prg:26: error: Keyword does not match open block keyword (CATCH inside the SCAN opened on "
-     "line 13)\n"
-     "P.prg:29: error: Keyword does not match open block keyword (FINALLY inside the SCAN opened "
-     "on line 13)\n"
-     "P.prg:31: error: Keyword does not match open block keyword (ENDTRY closing the SCAN opened "
-     "on line 13)\n"
-     "P.prg:13: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (SCAN not closed before the end of the "
-     "file)\n"
-     "P.prg:10: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (TRY not closed before the end of the "
-     "file)\n"},
+     "P.prg:10:1: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (TRY not closed before the end of the "
+     "file) [BW002]\n"
+     "P.prg:13:4: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (SCAN not closed before the end of the "
+     "file) [BW002]\n"
+     "P.prg:24:4: error: Keyword does not match open block keyword (ENDSCAN closing the DO CASE "
+     "opened on line 14) [BW001]\n"
+     "P.prg:26:1: error: Keyword does not match open block keyword (CATCH inside the SCAN opened "
+     "on line 13) [BW004]\n"
+     "P.prg:29:1: error: Keyword does not match open block keyword (FINALLY inside the SCAN opened "
+     "on line 13) [BW004]\n"
+     "P.prg:31:1: error: Keyword does not match open block keyword (ENDTRY closing the SCAN opened "
+     "on line 13) [BW001]\n"},
     {"invoices.prg", "endif_and_endfor_swapped", 36, 37,
-     "P.prg:36: error: Keyword does not match open block keyword (ENDFOR closing the IF opened on "
-     "line 34)\n"
-     "P.prg:33: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (FOR not closed before the end of the "
-     "file)\n"},
+     "P.prg:33:1: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (FOR not closed before the end of the "
+     "file) [BW002]\n"
+     "P.prg:36:1: error: Keyword does not match open block keyword (ENDFOR closing the IF opened "
+     "on line 34) [BW001]\n"},
     {"forms.prg", "enddefine_dropped", 39, 0,
-     "P.prg:2: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (DEFINE CLASS not closed before the "
-     "DEFINE CLASS on line 40)\n"},
+     "P.prg:2:1: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (DEFINE CLASS not closed before the "
+     "DEFINE CLASS on line 40) [BW002]\n"},
     {"forms.prg", "endtry_dropped_in_a_method", 38, 0,
-     "P.prg:35: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (TRY not closed before the ENDDEFINE on "
-     "line 38)\n"},
+     "P.prg:35:7: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (TRY not closed before the ENDDEFINE "
+     "on line 38) [BW002]\n"},
     {"forms.prg", "endfor_dropped_in_a_method", 16, 0,
-     "P.prg:16: error: Keyword does not match open block keyword (ENDWITH closing the FOR opened "
-     "on line 14)\n"
-     "P.prg:14: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (FOR not closed before the ENDPROC on "
-     "line 18)\n"
-     "P.prg:12: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (WITH not closed before the ENDPROC on "
-     "line 18)\n"},
+     "P.prg:12:7: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (WITH not closed before the ENDPROC on "
+     "line 18) [BW002]\n"
+     "P.prg:14:10: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (FOR not closed before the ENDPROC on "
+     "line 18) [BW002]\n"
+     "P.prg:16:7: error: Keyword does not match open block keyword (ENDWITH closing the FOR opened "
+     "on line 14) [BW001]\n"},
     {"forms.prg", "endwith_dropped_in_a_method", 17, 0,
-     "P.prg:12: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (WITH not closed before the ENDPROC on "
-     "line 18)\n"},
+     "P.prg:12:7: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (WITH not closed before the ENDPROC on "
+     "line 18) [BW002]\n"},
     {"forms.prg", "endscan_dropped_in_a_function", 30, 0,
-     "P.prg:28: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (SCAN not closed before the ENDFUNC on "
-     "line 31)\n"},
+     "P.prg:28:7: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (SCAN not closed before the ENDFUNC on "
+     "line 31) [BW002]\n"},
     {"forms.prg", "endcase_dropped_in_a_method", 49, 0,
-     "P.prg:44: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (DO CASE not closed before the ENDPROC "
-     "on line 49)\n"},
+     "P.prg:44:7: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (DO CASE not closed before the ENDPROC "
+     "on line 49) [BW002]\n"},
     {"forms.prg", "endfor_and_endwith_swapped", 16, 17,
-     "P.prg:16: error: Keyword does not match open block keyword (ENDWITH closing the FOR opened "
-     "on line 14)\n"
-     "P.prg:12: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (WITH not closed before the ENDPROC on "
-     "line 19)\n"},
+     "P.prg:12:7: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (WITH not closed before the ENDPROC on "
+     "line 19) [BW002]\n"
+     "P.prg:16:7: error: Keyword does not match open block keyword (ENDWITH closing the FOR opened "
+     "on line 14) [BW001]\n"},
 };
 
 // The fixture with the line dropped or the two lines swapped.
@@ -219,7 +219,9 @@ TEST_P(ChoiceTest, ConstructsChooseTheDialect) {
     write_file(choice.file, choice.source);
     BwRun run = run_bw({"--check", "--verbose", choice.file});
     std::string note = std::string(choice.file) + ": note: checked as " + std::string(choice.note);
-    EXPECT_EQ(run.console.substr(0, run.console.find('\n')), note);
+    std::size_t at = run.console.find(std::string(choice.file) + ": note: ");
+    ASSERT_NE(at, std::string::npos) << run.console;
+    EXPECT_EQ(run.console.substr(at, run.console.find('\n', at) - at), note);
 }
 
 INSTANTIATE_TEST_SUITE_P(Auto, ChoiceTest, ::testing::ValuesIn(choice_cases),
@@ -234,15 +236,15 @@ TEST_F(ChoiceRunTest, ChosenDialectChecksTheFileAndAForcedOneIsNamed) {
     EXPECT_EQ(chosen.status, 0);
     BwRun forced = run_bw({"--check", "--verbose", "--dialect=clipper", "menu.prg"});
     EXPECT_EQ(forced.console,
-              "menu.prg: note: checked as clipper (--dialect=clipper)\n"
-              "menu.prg:1: warning: SWITCH \u2026 ENDSWITCH is not Clipper 5; checked as a plain "
-              "statement (SWITCH of another dialect)\n"
-              "menu.prg:2: error: a block was closed off when there was not a block open (CASE "
-              "with no block open)\n"
-              "menu.prg:3: error: a block was closed off when there was not a block open (EXIT "
-              "with no block open)\n"
-              "menu.prg:4: error: a block was closed off when there was not a block open "
-              "(OTHERWISE with no block open)\n");
+              "menu.prg:1:1: warning: SWITCH \u2026 ENDSWITCH is not Clipper 5; checked as a plain "
+              "statement (SWITCH of another dialect) [BW011]\n"
+              "menu.prg:2:1: error: a block was closed off when there was not a block open (CASE "
+              "with no block open) [BW003]\n"
+              "menu.prg:3:4: error: a block was closed off when there was not a block open (EXIT "
+              "with no block open) [BW003]\n"
+              "menu.prg:4:1: error: a block was closed off when there was not a block open "
+              "(OTHERWISE with no block open) [BW003]\n"
+              "menu.prg: note: checked as clipper (--dialect=clipper)\n");
 }
 
 TEST_F(ChoiceRunTest, PipeIsChosenFromItsStartAndReadWhole) {
@@ -253,13 +255,12 @@ TEST_F(ChoiceRunTest, PipeIsChosenFromItsStartAndReadWhole) {
     program += "ENDSWITCH\n";
     write_file("long.prg", program);
     long long lines = static_cast<long long>(std::count(program.begin(), program.end(), '\n'));
-    CommandResult piped =
-        run_command("cd '" + work.string() + "' && '" BW_PATH "' --check --verbose - < long.prg");
-    EXPECT_EQ(piped.output, "/dev/stdin: note: checked as harbour (LOCAL on line 1)\n"
-                            "/dev/stdin:" +
-                                std::to_string(lines) +
-                                ": error: a block was closed off when there was not a block open "
-                                "(ENDSWITCH with no block open)\n");
+    CommandResult piped = run_command("cd '" + work.string() +
+                                      "' && cat long.prg | '" BW_PATH "' --check --verbose -");
+    EXPECT_EQ(piped.output, "/dev/stdin:" + std::to_string(lines) +
+                                ":1: error: a block was closed off when there was not a block "
+                                "open (ENDSWITCH with no block open) [BW003]\n"
+                                "/dev/stdin: note: checked as harbour (LOCAL on line 1)\n");
     EXPECT_EQ(piped.status, 2);
 }
 
@@ -277,34 +278,34 @@ const SeverityCase severity_cases[] = {
     {"other_dialect_under_a_forced_one",
      {"--dialect=dbase3"},
      "FOR i = 1 TO 3\n   ? i\nNEXT\n",
-     "T.prg:1: warning: FOR \u2026 NEXT is not dBASE III; checked as a plain statement (FOR of "
-     "another dialect)\n",
+     "T.prg:1:1: warning: FOR \u2026 NEXT is not dBASE III; checked as a plain statement (FOR of "
+     "another dialect) [BW011]\n",
      0},
     {"warnings_as_errors",
      {"--dialect=dbase3", "--warnings-as-errors"},
      "FOR i = 1 TO 3\nNEXT\n",
-     "T.prg:1: warning: FOR \u2026 NEXT is not dBASE III; checked as a plain statement (FOR of "
-     "another dialect)\n",
+     "T.prg:1:1: warning: FOR \u2026 NEXT is not dBASE III; checked as a plain statement (FOR of "
+     "another dialect) [BW011]\n",
      2},
     {"exit_after_return",
      {"--dialect=harbour"},
      "SWITCH n\nCASE 1\n   RETURN 5\n   EXIT\nCASE 2\n   EXIT\nENDSWITCH\n",
-     "T.prg:4: warning: a statement after a RETURN in the same block is never run (EXIT after a "
-     "RETURN inside the SWITCH opened on line 1)\n",
+     "T.prg:4:4: warning: a statement after a RETURN in the same block is never run (EXIT after a "
+     "RETURN inside the SWITCH opened on line 1) [BW012]\n",
      0},
     {"empty_case_before_otherwise",
      {"--dialect=foxpro"},
      "DO CASE\nCASE a\n   x = 1\nCASE b\n* nothing\nOTHERWISE\n   x = 2\nENDCASE\n",
-     "T.prg:4: warning: a CASE without statements is followed by OTHERWISE only (CASE on line 4 "
-     "followed by the OTHERWISE on line 6)\n",
+     "T.prg:4:1: warning: a CASE without statements is followed by OTHERWISE only (CASE on line 4 "
+     "followed by the OTHERWISE on line 6) [BW013]\n",
      0},
     {"errors_and_warnings",
      {"--dialect=vfp"},
      "SWITCH n\nENDIF\n",
-     "T.prg:1: warning: SWITCH \u2026 ENDSWITCH is not Visual FoxPro; checked as a plain statement "
-     "(SWITCH of another dialect)\n"
-     "T.prg:2: error: a block was closed off when there was not a block open (ENDIF with no "
-     "block open)\n",
+     "T.prg:1:1: warning: SWITCH \u2026 ENDSWITCH is not Visual FoxPro; checked as a plain "
+     "statement (SWITCH of another dialect) [BW011]\n"
+     "T.prg:2:1: error: a block was closed off when there was not a block open (ENDIF with no "
+     "block open) [BW003]\n",
      2},
     {"exit_leaving_a_try_in_foxpro_2",
      {"--dialect=foxpro"},

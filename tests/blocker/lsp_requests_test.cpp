@@ -252,6 +252,40 @@ TEST(LspDiagnostics, DialectFromInitializationOptionsAndWorkspaceSettings) {
               "or vfp)\n");
 }
 
+// A Harbour class is a symbol with its METHOD lines as children; a
+// method's code after the class is a symbol of its own.
+TEST(LspSymbols, ClassWithItsMethodsAsChildren) {
+    LspClient client;
+    client.start({{"dialect", "harbour"}});
+    json opened = client.open(uri, "CREATE CLASS Account\n"
+                                   "   METHOD New( cName )\n"
+                                   "   METHOD Deposit( nAmount )\n"
+                                   "ENDCLASS\n"
+                                   "\n"
+                                   "METHOD New( cName ) CLASS Account\n"
+                                   "   RETURN Self\n");
+    EXPECT_EQ(opened["diagnostics"], json::array());
+    auto symbol = [](std::string_view name, std::string_view detail, int kind, const json& whole,
+                     const json& selection, const json& children) {
+        return json{{"name", name},
+                    {"detail", detail},
+                    {"kind", kind},
+                    {"range", whole},
+                    {"selectionRange", selection},
+                    {"children", children}};
+    };
+    json expected = json::array(
+        {symbol("Account", "CLASS", 5, range(0, 0, 3, 8), range(0, 13, 0, 20),
+                json::array({symbol("New", "METHOD", 6, range(1, 0, 1, 22), range(1, 10, 1, 13),
+                                    json::array()),
+                             symbol("Deposit", "METHOD", 6, range(2, 0, 2, 28), range(2, 10, 2, 17),
+                                    json::array())})),
+         symbol("New", "METHOD", 6, range(5, 0, 6, 14), range(5, 7, 5, 10), json::array())});
+    EXPECT_EQ(ask(client, 2, "textDocument/documentSymbol", json::object()), expected);
+    EXPECT_EQ(ask(client, 3, "textDocument/foldingRange", json::object()),
+              json::parse(R"([{"startLine": 0, "endLine": 3}, {"startLine": 5, "endLine": 6}])"));
+}
+
 // A closed document's diagnostics are taken back, and it is forgotten.
 TEST(LspDiagnostics, CloseTakesTheDiagnosticsBack) {
     LspClient client;

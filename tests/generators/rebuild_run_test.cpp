@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "dbf/dbf_layout.h"
 #include "generator_runs.h"
 #include "screen_pictures.h"
 
@@ -124,7 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
                       {{1, "\xC9\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBB"},
                        {2, "\xBA He said \"hi\" \x02XXX  \x02"
                            "99/99/99"},
-                       {3, "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC"}},
+                       {3, "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC"},
+                       {5, "   R&D costs &total, 'quoted' [bracketed]"}},
                       "C",
                       {"GREETING", "{Enter}", "N", "Y", "WHEN", "{Enter}", "Y", "N"},
                       2,
@@ -244,6 +246,64 @@ TEST_F(Rebuild, ImportCommandLineRefusals) {
     const CommandResult missing = run_command(panelix + " --import NOPE.FMT 2>&1");
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(missing.output, "panelix: NOPE.FMT: File not found\n");
+}
+
+// A field without a PICTURE takes the width of the data file's field of
+// its name, dBASE III or dBASE II, before the STORE line's.
+TEST_F(Rebuild, WidthsFromTheDataFile) {
+    for (const bool dbase3 : {true, false}) {
+        const std::vector<DbfField> fields = {{"INVNO", 6}, {"CUST", 12}};
+        write_file("INVOICE.DBF", dbase3 ? dbase3_file_bytes(fields) : dbase2_file_bytes(fields));
+        write_file("INVOICE.FMT", console_text_file({"@ 2,2 SAY \"Invoice no.\" GET invno",
+                                                     "@ 3,2 SAY \"Customer\" GET cust",
+                                                     "STORE SPACE(30) TO cust"}));
+        fs::remove("INVOICE.TXT");
+        const Console rebuilt = run_until_keys_end({"C", "Y", "INVOICE", "{Enter}", "Y"});
+        EXPECT_EQ(row_picture(rebuilt, 2), "  Invoice no.☻XXXXXX") << dbase3;
+        EXPECT_EQ(row_picture(rebuilt, 3), "  Customer☻XXXXXXXXXXXX") << dbase3;
+    }
+}
+
+// A list longer than a screen comes 20 lines at a time.
+TEST_F(Rebuild, LongListsComeAPageAtATime) {
+    std::vector<std::string> lines;
+    for (int row = 1; row <= 23; ++row)
+        lines.push_back("@ " + std::to_string(row) + ",&mcol SAY \"x\"");
+    write_file("INVOICE.FMT", console_text_file(lines));
+    const Console first = run_until_keys_end({"C", "Y", "INVOICE", "{Enter}", "Y"});
+    EXPECT_EQ(row_picture(first, 4),
+              "  line 1: a macro (&) decides what is shown: @ 1,&mcol SAY \"x\"");
+    EXPECT_EQ(row_picture(first, 22),
+              "  line 19: a macro (&) decides what is shown: @ 19,&mcol SAY \"x\"");
+    EXPECT_EQ(row_picture(first, 24), "Press any key for more.");
+    fs::remove("INVOICE.TXT"); // the first run rebuilt it
+    const Console second = run_until_keys_end({"C", "Y", "INVOICE", "{Enter}", "Y", "x"});
+    EXPECT_EQ(screen_picture(second), picture(R"(
+INVOICE.TXT was rebuilt from INVOICE.FMT.
+
+  line 20: a macro (&) decides what is shown: @ 20,&mcol SAY "x"
+  line 21: a macro (&) decides what is shown: @ 21,&mcol SAY "x"
+  line 22: a macro (&) decides what is shown: @ 22,&mcol SAY "x"
+  line 23: a macro (&) decides what is shown: @ 23,&mcol SAY "x"
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+
+Press any key to paint the screen.
+)"));
 }
 
 } // namespace

@@ -198,6 +198,7 @@ note 13: the field note has no width in a PICTURE, the data file or a STORE line
                     ImportCase{"WhatCannotBePlaced",
                                {"SET COLOR TO W+/B,N/W",
                                 "@ 2,2 SAY \"Invoice\"",
+                                "@ 2,12 SAY \"for &mname\"",
                                 "@ 3,&mcol SAY \"macro\"",
                                 "&mcmd",
                                 "@ ROW()+1,2 SAY \"below\"",
@@ -214,6 +215,8 @@ note 13: the field note has no width in a PICTURE, the data file or a STORE line
                                 "@ 10,4 GET touching PICTURE \"XX\"",
                                 "@ 10,1 SAY \"Z\"",
                                 "@ 10,6 SAY \"cd\"",
+                                "@ 11,2 SAY \"red\" COLOR \"R/W\"",
+                                "@ 12,2 SAY total GET x",
                                 "ENDDO",
                                 "SET COLOR TO 7,0"},
                                {},
@@ -230,25 +233,29 @@ note 13: the field note has no width in a PICTURE, the data file or a STORE line
 
 
  Za   cd
+  red
 )",
                                R"(
-not placed 3: a macro (&) decides what is shown: @ 3,&mcol SAY "macro"
-not placed 4: a macro (&) decides what is shown: &mcmd
-not placed 5: the row or column is no number: @ ROW()+1,2 SAY "below"
-not placed 6: the row or column is no number: @ 4,COL() GET x
-not placed 7: the cell 24,0 is outside rows 1-23, columns 0-79: @ 24,0 SAY "Press any key"
-not placed 8: text past column 80 is cut: "ight edge"
-not placed 9: the field first of width 10 has no room for its marker and the space after it in row 6
-not placed 10: the field last of width 5 has no room for its marker and the space after it in row 7
-not placed 11: an expression is shown: @ 8,2 SAY DTOC(DATE())
-not placed 12: a text is not closed: @ 9,2 SAY "unclosed
-not placed 13: a command that places nothing: DO WHILE .T.
-not placed 14: a command that places nothing: ? "hello"
-not placed 16: the field touching at 10,4 touches other text or fields
-not placed 19: a command that places nothing: ENDDO
-not placed 20: SET COLOR TO 7,0 stands before no row's lines
+not placed 3: a macro (&) decides what is shown: @ 2,12 SAY "for &mname"
+not placed 4: a macro (&) decides what is shown: @ 3,&mcol SAY "macro"
+not placed 5: a macro (&) decides what is shown: &mcmd
+not placed 6: the row or column is no number: @ ROW()+1,2 SAY "below"
+not placed 7: the row or column is no number: @ 4,COL() GET x
+not placed 8: the cell 24,0 is outside rows 1-23, columns 0-79: @ 24,0 SAY "Press any key"
+not placed 9: text past column 80 is cut: "ight edge"
+not placed 10: the field first of width 10 has no room for its marker and the space after it in row 6
+not placed 11: the field last of width 5 has no room for its marker and the space after it in row 7
+not placed 12: an expression is shown: @ 8,2 SAY DTOC(DATE())
+not placed 13: a text is not closed: @ 9,2 SAY "unclosed
+not placed 14: a command that places nothing: DO WHILE .T.
+not placed 15: a command that places nothing: ? "hello"
+not placed 17: the field touching at 10,4 touches other text or fields
+not placed 21: an @ command of another form: @ 12,2 SAY total GET x
+not placed 22: a command that places nothing: ENDDO
+not placed 23: SET COLOR TO 7,0 stands before no row's lines
 note 1: the colours W+/B,N/W of row 2 are no colour numbers: the dialogue offers its defaults
-note 9: the field first has no width in a PICTURE, the data file or a STORE line: 10 is taken
+note 10: the field first has no width in a PICTURE, the data file or a STORE line: 10 is taken
+note 20: the text is placed, the rest of the line is not read: @ 11,2 SAY "red" COLOR "R/W"
 )",
                                R"(
 not full screen

@@ -128,4 +128,37 @@ TEST_F(TmuxRun, PastedAnswersAndARefusedFieldName) {
               std::string::npos);
 }
 
+// panelix --import in a real terminal: the list of what was not placed,
+// the rebuilt screen in the painter, and Alt-P's picture of it.
+TEST(TmuxImport, RebuildsPaintsAndDrawsThePicture) {
+    const TempFolder folder{"panelix-tmux-import"};
+    write_file(folder.path / "ORDERS.FMT",
+               console_text_file({"@ 1,0 TO 6,40 DOUBLE", "@ 2,3 SAY \"Order no.:\" GET ordno",
+                                  "@ 3,3 SAY 'Amount:' GET amount PICTURE \"99999.99\"",
+                                  "@ 4,&mcol SAY \"macro\"", "STORE SPACE(5) TO ordno"}));
+    const TmuxSession session{"panelix-import",
+                              no_start_pause + PANELIX_PATH +
+                                  " --import orders.fmt; echo panelix status $?; sleep 120",
+                              folder.path};
+    ASSERT_TRUE(session.wait_for("WHICH DISPLAY DO YOU WISH TO USE?"));
+    session.send_keys("C");
+    ASSERT_TRUE(session.wait_for("ORDERS.TXT was rebuilt from ORDERS.FMT.\n\nNot placed:\n"
+                                 "  line 4: a macro (&) decides what is shown: @ 4,&mcol SAY "
+                                 "\"macro\""));
+    session.send_keys("x");
+    ASSERT_TRUE(session.wait_for("\u2551  Order no.:\u263bXXXXX"));
+    ASSERT_TRUE(session.wait_for("\u2551  Amount:\u263b"
+                                 "99999.99"));
+    session.send_keys("M-p");
+    ASSERT_TRUE(session.wait_for("PICTURE WRITTEN TO ORDERS.PNG. PRESS ANY KEY TO CONTINUE."));
+    session.send_keys("x F10");
+    ASSERT_TRUE(session.wait_for("your newly created menu?"));
+    session.send_keys("N");
+    ASSERT_TRUE(session.wait_for("another new menu?"));
+    session.send_keys("N");
+    ASSERT_TRUE(session.wait_for("panelix status 0"));
+    EXPECT_EQ(file_bytes(folder.path / "ORDERS.TXT").size(), 1920u);
+    EXPECT_TRUE(file_bytes(folder.path / "ORDERS.PNG").starts_with("\x89PNG\r\n\x1a\n"));
+}
+
 } // namespace

@@ -1,4 +1,4 @@
-// The program's two options and its refusal of any other argument.
+// The program's options and its refusal of any other argument.
 #include "headmend_test_support.h"
 
 namespace {
@@ -11,7 +11,12 @@ struct OptionCase {
 
 TEST(HeadmendOptions, HelpVersionAndOtherArguments) {
     for (const OptionCase& c : std::vector<OptionCase>{
-             {"--help", "Usage: headmend\n", 0},
+             {"--help",
+              "Usage: headmend\n"
+              "       headmend --check [--format=text|json] FILE.DBF...\n"
+              "       headmend --repair FILE.DBF\n"
+              "       headmend --repair DAMAGED.DBF SOUND.DBF [--records N] [--header-length H]\n",
+              0},
              {"--version", "headmend Ver 1.0 (dBASE kit " KIT_VERSION ")\n", 0},
              {"", "headmend: needs a terminal (Device Unavailable)\n", 1},
              {"data.dbf", "headmend: unexpected argument 'data.dbf'\nUsage: headmend\n", 2},

@@ -198,3 +198,129 @@ TEST_F(HeadmendTest, NameWithAccentsIsFoundUnderItsUtf8NameAndShownAsTyped) {
 }
 
 } // namespace
+
+namespace {
+
+// The customer file with a header one byte shorter (no 0 after the 13, as
+// some programs write it), and that header turned to garbage.
+std::string customer_file_of_129() {
+    std::string original = customer_file();
+    original.erase(129, 1);
+    original[8] = static_cast<char>(129);
+    return original;
+}
+
+std::string garbled_header(std::string bytes, std::size_t length) {
+    for (std::size_t i = 0; i < length; ++i) {
+        bytes[i] = static_cast<char>(0x5A ^ (i * 11));
+    }
+    return bytes;
+}
+
+} // namespace
+
+// The records start at 129, the sound file's header is 130 bytes long, and
+// the usual N at the length question: headmend says how far off the
+// records would be read and offers the length found; Enter takes it.
+TEST_F(HeadmendTest, KeptLengthThatMissesTheRecordsIsQuestionedAndEnterTakesTheLengthFound) {
+    write_file("EMPTY.DBF", dbase3_file_bytes(customer_fields));
+    const std::string original = customer_file_of_129();
+    write_file("CUSTOMER.DBF", garbled_header(original, 129));
+    const Keys answers = answers_to_header_length("5") + typed({"n"});
+    const ScriptedRun asked = run_keys(answers);
+    ASSERT_TRUE(asked.keys_ran_out);
+    EXPECT_EQ(shown_rows(asked.console),
+              trimmed(scrolled_rows({
+                  "Name of dBASE III DBF file to be repaired ? customer",
+                  "Name of DBF file with correct data base structure ? empty",
+                  "Length of header record is  130",
+                  "Length of data file record is  25",
+                  "The records start at byte 130: header length 129, 5 records of 25 bytes",
+                  "",
+                  "Do you want to change the length of header record (Y/N)? n",
+                  "With the sound file's header length of 130, records would be read 1 byte off",
+                  "Use the header length found, 129 (Y/N)?",
+              })));
+
+    const ScriptedRun run = run_keys(answers + typed({""}) + Keys{"x"} + typed({"S"}));
+    expect_completed(run);
+    EXPECT_EQ(file_bytes("CUSTOMER.DBF"), original);
+    EXPECT_EQ(python_reader_output(READ_RECORDS_SCRIPT, {"CUSTOMER.DBF"}), customer_file_as_read());
+}
+
+// Refusing the length found as well keeps the length, but the copy still
+// stops at the records' start, after a warning and a key: record 1's flag
+// is not overwritten.
+TEST_F(HeadmendTest, CopyStopsAtTheRecordsFoundWhenTheSoundLengthIsKept) {
+    write_file("EMPTY.DBF", dbase3_file_bytes(customer_fields));
+    const std::string original = customer_file_of_129();
+    const std::string garbled = garbled_header(original, 129);
+    write_file("CUSTOMER.DBF", garbled);
+    const Keys answers = answers_to_header_length("5") + typed({"n", "n"});
+    const ScriptedRun asked = run_keys(answers);
+    ASSERT_TRUE(asked.keys_ran_out);
+    EXPECT_EQ(shown_rows(asked.console),
+              trimmed(scrolled_rows({
+                  "Name of dBASE III DBF file to be repaired ? customer",
+                  "Name of DBF file with correct data base structure ? empty",
+                  "Length of header record is  130",
+                  "Length of data file record is  25",
+                  "The records start at byte 130: header length 129, 5 records of 25 bytes",
+                  "",
+                  "Do you want to change the length of header record (Y/N)? n",
+                  "With the sound file's header length of 130, records would be read 1 byte off",
+                  "Use the header length found, 129 (Y/N)? n",
+                  "***WARNING*** The records start within the sound file's header:",
+                  "copying all of its 130 bytes would overwrite 1 byte of the first record.",
+                  "The copy stops at byte 129 with the terminator of the descriptors.",
+                  "Press any key to continue ...",
+              })));
+
+    const ScriptedRun run = run_keys(answers + Keys{"x", "x"} + typed({"S"}));
+    expect_completed(run);
+    std::string expected = original;
+    expected[8] = static_cast<char>(130); // the length kept
+    EXPECT_EQ(file_bytes("CUSTOMER.DBF"), expected);
+    EXPECT_EQ(file_bytes("CUSTOMER.DBF").substr(129), original.substr(129));
+    EXPECT_EQ(file_bytes("CUSTOMER.HBK"), garbled.substr(0, 129));
+}
+
+// The damaged file's header is 162 bytes, the sound file's 161: N at the
+// length question and Enter at the offer write 162, and every reader finds
+// every record.
+TEST_F(HeadmendTest, LongerHeaderFoundIsOfferedAndWritten) {
+    const std::vector<DbfField> fields = {{"name", 12}, {"city", 9}, {"code", 3}, {"note", 4}};
+    std::string sound = dbase3_file_bytes(fields).substr(0, 161);
+    sound[8] = static_cast<char>(161); // the 13 at 160 ends the header
+    sound += '\x1a';
+    write_file("EMPTY.DBF", sound);
+    std::string original = sound.substr(0, 161) + std::string(1, '\0');
+    original[8] = static_cast<char>(162);
+    original.replace(4, 4, little_endian_bytes(5, 4));
+    for (const auto& record : customer_records) {
+        original +=
+            " " + padded(record[0], 12) + padded(record[1], 9) + padded(record[2], 3) + "note";
+    }
+    original += '\x1a';
+    write_file("CUSTOMER.DBF", garbled_header(original, 162));
+    const Keys answers = answers_to_header_length("5") + typed({"n"});
+    const ScriptedRun asked = run_keys(answers);
+    ASSERT_TRUE(asked.keys_ran_out);
+    EXPECT_EQ(screen_row(asked.console, 5),
+              "The records start at byte 163: header length 162, 5 records of 29 bytes");
+    EXPECT_EQ(screen_row(asked.console, 8),
+              "With the sound file's header length of 161, records would be read 1 byte off");
+    EXPECT_EQ(screen_row(asked.console, 9), "Use the header length found, 162 (Y/N)?");
+
+    const ScriptedRun run = run_keys(answers + typed({""}) + Keys{"x"} + typed({"S"}));
+    expect_completed(run);
+    std::string expected = garbled_header(original, 162);
+    expected.replace(0, 161, original.substr(0, 161));
+    EXPECT_EQ(file_bytes("CUSTOMER.DBF"), expected);
+    EXPECT_EQ(file_bytes("CUSTOMER.DBF").substr(4, 6), std::string("\x05\0\0\0\xa2\0", 6));
+    std::string read = "5\n";
+    for (const auto& record : customer_records) {
+        read += record[0] + "|" + record[1] + "|" + record[2] + "|note\n";
+    }
+    EXPECT_EQ(python_reader_output(READ_RECORDS_SCRIPT, {"CUSTOMER.DBF"}), read);
+}

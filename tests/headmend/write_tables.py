@@ -1,7 +1,8 @@
 # Writes the tables of the family tests with python3-dbf, an independent
 # writer: dBASE III, dBASE III with memo, FoxPro and Visual FoxPro, with every
 # field type python3-dbf supports for each, 12 records (two of them deleted),
-# and an empty table of each structure to serve as the sound file.
+# the same table with its first 10 records only (NAME10.DBF), and an empty
+# table of each structure to serve as the sound file (NAMES.DBF).
 # Usage: write_tables.py FOLDER
 import datetime
 import decimal
@@ -28,10 +29,6 @@ names = ["Ada", "Grace", "Linus", "Barbara", "Edsger", "Donald", "Frances", "Ken
 def values(table, index):
     row = {}
     for field in table.field_names:
-        kind = table.field_info(field).field_type
-        kind = chr(kind) if isinstance(kind, int) else str(kind)[-1]
-        code = table.field_info(field)[0]
-        code = chr(code) if isinstance(code, int) else code
         row[field] = None
         if field == "name":
             row[field] = names[index]
@@ -65,13 +62,14 @@ def values(table, index):
 
 
 for stem, (kind, spec) in tables.items():
-    table = dbf.Table(os.path.join(folder, stem + ".DBF"), spec, dbf_type=kind)
-    table.open(dbf.READ_WRITE)
-    for index in range(12):
-        table.append(values(table, index))
-    for index in (3, 8):
-        dbf.delete(table[index])
-    table.close()
+    for name, count in ((stem, 12), (stem + "10", 10)):
+        table = dbf.Table(os.path.join(folder, name + ".DBF"), spec, dbf_type=kind)
+        table.open(dbf.READ_WRITE)
+        for index in range(count):
+            table.append(values(table, index))
+        for index in (3, 8):
+            dbf.delete(table[index])
+        table.close()
     empty = dbf.Table(os.path.join(folder, stem + "S.DBF"), spec, dbf_type=kind)
     empty.open(dbf.READ_WRITE)
     empty.close()
