@@ -25,7 +25,6 @@
 #include <iterator>
 #include <limits>
 #include <optional>
-#include <sched.h>
 #include <string_view>
 #include <unistd.h>
 
@@ -123,15 +122,6 @@ std::string parse_check_arguments(const std::vector<std::string>& arguments,
         }
     }
     return options.paths.empty() ? "--check needs a file or folder to check: bw --check PATH" : "";
-}
-
-// The processors bw may run on.
-unsigned processor_count() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
-        return static_cast<unsigned>(CPU_COUNT(&set));
-    return std::max(1u, std::thread::hardware_concurrency());
 }
 
 // A file to check and, once checked, how it went.
