@@ -119,17 +119,15 @@ std::string_view line_mark_text(const BlockMarks& marks, LineMark mark) {
     return "   ";
 }
 
-// The message of each finding, before the statement's line: two bells behind
-// the previous line, then the message on a line of its own; a warning
-// without the bells. The blocks a procedure left open are told by its end.
+// The message of each error, before the statement's line: two bells behind
+// the previous line, then the message on a line of its own. The blocks a
+// procedure left open are told by its end; the listing shows no warnings.
 void write_messages(OutputStream& listing, const StatementOutcome& outcome) {
     for (const Finding& finding : outcome.findings) {
-        if (finding.code == finding_code::block_left_open)
+        if (finding.code == finding_code::block_left_open || finding.severity != Severity::error)
             continue;
-        if (finding.severity == Severity::error) {
-            put_control(listing, 7);
-            put_control(listing, 7);
-        }
+        put_control(listing, 7);
+        put_control(listing, 7);
         line_ends(listing, 1);
         put_text(listing, finding.message);
     }
