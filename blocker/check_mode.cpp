@@ -42,7 +42,7 @@ constexpr std::array<FormatName, 3> format_names{{
 }};
 
 struct CheckOptions {
-    Dialect dialect = Dialect::dbase3;
+    Dialect dialect = Dialect::automatic; // each file's own unless --dialect names one
     ReportFormat format = ReportFormat::text;
     unsigned jobs = 0; // 0: one per processor bw may run on
     std::string sarif_root = ".";
@@ -127,12 +127,13 @@ std::string parse_check_arguments(const std::vector<std::string>& arguments,
 // A file to check and, once checked, how it went.
 struct FileTask {
     TreeEntry entry;
-    int error = 0; // errno when the file could not be opened or read to its end
+    int error = 0;        // errno when the file could not be opened or read to its end
+    DialectChoice choice; // the dialect it was read in, and what chose it
 };
 
 // What the workers share, all of it only read.
 struct CheckSettings {
-    Dialect dialect = Dialect::dbase3;
+    Dialect dialect = Dialect::automatic;
     bool no_ignore = false;
     bool warnings_as_errors = false;
     ReportFormat format = ReportFormat::text;
@@ -190,7 +191,7 @@ void hand_on(PendingFindings& pending, const CheckSettings& settings, const File
              const std::function<void(FindingPart&&)>& post) {
     if (pending.ready.empty())
         return;
-    FileFindings file{task.entry.path, dialect_name(settings.dialect), pending.ready};
+    FileFindings file{task.entry.path, dialect_name(task.choice.dialect), pending.ready};
     FindingPart part;
     switch (settings.format) {
     case ReportFormat::text:
@@ -237,9 +238,10 @@ void check_file(int fd, const CheckSettings& settings, WorkerState& state, FileT
     CheckPass pass;
     pass.reader.source.buffer = std::move(state.read_buffer);
     start_pass(pass, fd, settings.dialect, false);
+    task.choice = pass.choice;
     PendingFindings pending;
     pending.no_ignore = settings.no_ignore;
-    bool slash_comments = clipper_family(settings.dialect);
+    bool slash_comments = clipper_family(pass.choice.dialect);
     const Statement& statement = pass.reader.statement;
     while (check_next(pass)) {
         std::vector<Finding>& found = pass.outcome.findings;
@@ -285,7 +287,7 @@ void check_task(const CheckSettings& settings, WorkerState& state, FileTask& tas
 struct CheckOutput {
     ReportFormat format = ReportFormat::text;
     bool verbose = false;     // a note with each file's dialect
-    std::string_view dialect; // the dialect the files are read in
+    bool forced = false;      // --dialect named the dialect
     bool any_finding = false; // a finding was written
     long long files = 0;      // files checked
     bool any_error = false;   // a finding of severity error was reported
@@ -316,13 +318,24 @@ void give_part(CheckOutput& output, const FindingPart& part) {
     output.any_error = output.any_error || part.errors;
 }
 
+// The note of the dialect a file was read in and what chose it:
+// "path: note: checked as harbour (SWITCH on line 12)".
+std::string dialect_note(const std::string& path, const DialectChoice& choice, bool forced) {
+    std::string name(dialect_name(choice.dialect));
+    std::string reason =
+        forced ? "--dialect=" + name
+        : choice.clue.construct.empty()
+            ? std::string("no construct of a later dialect")
+            : std::string(choice.clue.construct) + " on line " + std::to_string(choice.clue.line);
+    return path + ": note: checked as " + name + " (" + reason + ")\n";
+}
+
 // Counts a checked file, or reports why it could not be read.
 void give_task(CheckOutput& output, const FileTask& task) {
     if (task.error == 0) {
         ++output.files;
         if (output.verbose && output.format == ReportFormat::text)
-            emit(output,
-                 task.entry.path + ": note: checked as " + std::string(output.dialect) + "\n");
+            emit(output, dialect_note(task.entry.path, task.choice, output.forced));
         return;
     }
     std::string message =
@@ -349,7 +362,7 @@ int run_check(const std::vector<std::string>& arguments) {
     CheckOutput output;
     output.format = options.format;
     output.verbose = options.verbose;
-    output.dialect = dialect_name(options.dialect);
+    output.forced = options.dialect != Dialect::automatic;
     if (output.format == ReportFormat::json)
         emit(output, json_report_start());
     else if (output.format == ReportFormat::sarif)

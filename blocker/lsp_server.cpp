@@ -42,7 +42,7 @@ struct ServerState {
     bool initialized = false; // initialize answered
     bool shut_down = false;   // shutdown answered
     bool exited = false;      // exit received
-    Dialect dialect = Dialect::dbase3;
+    Dialect dialect = Dialect::automatic;
     std::map<std::string, OpenDocument, std::less<>> documents;
     std::vector<json> cancelled; // ids of requests cancelled before they were answered
     std::string output;          // framed messages not yet written
@@ -61,8 +61,6 @@ void send(ServerState& state, const json& message) {
 
 // The dialect named in the settings; none for a name bw does not know.
 std::optional<Dialect> settings_dialect(std::string_view name) {
-    if (name == "auto")
-        return Dialect::dbase3;
     return dialect_named(name);
 }
 
@@ -75,8 +73,7 @@ void take_dialect(ServerState& state, const json& settings) {
     std::optional<Dialect> dialect =
         name.is_string() ? settings_dialect(name.get_ref<const std::string&>()) : std::nullopt;
     if (!dialect) {
-        log_line("unknown dialect " + name.dump() + " (auto, " + std::string(dialect_names()) +
-                 ")");
+        log_line("unknown dialect " + name.dump() + " (" + std::string(dialect_names()) + ")");
         return;
     }
     if (*dialect != state.dialect) {

@@ -45,10 +45,13 @@ bool starts_name(std::string_view word) {
     return (word[0] >= 'A' && word[0] <= 'Z') || word[0] == '_';
 }
 
-// FoxPro's memory-variable prefix: when the current word is M followed by
-// "." and a name, the scan moves on to that name, which is the variable.
+// FoxPro's memory-variable prefix and Visual FoxPro's object prefix: when
+// the current word is M (or THIS) followed by "." and a name, the scan
+// moves on to that name, which is the variable.
 void skip_memory_prefix(WordScan& scan, Dialect dialect) {
-    if (dialect != Dialect::foxpro || scan.current_word != "M")
+    bool foxpro = dialect == Dialect::foxpro || dialect == Dialect::vfp;
+    if (!foxpro ||
+        (scan.current_word != "M" && (dialect != Dialect::vfp || scan.current_word != "THIS")))
         return;
     WordScan ahead = scan;
     if (next_word(ahead, name_chars()) && ahead.current_word == "." &&

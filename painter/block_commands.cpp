@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "code_page/box_glyphs.h"
 #include "console/scan_codes.h"
 #include "painter/editor.h"
 #include "screens/dialogs.h"
@@ -14,16 +15,20 @@ namespace {
 
 // The code page 437 characters of one kind of frame.
 struct FrameChars {
-    char top_left;
-    char top_right;
-    char bottom_left;
-    char bottom_right;
-    char side;
-    char top_bottom;
+    unsigned char top_left;
+    unsigned char top_right;
+    unsigned char bottom_left;
+    unsigned char bottom_right;
+    unsigned char side;
+    unsigned char top_bottom;
 };
 
-constexpr FrameChars single_frame{'\xDA', '\xBF', '\xC0', '\xD9', '\xB3', '\xC4'};
-constexpr FrameChars double_frame{'\xC9', '\xBB', '\xC8', '\xBC', '\xBA', '\xCD'};
+constexpr FrameChars single_frame{box::single_top_left,    box::single_top_right,
+                                  box::single_bottom_left, box::single_bottom_right,
+                                  box::single_vertical,    box::single_horizontal};
+constexpr FrameChars double_frame{box::double_top_left,    box::double_top_right,
+                                  box::double_bottom_left, box::double_bottom_right,
+                                  box::double_vertical,    box::double_horizontal};
 
 // The row 25 prompt of a command key.
 std::string prompt_for(int scan_code) {

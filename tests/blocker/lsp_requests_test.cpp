@@ -248,8 +248,8 @@ TEST(LspDiagnostics, DialectFromInitializationOptionsAndWorkspaceSettings) {
     json published = client.next();
     EXPECT_EQ(published["params"]["diagnostics"], json::array()) << published;
     EXPECT_EQ(client.log(),
-              "bw --lsp: unknown dialect \"cobol\" (auto, dbase3, clipper, harbour or "
-              "foxpro)\n");
+              "bw --lsp: unknown dialect \"cobol\" (auto, dbase3, clipper, harbour, foxpro "
+              "or vfp)\n");
 }
 
 // A Harbour class is a symbol with its METHOD lines as children; a
