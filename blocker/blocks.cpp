@@ -95,6 +95,14 @@ void middle_block(BlockState& blocks, Keyword keyword, const Statement& statemen
     }
     if (keyword == kw_exit || keyword == kw_loop) {
         std::size_t targets = keyword == kw_exit ? blocks.exit_targets : blocks.loop_targets;
+        const OpenBlock& top = blocks.block_stack.back();
+        if (targets > 0 && (top.seen & seen_return) != 0)
+            add_finding(outcome, statement, finding_code::dead_code,
+                        "a statement after a RETURN in the same block is never run",
+                        keyword_text(keyword) + " after a RETURN inside the " +
+                            keyword_text(top.keyword) + " opened on line " +
+                            std::to_string(top.line),
+                        &top);
         if (targets > 0)
             outcome.mark = LineMark::loop;
         else
@@ -121,10 +129,20 @@ void middle_block(BlockState& blocks, Keyword keyword, const Statement& statemen
             outcome.statement_error = true;
             return;
         }
+        if (keyword == kw_otherwise && top.case_line != 0)
+            add_finding_at(outcome, finding_code::empty_case,
+                           "a CASE without statements is followed by OTHERWISE only",
+                           "CASE on line " + std::to_string(top.case_line) +
+                               " followed by the OTHERWISE on line " +
+                               std::to_string(statement.first_line),
+                           top.case_line, top.case_column);
         top.seen |= keyword == kw_case        ? seen_case
                     : keyword == kw_otherwise ? seen_case | seen_otherwise
                     : keyword == kw_else      ? seen_else
                                               : 0U;
+        top.seen &= ~static_cast<unsigned>(seen_return);
+        top.case_line = keyword == kw_case ? statement.first_line : 0;
+        top.case_column = statement.first_column;
         --outcome.depth;
         outcome.mark = LineMark::middle;
         accept(outcome, BlockEventKind::middle, keyword, top);
@@ -157,9 +175,10 @@ void close_block(BlockState& blocks, Keyword keyword, const Statement& statement
 }
 
 // Reports the blocks left open, innermost first, and empties the stack.
-void end_routine(BlockState& blocks, std::string_view ending, StatementOutcome& outcome) {
+void end_routine(BlockState& blocks, std::string_view ending, StatementOutcome& outcome,
+                 std::size_t keep) {
     outcome.routine_ended = true;
-    while (!blocks.block_stack.empty()) {
+    while (blocks.block_stack.size() > keep) {
         const OpenBlock& block = blocks.block_stack.back();
         outcome.left_open.push_back(block);
         Finding& finding = outcome.findings.emplace_back();
@@ -171,8 +190,7 @@ void end_routine(BlockState& blocks, std::string_view ending, StatementOutcome& 
         finding.about = keyword_text(block.keyword);
         finding.about_line = block.line;
         finding.detail = finding.about + " not closed before " + std::string(ending);
+        count_targets(blocks, block.keyword, -1);
         blocks.block_stack.pop_back();
     }
-    blocks.exit_targets = 0;
-    blocks.loop_targets = 0;
 }

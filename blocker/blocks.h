@@ -19,10 +19,11 @@ void middle_block(BlockState& blocks, Keyword keyword, const Statement& statemen
 void close_block(BlockState& blocks, Keyword keyword, const Statement& statement,
                  StatementOutcome& outcome);
 
-// Ends the routine: every block still open is a finding on its opener's
-// line, left open before `ending` ("the end of the file"); the stack ends
-// empty.
-void end_routine(BlockState& blocks, std::string_view ending, StatementOutcome& outcome);
+// Ends the routine: every block still open above the first `keep` (a
+// Visual FoxPro class around its methods) is a finding on its opener's
+// line, left open before `ending` ("the end of the file").
+void end_routine(BlockState& blocks, std::string_view ending, StatementOutcome& outcome,
+                 std::size_t keep = 0);
 
 // Adds a finding of `code` about the statement (and the block `opener`
 // when there is one) to the outcome.

@@ -13,6 +13,7 @@
 #include "blocker/source_tree.h"
 #include "blocker/suppressions.h"
 #include "blocker/text_report.h"
+#include "console/unique_fd.h"
 
 #include <algorithm>
 #include <array>
@@ -25,7 +26,6 @@
 #include <iterator>
 #include <limits>
 #include <optional>
-#include <sched.h>
 #include <string_view>
 #include <unistd.h>
 
@@ -43,7 +43,7 @@ constexpr std::array<FormatName, 3> format_names{{
 }};
 
 struct CheckOptions {
-    Dialect dialect = Dialect::dbase3;
+    Dialect dialect = Dialect::automatic; // each file's own unless --dialect names one
     ReportFormat format = ReportFormat::text;
     unsigned jobs = 0; // 0: one per processor bw may run on
     std::string sarif_root = ".";
@@ -125,24 +125,16 @@ std::string parse_check_arguments(const std::vector<std::string>& arguments,
     return options.paths.empty() ? "--check needs a file or folder to check: bw --check PATH" : "";
 }
 
-// The processors bw may run on.
-unsigned processor_count() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
-        return static_cast<unsigned>(CPU_COUNT(&set));
-    return std::max(1u, std::thread::hardware_concurrency());
-}
-
 // A file to check and, once checked, how it went.
 struct FileTask {
     TreeEntry entry;
-    int error = 0; // errno when the file could not be opened or read to its end
+    int error = 0;        // errno when the file could not be opened or read to its end
+    DialectChoice choice; // the dialect it was read in, and what chose it
 };
 
 // What the workers share, all of it only read.
 struct CheckSettings {
-    Dialect dialect = Dialect::dbase3;
+    Dialect dialect = Dialect::automatic;
     bool no_ignore = false;
     bool warnings_as_errors = false;
     ReportFormat format = ReportFormat::text;
@@ -178,7 +170,7 @@ constexpr std::size_t ready_findings_at_most = 512;
 // A finding in the form asked for.
 PlacedText placed_text(const Finding& finding, const CheckSettings& settings,
                        const FileTask& task) {
-    FileFindings file{task.entry.path, dialect_name(settings.dialect), {&finding, 1}};
+    FileFindings file{task.entry.path, dialect_name(task.choice.dialect), {&finding, 1}};
     PlacedText placed;
     placed.line = finding.line;
     placed.column = finding.column;
@@ -248,8 +240,9 @@ void check_file(int fd, const CheckSettings& settings, WorkerState& state, FileT
     CheckPass pass;
     pass.reader.source.buffer = std::move(state.read_buffer);
     start_pass(pass, fd, settings.dialect, false);
+    task.choice = pass.choice;
     PendingFindings pending;
-    bool slash_comments = clipper_family(settings.dialect);
+    bool slash_comments = clipper_family(pass.choice.dialect);
     const Statement& statement = pass.reader.statement;
     while (check_next(pass)) {
         const std::vector<Finding>& found = pass.outcome.findings;
@@ -287,20 +280,19 @@ void check_task(const CheckSettings& settings, WorkerState& state, FileTask& tas
         task.error = task.entry.error;
         return;
     }
-    int fd = open_named_file(task.entry.path);
-    if (fd < 0) {
+    const UniqueFd file(open_named_file(task.entry.path));
+    if (!file.is_open()) {
         task.error = errno;
         return;
     }
-    check_file(fd, settings, state, task, post);
-    close(fd);
+    check_file(file.get(), settings, state, task, post);
 }
 
 // What the run has written and found so far.
 struct CheckOutput {
     ReportFormat format = ReportFormat::text;
     bool verbose = false;     // a note with each file's dialect
-    std::string_view dialect; // the dialect the files are read in
+    bool forced = false;      // --dialect named the dialect
     bool any_finding = false; // a finding was written
     long long files = 0;      // files checked
     bool any_error = false;   // a finding of severity error was reported
@@ -331,13 +323,24 @@ void give_part(CheckOutput& output, const FindingPart& part) {
     output.any_error = output.any_error || part.errors;
 }
 
+// The note of the dialect a file was read in and what chose it:
+// "path: note: checked as harbour (SWITCH on line 12)".
+std::string dialect_note(const std::string& path, const DialectChoice& choice, bool forced) {
+    std::string name(dialect_name(choice.dialect));
+    std::string reason =
+        forced ? "--dialect=" + name
+        : choice.clue.construct.empty()
+            ? std::string("no construct of a later dialect")
+            : std::string(choice.clue.construct) + " on line " + std::to_string(choice.clue.line);
+    return path + ": note: checked as " + name + " (" + reason + ")\n";
+}
+
 // Counts a checked file, or reports why it could not be read.
 void give_task(CheckOutput& output, const FileTask& task) {
     if (task.error == 0) {
         ++output.files;
         if (output.verbose && output.format == ReportFormat::text)
-            emit(output,
-                 task.entry.path + ": note: checked as " + std::string(output.dialect) + "\n");
+            emit(output, dialect_note(task.entry.path, task.choice, output.forced));
         return;
     }
     std::string message =
@@ -364,7 +367,7 @@ int run_check(const std::vector<std::string>& arguments) {
     CheckOutput output;
     output.format = options.format;
     output.verbose = options.verbose;
-    output.dialect = dialect_name(options.dialect);
+    output.forced = options.dialect != Dialect::automatic;
     if (output.format == ReportFormat::json)
         emit(output, json_report_start());
     else if (output.format == ReportFormat::sarif)

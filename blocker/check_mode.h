@@ -11,6 +11,8 @@
 
 // Runs the check mode on the arguments after "--check", as the command line
 // hands them on (options as --name or --name=value, then the paths);
-// returns the exit status: 0 no error found, 2 errors found, 1 a file could
+// returns the exit status: 0 no error found (warnings only, unless
+// --warnings-as-errors), 2 errors found, 1 a file could
 // not be read or a folder walked, 2 for options that cannot be run.
+// Without --dialect each file's dialect is chosen from its constructs.
 int run_check(const std::vector<std::string>& arguments);

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "blocker/checker.h"
+#include "blocker/dialect_choice.h"
 #include "blocker/reader.h"
 
 #include <string_view>
@@ -18,12 +19,20 @@ struct CheckPass {
     Checker checker;
     StatementOutcome outcome;
     bool at_end = false; // the outcome is the end of the input's: no statement
+    // The dialect the program is read in, and for Dialect::automatic the
+    // construct it was chosen for.
+    DialectChoice choice;
 };
 
-// Starts a pass over the open file `fd` (a pipe or a device too).
+// Starts a pass over the open file `fd` (a pipe or a device too). With
+// Dialect::automatic the dialect is chosen first: from the whole of a
+// regular file, which is then read again from where it stood; from the
+// first bytes of any other input (those its first read gives and those
+// there at once after it, at most 4 MiB), which are kept and read again.
 void start_pass(CheckPass& pass, int fd, Dialect dialect, bool trace_variables);
 
-// Starts a pass over `text`, kept by the caller during the pass.
+// Starts a pass over `text`, kept by the caller during the pass; with
+// Dialect::automatic its dialect is chosen from it first.
 void start_pass_text(CheckPass& pass, std::string_view text, Dialect dialect, bool trace_variables);
 
 // Reads and checks the next statement; after the last, ends the input once

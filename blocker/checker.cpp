@@ -3,12 +3,18 @@
 #include "blocker/checker.h"
 
 #include "blocker/blocks.h"
+#include "blocker/dialects.h"
 #include "blocker/finding_codes.h"
 #include "blocker/reader.h"
 
 #include <string>
 
 namespace {
+
+// A keyword's text in full.
+std::string keyword_text_of(Keyword keyword) {
+    return std::string(keyword_entry(keyword).text);
+}
 
 // Empties the variables of a routine that has ended.
 void forget_ended_variables(Checker& checker) {
@@ -112,13 +118,49 @@ void check_first_case(BlockState& blocks, Keyword keyword, const Statement& stat
 }
 
 // Ends the routine before a routine's first statement.
-void start_routine(Checker& checker, const Statement& statement, StatementOutcome& outcome) {
-    end_routine(checker.blocks, "the procedure on line " + std::to_string(statement.first_line),
-                outcome);
-    outcome.starts_routine = true;
-    outcome.depth = 0;
-    checker.variables_ended = true;
+// The blocks that a Visual FoxPro method's start or end keeps: those up to
+// the innermost DEFINE CLASS; 0 outside a class and in the other dialects.
+std::size_t class_blocks(const Checker& checker) {
+    if (checker.dialect != Dialect::vfp)
+        return 0;
+    const std::vector<OpenBlock>& stack = checker.blocks.block_stack;
+    for (std::size_t at = stack.size(); at-- > 0;)
+        if (stack[at].keyword == kw_define_class)
+            return at + 1;
+    return 0;
+}
+
+// Ends the routine (a method: down to its class) before `what`, unless an
+// ENDPROC or ENDFUNC has ended it and nothing was left open since.
+void end_current_routine(Checker& checker, std::string_view what, const Statement& statement,
+                         StatementOutcome& outcome, std::size_t keep) {
+    bool ended = checker.routine_closed && checker.blocks.block_stack.size() <= keep;
+    if (!ended)
+        end_routine(checker.blocks,
+                    std::string(what) + " on line " + std::to_string(statement.first_line), outcome,
+                    keep);
+    checker.routine_closed = false;
+    checker.variables_ended = checker.variables_ended || !ended;
+    outcome.depth = keep;
     forget_branch_states(checker);
+}
+
+// Ends the routine before a routine's first statement; in a Visual FoxPro
+// class a method starts, inside its class.
+void start_routine(Checker& checker, const Statement& statement, StatementOutcome& outcome) {
+    std::size_t keep = class_blocks(checker);
+    end_current_routine(checker, "the procedure", statement, outcome, keep);
+    outcome.starts_routine = true;
+    checker.in_method = keep > 0;
+}
+
+// Visual FoxPro's ENDPROC and ENDFUNC end the routine or method.
+void close_routine(Checker& checker, const Statement& statement, StatementOutcome& outcome) {
+    std::size_t keep = class_blocks(checker);
+    end_current_routine(checker, "the " + keyword_text_of(statement.keyword), statement, outcome,
+                        keep);
+    checker.routine_closed = true;
+    checker.in_method = false;
 }
 
 // Dispatches a statement of the code kind.
@@ -136,6 +178,25 @@ void check_code(Checker& checker, const Statement& statement, StatementOutcome& 
     bool clipper = clipper_family(checker.dialect);
     if (clipper)
         check_first_case(blocks, keyword, statement, outcome);
+    if (!blocks.block_stack.empty() && keyword != kw_case && keyword != kw_otherwise)
+        blocks.block_stack.back().case_line = 0;
+    if (statement.foreign_opener != kw_none)
+        add_finding(outcome, statement, finding_code::other_dialect,
+                    std::string(opener_construct(statement.foreign_opener)) + " is not " +
+                        std::string(dialect_full_name(checker.dialect)) +
+                        "; checked as a plain statement",
+                    keyword_text_of(statement.foreign_opener) + " of another dialect");
+    if (keyword == kw_define_class) {
+        end_current_routine(checker, "the DEFINE CLASS", statement, outcome, 0);
+        outcome.starts_routine = true;
+        checker.in_method = false;
+    } else if (keyword == kw_enddefine) {
+        std::size_t keep = class_blocks(checker);
+        if (keep > 0 && blocks.block_stack.size() > keep)
+            end_current_routine(checker, "the ENDDEFINE", statement, outcome, keep);
+        outcome.depth = blocks.block_stack.size();
+        checker.in_method = false;
+    }
     if (keyword != kw_none) {
         switch (keyword_entry(keyword).block_class) {
         case BlockClass::opener:
@@ -161,6 +222,12 @@ void check_code(Checker& checker, const Statement& statement, StatementOutcome& 
     case kw_cancel:
     case kw_return:
         outcome.mark = LineMark::exit;
+        if (!blocks.block_stack.empty())
+            blocks.block_stack.back().seen |= seen_return;
+        return;
+    case kw_endproc:
+    case kw_endfunc:
+        close_routine(checker, statement, outcome);
         return;
     case kw_method:
         if (!in_class(blocks))
@@ -171,8 +238,11 @@ void check_code(Checker& checker, const Statement& statement, StatementOutcome& 
         start_routine(checker, statement, outcome);
         return;
     default:
+        // A class's own lines declare, they do not assign.
         if (blocks.block_stack.empty() || blocks.block_stack.back().keyword != kw_class)
-            trace_statement(checker, statement);
+            if (checker.in_method || class_blocks(checker) != blocks.block_stack.size() ||
+                class_blocks(checker) == 0)
+                trace_statement(checker, statement);
         return;
     }
 }
@@ -238,6 +308,8 @@ void start_checking(Checker& checker, Dialect dialect, bool trace_variables) {
     checker.dialect = dialect;
     checker.trace_variables = trace_variables;
     checker.blocks = {};
+    checker.routine_closed = false;
+    checker.in_method = false;
     checker.branches.clear();
     checker.deep_branches = 0;
     clear_variables(checker.variables);

@@ -35,6 +35,8 @@ struct OpenBlock {
     long long line;
     long long column;
     unsigned seen = 0;
+    long long case_line = 0; // the last CASE's line and column, while its body is empty
+    long long case_column = 0;
 };
 
 // What a block has met so far, for the rules of its branches.
@@ -42,6 +44,7 @@ enum BlockSeen : unsigned {
     seen_case = 1,      // a CASE (DO CASE, SWITCH)
     seen_otherwise = 2, // its OTHERWISE
     seen_else = 4,      // an IF's ELSE
+    seen_return = 8,    // a RETURN in the current branch
 };
 
 struct BlockState {
@@ -97,6 +100,8 @@ struct Checker {
     bool variables_ended = false;      // `variables` belongs to a routine that has ended
     std::vector<BranchFrame> branches; // the #if groups open, innermost last
     std::size_t deep_branches = 0;     // #if groups nested too deep to follow
+    bool routine_closed = false;       // Visual FoxPro: an ENDPROC or ENDFUNC ended the routine
+    bool in_method = false;            // Visual FoxPro: inside a method of a class
     long long error_count = 0;         // findings of severity error so far
     long long warning_count = 0;       // findings of severity warning so far
 };

@@ -23,6 +23,12 @@ std::size_t comment_close(std::string_view line, std::size_t from) {
 
 } // namespace
 
+// Looks for the closing quote.
+std::size_t past_string(std::string_view text, std::size_t at) {
+    const std::size_t close = text.find(text[at], at + 1);
+    return close == std::string_view::npos ? text.size() : close + 1;
+}
+
 // One pass over the line's bytes, stopping only at quotes, "/", "&" and ";".
 CodeLine scan_code_line(std::string_view line, bool in_comment) {
     CodeLine code;
@@ -55,11 +61,8 @@ CodeLine scan_code_line(std::string_view line, bool in_comment) {
             ++at;
             continue;
         }
-        if (byte == '"' || byte == '\'') {
-            const void* end = std::memchr(bytes + at + 1, byte, size - at - 1);
-            at = end == nullptr
-                     ? size
-                     : static_cast<std::size_t>(static_cast<const char*>(end) - bytes) + 1;
+        if (opens_string(byte)) {
+            at = past_string(line, at);
             continue;
         }
         char next = at + 1 < size ? bytes[at + 1] : 0;
@@ -98,9 +101,8 @@ std::size_t next_separator(std::string_view code, std::size_t from) {
     std::size_t at = from;
     while (at < code.size()) {
         char byte = code[at];
-        if (byte == '"' || byte == '\'') {
-            std::size_t end = code.find(byte, at + 1);
-            at = end == std::string_view::npos ? code.size() : end + 1;
+        if (opens_string(byte)) {
+            at = past_string(code, at);
         } else if (byte == '/' && at + 1 < code.size() && code[at + 1] == '*') {
             std::size_t close = comment_close(code, at + 2);
             at = close == std::string_view::npos ? code.size() : close + 2;
@@ -121,9 +123,8 @@ void upper_code(std::string& upper, std::string_view code, bool inline_comment) 
     std::size_t at = 0;
     while (at < upper.size()) {
         char byte = upper[at];
-        if (byte == '"' || byte == '\'') {
-            std::size_t end = upper.find(byte, at + 1);
-            at = end == std::string::npos ? upper.size() : end + 1;
+        if (opens_string(byte)) {
+            at = past_string(upper, at);
         } else if (byte == '/' && at + 1 < upper.size() && upper[at + 1] == '*') {
             std::size_t close = upper.find("*/", at + 2);
             std::size_t end = close == std::string::npos ? upper.size() : close + 2;

@@ -18,6 +18,16 @@ struct CodeLine {
     bool comment_open_after = false; // a /* on the line is not closed on it, or still open
 };
 
+// Whether a character opens a string: " or '. (A [ string is known only
+// where a value is expected, and no line scan needs it.)
+inline bool opens_string(char character) {
+    return character == '"' || character == '\'';
+}
+
+// Where the string that opens at `at` ends: after its closing quote, the
+// same character; text.size() when it is not closed on the text.
+std::size_t past_string(std::string_view text, std::size_t at);
+
 // Scans a trimmed line, knowing whether a comment block is open before it.
 // A line starting with "*", "//" or "&&" is a comment line and never goes
 // on in the next; so is a line of a comment block up to its "*/", after

@@ -34,10 +34,11 @@ struct DialectOption {
     std::string_view letter;
     Dialect dialect;
 };
-constexpr std::array<DialectOption, 3> dialect_options{{
+constexpr std::array<DialectOption, 4> dialect_options{{
     {"C", Dialect::clipper},
     {"H", Dialect::harbour},
     {"X", Dialect::foxpro},
+    {"V", Dialect::vfp},
 }};
 
 // The dialect option that a word after "/" names, if it names one.

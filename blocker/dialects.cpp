@@ -9,13 +9,16 @@ struct DialectName {
     Dialect dialect;
     std::string_view name;
     std::string_view title;
+    std::string_view full_name;
 };
 
-constexpr std::array<DialectName, 4> names{{
-    {Dialect::dbase3, "dbase3", "DBASE III"},
-    {Dialect::clipper, "clipper", "CLIPPER 5"},
-    {Dialect::foxpro, "foxpro", "FOXPRO 2"},
-    {Dialect::harbour, "harbour", "HARBOUR"},
+constexpr std::array<DialectName, 6> names{{
+    {Dialect::dbase3, "dbase3", "DBASE III", "dBASE III"},
+    {Dialect::clipper, "clipper", "CLIPPER 5", "Clipper 5"},
+    {Dialect::harbour, "harbour", "HARBOUR", "Harbour"},
+    {Dialect::foxpro, "foxpro", "FOXPRO 2", "FoxPro 2"},
+    {Dialect::vfp, "vfp", "VISUAL FOXPRO", "Visual FoxPro"},
+    {Dialect::automatic, "auto", "AUTOMATIC", "the dialect its constructs show"},
 }};
 
 // The row of a dialect.
@@ -41,6 +44,11 @@ std::string_view dialect_name(Dialect dialect) {
     return row_of(dialect).name;
 }
 
+// The name in prose.
+std::string_view dialect_full_name(Dialect dialect) {
+    return row_of(dialect).full_name;
+}
+
 // The option report's name.
 std::string_view dialect_title(Dialect dialect) {
     return row_of(dialect).title;
@@ -48,5 +56,5 @@ std::string_view dialect_title(Dialect dialect) {
 
 // Every name, for messages.
 std::string_view dialect_names() {
-    return "dbase3, clipper, harbour or foxpro";
+    return "auto, dbase3, clipper, harbour, foxpro or vfp";
 }

@@ -5,17 +5,22 @@
 #include "blocker/dialects.h"
 #include "blocker/file_names.h"
 #include "blocker/formatter.h"
+#include "blocker/ordered_runner.h"
+#include "blocker/source_tree.h"
+#include "blocker/text_report.h"
 #include "blocker/unified_diff.h"
 
 #include "console/descriptor_io.h"
 #include "console/file_replacement.h"
 #include "console/run_error.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <sys/stat.h>
@@ -32,10 +37,12 @@ enum class Output {
 };
 
 struct FormatSettings {
-    Dialect dialect = Dialect::dbase3;
+    Dialect dialect = Dialect::automatic; // each file's own unless --dialect names one
     FormatOptions options;
     Output output = Output::in_place;
     bool verbose = false;
+    unsigned jobs = 0; // 0: one per processor bw may run on
+    std::vector<std::string> excludes;
     std::vector<std::string> paths;
 };
 
@@ -83,6 +90,15 @@ std::string parse_format_arguments(const std::vector<std::string>& arguments,
             settings.options.trim = true;
         } else if (word == "--verbose") {
             settings.verbose = true;
+        } else if (option_value(word, "--jobs", value)) {
+            unsigned jobs = 0;
+            auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), jobs);
+            if (error != std::errc() || end != value.data() + value.size() || jobs < 1 ||
+                jobs > 1024)
+                return "--jobs takes a number from 1 to 1024, not " + std::string(value);
+            settings.jobs = jobs;
+        } else if (option_value(word, "--exclude", value)) {
+            settings.excludes.emplace_back(value);
         } else if (word.starts_with("--")) {
             return "unknown option " + argument;
         } else {
@@ -100,41 +116,20 @@ std::string parse_format_arguments(const std::vector<std::string>& arguments,
                                   : "";
 }
 
-// What the run has done so far.
-struct FormatRun {
-    bool failed = false;         // a file could not be read or written
-    bool nesting_errors = false; // a file was left as it is for its nesting errors
-    bool would_change = false;   // --check: a file is not formatted
-    bool written = true;         // every write to standard output went through
+// What formatting one file gave: the text for standard output and for
+// standard error, and how it went.
+struct FormatPart {
+    std::string output;
+    std::string errors;
+    bool failed = false;         // the file could not be read or written
+    bool nesting_errors = false; // it was left as it is for its nesting errors
+    bool would_change = false;   // it is not formatted (--check)
 };
 
-// Writes to a standard stream, noting a failure.
-void emit(FormatRun& run, std::FILE* stream, std::string_view text) {
-    if (!text.empty() && std::fwrite(text.data(), 1, text.size(), stream) != text.size())
-        run.written = false;
-}
-
-// A failure on a file, on standard error.
-void complain(FormatRun& run, const std::string& path, const std::string& what) {
-    std::string message = "bw: " + path + ": " + what + "\n";
-    std::fputs(message.c_str(), stderr);
-    run.failed = true;
-}
-
-// The findings of a file with nesting errors, as the check mode prints
-// them: "path:LINE:COLUMN: severity: message".
-std::string findings_text(const std::string& path, const std::vector<Finding>& findings) {
-    std::string lines;
-    for (const Finding& finding : findings) {
-        lines += path + ":" + std::to_string(finding.line);
-        if (finding.column > 0)
-            lines += ":" + std::to_string(finding.column);
-        lines += finding.severity == Severity::error     ? ": error: "
-                 : finding.severity == Severity::warning ? ": warning: "
-                                                         : ": note: ";
-        lines += finding.message + "\n";
-    }
-    return lines;
+// A failure on a file, for standard error, as the check mode words it.
+void complain(FormatPart& part, const std::string& path, const std::string& what) {
+    part.errors += path + ": error: " + what + "\n";
+    part.failed = true;
 }
 
 // Bytes gathered before they are written to the new file.
@@ -174,20 +169,25 @@ void write_pending(InPlaceFile& file, const std::string& path) {
     file.pending.clear();
 }
 
+// What a worker keeps from file to file: the reader's buffer, which a
+// small file would otherwise pay for in full.
+struct WorkerState {
+    std::vector<char> read_buffer;
+};
+
 // Formats one open file, `-` standing for standard input and output.
-void format_open_file(FormatRun& run, const FormatSettings& settings, int fd,
-                      const std::string& path, bool standard_input) {
+void format_open_file(const FormatSettings& settings, WorkerState& state, int fd,
+                      const std::string& path, bool standard_input, FormatPart& part) {
     Output output = settings.output;
     if (standard_input && output == Output::in_place)
         output = Output::text;
-    bool to_stdout = output == Output::text || output == Output::diff;
     Formatter formatter;
+    formatter.pass.reader.source.buffer = std::move(state.read_buffer);
     start_formatting(formatter, fd, settings.dialect, settings.options);
     std::vector<Finding> findings;
     UnifiedDiff diff;
     start_diff(diff, path);
     std::string old_text;
-    std::string new_text;
     InPlaceFile in_place;
     long long offset = 0; // bytes of the file read so far
     bool changed = false;
@@ -201,7 +201,7 @@ void format_open_file(FormatRun& run, const FormatSettings& settings, int fd,
                 add_to_diff(diff, formatter.old_bytes, formatter.new_bytes);
             } else if (output == Output::text) {
                 old_text += formatter.old_bytes;
-                new_text += formatter.new_bytes;
+                part.output += formatter.new_bytes;
             } else if (output == Output::in_place && !formatter.nesting_errors) {
                 if (piece_changed && !in_place.started)
                     start_new_file(in_place, fd, path, offset);
@@ -213,19 +213,28 @@ void format_open_file(FormatRun& run, const FormatSettings& settings, int fd,
             }
             offset += static_cast<long long>(formatter.old_bytes.size());
         }
-        if (formatter.pass.reader.source.error != 0) {
+        state.read_buffer = std::move(formatter.pass.reader.source.buffer);
+        if (int error = formatter.pass.reader.source.error; error != 0) {
             discard_replacement(in_place.replacement);
-            complain(run, path,
-                     std::string("cannot be read: ") +
-                         std::strerror(formatter.pass.reader.source.error));
+            part.output.clear();
+            complain(part, path, std::string("cannot be read: ") + std::strerror(error));
             return;
         }
         if (formatter.nesting_errors) {
             discard_replacement(in_place.replacement);
-            emit(run, to_stdout || standard_input ? stderr : stdout, findings_text(path, findings));
+            // On standard output the text goes out as it came in, so that
+            // an editor's filter never loses it; the findings go beside it.
+            std::stable_sort(findings.begin(), findings.end(),
+                             [](const Finding& a, const Finding& b) {
+                                 return a.line != b.line ? a.line < b.line : a.column < b.column;
+                             });
+            std::string report =
+                text_report({path, dialect_name(formatter.pass.choice.dialect), findings});
+            bool beside = output == Output::text || output == Output::diff;
+            (beside ? part.errors : part.output) = report;
             if (output == Output::text)
-                emit(run, stdout, old_text);
-            run.nesting_errors = true;
+                part.output = std::move(old_text);
+            part.nesting_errors = true;
             return;
         }
         if (in_place.started) {
@@ -234,60 +243,107 @@ void format_open_file(FormatRun& run, const FormatSettings& settings, int fd,
         }
     } catch (const RunError& error) {
         discard_replacement(in_place.replacement);
-        complain(run, path,
+        part.output.clear();
+        complain(part, path,
                  "cannot be written: " + (error.reason.empty() ? error.cause() : error.reason));
         return;
     }
-    switch (output) {
-    case Output::check:
-        if (changed) {
-            emit(run, stdout, path + "\n");
-            run.would_change = true;
-        }
-        break;
-    case Output::diff:
+    if (output == Output::check && changed) {
+        part.output = path + "\n";
+        part.would_change = true;
+    } else if (output == Output::diff) {
         finish_diff(diff);
-        emit(run, stdout, diff.text);
-        break;
-    case Output::text:
-        emit(run, stdout, new_text);
-        break;
-    case Output::in_place:
-        break;
+        part.output = std::move(diff.text);
     }
     if (settings.verbose)
-        emit(run, stderr, path + ": note: " + (changed ? "formatted" : "already formatted") + "\n");
+        part.errors += path + ": note: " + (changed ? "formatted" : "already formatted") + " as " +
+                       std::string(dialect_name(formatter.pass.choice.dialect)) + "\n";
 }
 
-// Opens and formats a file named on the command line.
-void format_named_file(FormatRun& run, const FormatSettings& settings, const std::string& name) {
-    if (name == "-") {
-        format_open_file(run, settings, STDIN_FILENO, "-", true);
-        return;
-    }
-    std::string found = find_existing_file(name);
-    std::string path = found.empty() ? name : found;
-    int fd = open_named_file(path);
-    if (fd < 0) {
-        complain(run, name, std::string("cannot be read: ") + std::strerror(errno));
-        return;
-    }
-    struct stat status {};
-    if (settings.output == Output::in_place &&
-        (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))) {
+// A file to format: one a folder's walk found or one named, or standard
+// input.
+struct FormatTask {
+    TreeEntry entry;
+    bool standard_input = false;
+};
+
+// Opens and formats a task's file; the worker's part.
+void format_task(const FormatSettings& settings, WorkerState& state, const FormatTask& task,
+                 const std::function<void(FormatPart&&)>& post) {
+    FormatPart part;
+    const std::string& path = task.entry.path;
+    if (task.standard_input) {
+        format_open_file(settings, state, STDIN_FILENO, "-", true, part);
+    } else if (task.entry.error != 0) {
+        complain(part, path, std::string("cannot be read: ") + std::strerror(task.entry.error));
+    } else if (int fd = open_named_file(path); fd < 0) {
+        complain(part, path, std::string("cannot be read: ") + std::strerror(errno));
+    } else {
+        struct stat status {};
+        if (settings.output == Output::in_place &&
+            (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)))
+            complain(part, path,
+                     "is not a regular file, so it is not rewritten; - or --stdout writes the "
+                     "formatted text to standard output");
+        else
+            format_open_file(settings, state, fd, path, false, part);
         close(fd);
-        complain(run, name,
-                 "is not a regular file, so it is not rewritten; - or --stdout writes "
-                 "the formatted text to standard output");
-        return;
     }
-    format_open_file(run, settings, fd, path, false);
-    close(fd);
+    post(std::move(part));
+}
+
+// What the run has done so far.
+struct FormatRun {
+    bool failed = false;
+    bool nesting_errors = false;
+    bool would_change = false;
+    bool written = true; // every write to standard output went through
+};
+
+// Writes a part of the results, on the calling thread.
+void give_part(FormatRun& run, const FormatPart& part) {
+    if (!part.output.empty() &&
+        std::fwrite(part.output.data(), 1, part.output.size(), stdout) != part.output.size())
+        run.written = false;
+    if (!part.errors.empty())
+        std::fputs(part.errors.c_str(), stderr);
+    run.failed = run.failed || part.failed;
+    run.nesting_errors = run.nesting_errors || part.nesting_errors;
+    run.would_change = run.would_change || part.would_change;
+}
+
+// The paths named, one after the other: "-" as standard input, the others
+// as the check mode walks them.
+struct NamedPaths {
+    const std::vector<std::string>* paths = nullptr;
+    std::size_t next = 0;
+    SourceTree tree; // the walk of the path being handed out
+    bool walking = false;
+};
+
+bool next_task(NamedPaths& named, const std::vector<std::string>& excludes, FormatTask& task) {
+    for (;;) {
+        if (named.walking && next_tree_entry(named.tree, task.entry))
+            return true;
+        named.walking = false;
+        if (named.next >= named.paths->size())
+            return false;
+        const std::string& path = (*named.paths)[named.next++];
+        if (path == "-") {
+            task.entry = {"-", 0, true};
+            task.standard_input = true;
+            return true;
+        }
+        named.tree = {};
+        named.tree.arguments = {path};
+        named.tree.excludes = excludes;
+        named.walking = true;
+    }
 }
 
 } // namespace
 
-// Formats the files in order.
+// Formats the files in order, on as many workers as asked.
 int run_format(const std::vector<std::string>& arguments) {
     FormatSettings settings;
     std::string refusal = parse_format_arguments(arguments, settings);
@@ -296,12 +352,21 @@ int run_format(const std::vector<std::string>& arguments) {
         return 2;
     }
     FormatRun run;
-    for (const std::string& path : settings.paths) {
-        format_named_file(run, settings, path);
-        if (std::fflush(stdout) != 0)
-            run.written = false;
-    }
-    if (!run.written)
+    NamedPaths named;
+    named.paths = &settings.paths;
+    unsigned jobs = settings.jobs > 0 ? settings.jobs : processor_count();
+    run_in_order<FormatTask, FormatPart, WorkerState>(
+        jobs, [&](FormatTask& task) { return next_task(named, settings.excludes, task); },
+        [&](FormatTask& task, WorkerState& state, const std::function<void(FormatPart &&)>& post) {
+            format_task(settings, state, task, post);
+        },
+        [&](const FormatTask&, const FormatPart& part) { give_part(run, part); },
+        [&](const FormatTask&) {},
+        [&] {
+            if (std::fflush(stdout) != 0)
+                run.written = false;
+        });
+    if (std::fflush(stdout) != 0 || !run.written)
         return 1;
     if (run.failed)
         return 1;

@@ -5,13 +5,15 @@
 
 namespace {
 
-constexpr Dialects all{true, true, true, true};
-constexpr Dialects clipper_only{false, true, false, true}; // Clipper 5 and Harbour
-constexpr Dialects clipper5{false, true, false, false};
-constexpr Dialects harbour{false, false, false, true};
-constexpr Dialects foxpro_only{false, false, true, false};
-constexpr Dialects foxpro_and_harbour{false, false, true, true};
-constexpr Dialects clipper_and_foxpro{false, true, true, true};
+constexpr Dialects all{true, true, true, true, true};
+constexpr Dialects clipper_only{false, true, false, true, false}; // Clipper 5 and Harbour
+constexpr Dialects clipper5{false, true, false, false, false};
+constexpr Dialects harbour{false, false, false, true, false};
+constexpr Dialects foxpro_only{false, false, true, false, true}; // FoxPro 2 and Visual FoxPro
+constexpr Dialects foxpro_and_harbour{false, false, true, true, true};
+constexpr Dialects clipper_and_foxpro{false, true, true, true, true};
+constexpr Dialects vfp{false, false, false, false, true};
+constexpr Dialects harbour_and_vfp{false, false, false, true, true};
 
 constexpr BlockClass statement = BlockClass::statement;
 constexpr BlockClass opener = BlockClass::opener;
@@ -20,10 +22,10 @@ constexpr BlockClass closer = BlockClass::closer;
 
 // Lookup goes in this order, so that dBASE III's keywords and their
 // abbreviations come first in every dialect.
-constexpr std::array<KeywordEntry, 61> keyword_table{{
+constexpr std::array<KeywordEntry, 71> keyword_table{{
     {"", statement, {}, {}},
     {"DO WHILE", opener, {}, all},
-    {"EXIT", middle, {kw_do_while, kw_while, kw_for, kw_scan, kw_switch}, all},
+    {"EXIT", middle, {kw_do_while, kw_while, kw_for, kw_scan, kw_switch, kw_try}, all},
     {"LOOP", middle, {kw_do_while, kw_while, kw_for, kw_scan}, all},
     {"ENDDO", closer, {kw_do_while, kw_while}, all},
     {"DO CASE", opener, {}, all},
@@ -75,7 +77,7 @@ constexpr std::array<KeywordEntry, 61> keyword_table{{
     {"ENDSEQUENCE", closer, {kw_begin_sequence}, harbour},
     {"ALWAYS", middle, {kw_begin_sequence}, harbour},
     {"WITH OBJECT", opener, {}, harbour},
-    {"ENDWITH", closer, {kw_with_object}, harbour},
+    {"ENDWITH", closer, {kw_with_object, kw_with}, harbour_and_vfp},
     {"END WITH", closer, {kw_with_object}, harbour},
     {"CLASS", opener, {}, harbour},
     {"ENDCLASS", closer, {kw_class}, harbour},
@@ -88,6 +90,17 @@ constexpr std::array<KeywordEntry, 61> keyword_table{{
      {kw_do_while, kw_while, kw_if, kw_do_case, kw_begin_sequence, kw_switch, kw_for,
       kw_with_object},
      harbour},
+    {"DEFINE CLASS", opener, {}, vfp},
+    {"ENDDEFINE", closer, {kw_define_class}, vfp},
+    // FoxPro 2 knows TRY too, so that an EXIT leaving a TRY is no error.
+    {"TRY", opener, {}, foxpro_only},
+    {"CATCH", middle, {kw_try}, foxpro_only},
+    {"FINALLY", middle, {kw_try}, foxpro_only},
+    {"ENDTRY", closer, {kw_try}, foxpro_only},
+    {"WITH", opener, {}, vfp},
+    {"ENDPROC", statement, {}, vfp},
+    {"ENDFUNC", statement, {}, vfp},
+    {"LPARAMETERS", statement, {}, vfp},
 }};
 
 // The table's keywords of each first letter, in table order, so that a
@@ -116,7 +129,10 @@ bool knows(const Dialects& dialects, Dialect dialect) {
         return dialects.foxpro;
     case Dialect::harbour:
         return dialects.harbour;
+    case Dialect::vfp:
+        return dialects.vfp;
     case Dialect::dbase3:
+    case Dialect::automatic:
         break;
     }
     return dialects.dbase3;
@@ -185,6 +201,36 @@ KeywordMatch find_keyword(std::string_view word, Dialect dialect) {
             return {k, entry.text};
     }
     return {};
+}
+
+// Looks the keyword's dialects up.
+bool dialect_knows(Keyword k, Dialect dialect) {
+    return knows(keyword_entry(k).dialects, dialect);
+}
+
+// The constructs of the openers that one dialect has and another lacks.
+std::string_view opener_construct(Keyword k) {
+    struct Construct {
+        Keyword keyword;
+        std::string_view text;
+    };
+    static constexpr std::array<Construct, 11> constructs{{
+        {kw_for, "FOR \u2026 NEXT"},
+        {kw_while, "WHILE \u2026 ENDDO"},
+        {kw_scan, "SCAN \u2026 ENDSCAN"},
+        {kw_printjob, "PRINTJOB \u2026 ENDPRINTJOB"},
+        {kw_switch, "SWITCH \u2026 ENDSWITCH"},
+        {kw_begin_sequence, "BEGIN SEQUENCE \u2026 END"},
+        {kw_with_object, "WITH OBJECT \u2026 ENDWITH"},
+        {kw_class, "CLASS \u2026 ENDCLASS"},
+        {kw_define_class, "DEFINE CLASS \u2026 ENDDEFINE"},
+        {kw_try, "TRY \u2026 ENDTRY"},
+        {kw_with, "WITH \u2026 ENDWITH"},
+    }};
+    for (const Construct& construct : constructs)
+        if (construct.keyword == k)
+            return construct.text;
+    return keyword_entry(k).text;
 }
 
 // Looks the partner up.

@@ -8,9 +8,11 @@
 #include <string_view>
 
 // The language a program is written in: dBASE III (the default), Clipper 5
-// as Harbour accepts it, FoxPro 2, or Harbour. Each knows its own block
-// structures.
-enum class Dialect { dbase3, clipper, foxpro, harbour };
+// as Harbour accepts it, FoxPro 2, Harbour or Visual FoxPro. Each knows its
+// own block structures. `automatic` is no language: it asks for each
+// program's dialect to be chosen from the constructs it uses
+// (dialect_choice.h) before it is read.
+enum class Dialect { dbase3, clipper, foxpro, harbour, vfp, automatic };
 
 // How a keyword takes part in the block structure.
 enum class BlockClass { statement = 0, opener = 1, middle = 2, closer = 3 };
@@ -78,6 +80,17 @@ enum Keyword : int {
     kw_endclass = 57,
     kw_end_class = 58,
     kw_method = 59,
+    kw_end_harbour = 60, // Harbour's END, which closes its own blocks too
+    kw_define_class = 61,
+    kw_enddefine = 62,
+    kw_try = 63,
+    kw_catch = 64,
+    kw_finally = 65,
+    kw_endtry = 66,
+    kw_with = 67,
+    kw_endproc = 68,
+    kw_endfunc = 69,
+    kw_lparameters = 70,
 };
 
 // The dialects that know a keyword.
@@ -86,6 +99,7 @@ struct Dialects {
     bool clipper = false;
     bool foxpro = false;
     bool harbour = false;
+    bool vfp = false;
 };
 
 struct KeywordEntry {
@@ -114,6 +128,12 @@ KeywordMatch find_keyword(std::string_view word, Dialect dialect = Dialect::dbas
 
 // Whether `partner` is one of the partners of keyword k.
 bool is_partner(Keyword k, Keyword partner);
+
+// Whether the dialect knows keyword k.
+bool dialect_knows(Keyword k, Dialect dialect);
+
+// An opener's whole construct as a message names it: "FOR … NEXT".
+std::string_view opener_construct(Keyword k);
 
 // The result type letter of the first function in table order named `word`
 // or, for words of 4 or more characters, beginning with it; 0 for none.

@@ -4,6 +4,7 @@
 
 #include "blocker/finding_codes.h"
 #include "blocker/keywords.h"
+#include "code_page/box_glyphs.h"
 
 #include <algorithm>
 #include <cstring>
@@ -118,17 +119,15 @@ std::string_view line_mark_text(const BlockMarks& marks, LineMark mark) {
     return "   ";
 }
 
-// The message of each finding, before the statement's line: two bells behind
-// the previous line, then the message on a line of its own; a warning
-// without the bells. The blocks a procedure left open are told by its end.
+// The message of each error, before the statement's line: two bells behind
+// the previous line, then the message on a line of its own. The blocks a
+// procedure left open are told by its end; the listing shows no warnings.
 void write_messages(OutputStream& listing, const StatementOutcome& outcome) {
     for (const Finding& finding : outcome.findings) {
-        if (finding.code == finding_code::block_left_open)
+        if (finding.code == finding_code::block_left_open || finding.severity != Severity::error)
             continue;
-        if (finding.severity == Severity::error) {
-            put_control(listing, 7);
-            put_control(listing, 7);
-        }
+        put_control(listing, 7);
+        put_control(listing, 7);
         line_ends(listing, 1);
         put_text(listing, finding.message);
     }
@@ -169,12 +168,29 @@ void new_procedure_banner(OutputStream& listing) {
 
 } // namespace
 
+namespace {
+
+// A mark of a line-drawing character and two more of another.
+struct GraphicMark {
+    char bytes[mark_width];
+    constexpr GraphicMark(unsigned char first, unsigned char rest)
+        : bytes{static_cast<char>(first), static_cast<char>(rest), static_cast<char>(rest)} {}
+    constexpr std::string_view text() const { return {bytes, mark_width}; }
+};
+
+constexpr GraphicMark open_mark{box::single_top_left, box::single_horizontal};
+constexpr GraphicMark middle_mark{box::single_left_tee, box::single_horizontal};
+constexpr GraphicMark close_mark{box::single_bottom_left, box::single_horizontal};
+constexpr GraphicMark continue_mark{box::single_vertical, ' '};
+
+} // namespace
+
 // The line-drawing forms: corner, tee, bottom corner and vertical line.
 void use_graphic_marks(BlockMarks& marks) {
-    marks.open_mark = "\xDA\xC4\xC4";
-    marks.middle_mark = "\xC3\xC4\xC4";
-    marks.close_mark = "\xC0\xC4\xC4";
-    marks.continue_mark = "\xB3  ";
+    marks.open_mark = open_mark.text();
+    marks.middle_mark = middle_mark.text();
+    marks.close_mark = close_mark.text();
+    marks.continue_mark = continue_mark.text();
 }
 
 // Number, margin and text to the listing, the text cut to 254 characters on

@@ -75,25 +75,63 @@ void end_symbol(Outline& outline, int& open, long long last_line) {
     open = -1;
 }
 
-// Follows the symbols: a routine's header (PROCEDURE, FUNCTION, a METHOD
-// outside a class) starts one and ends the one before, and so does a class;
-// a class ends at its closer, and the METHOD (or PROCEDURE, FUNCTION) lines
-// inside it that start no routine are its methods.
+// Whether keyword k opens a class: Harbour's CLASS (CREATE CLASS), Visual
+// FoxPro's DEFINE CLASS.
+bool opens_class(Keyword k) {
+    if (k == kw_none)
+        return false;
+    std::string_view text = keyword_entry(k).text;
+    return text == "CLASS" || text == "DEFINE CLASS";
+}
+
+// Whether a class is open around the statement just checked.
+bool inside_class(const Checker& checker) {
+    for (const OpenBlock& block : checker.blocks.block_stack)
+        if (opens_class(block.keyword))
+            return true;
+    return false;
+}
+
+// Whether keyword k ends a routine of its own: ENDPROC, ENDFUNC.
+bool ends_routine(Keyword k) {
+    if (k == kw_none)
+        return false;
+    std::string_view text = keyword_entry(k).text;
+    return text == "ENDPROC" || text == "ENDFUNC";
+}
+
+// Follows the symbols. A class starts at its opener and ends at its
+// closer. A routine's header (PROCEDURE, FUNCTION, a METHOD outside a
+// class) starts a routine and ends the one before, at ENDPROC or ENDFUNC
+// too; inside a class whose methods are routines (DEFINE CLASS) it starts
+// one of the class's methods. The METHOD lines of a class's declaration
+// (and PROCEDURE or FUNCTION lines that start no routine) are its methods.
 void follow_symbols(SymbolTrack& track, Outline& outline, const Statement& statement,
-                    const StatementOutcome& outcome) {
+                    const StatementOutcome& outcome, const Checker& checker) {
     const BlockEvent& event = outcome.event;
-    bool class_opens = event.kind == BlockEventKind::open && event.keyword == kw_class;
-    if (outcome.starts_routine || class_opens) {
-        end_symbol(outline, track.routine, statement.first_line - 1);
-        end_symbol(outline, track.class_, statement.first_line - 1);
-        RoutineKind kind = class_opens                        ? RoutineKind::class_
-                           : statement.keyword == kw_method   ? RoutineKind::method
-                           : statement.keyword == kw_function ? RoutineKind::function
-                                                              : RoutineKind::procedure;
-        (class_opens ? track.class_ : track.routine) = static_cast<int>(outline.routines.size());
-        outline.routines.push_back(named_symbol(statement, kind));
-    } else if (event.kind == BlockEventKind::close && event.opener == kw_class) {
+    long long before = statement.first_line - 1;
+    if (event.kind == BlockEventKind::open && opens_class(event.keyword)) {
+        end_symbol(outline, track.routine, before);
+        end_symbol(outline, track.class_, before);
+        track.class_ = static_cast<int>(outline.routines.size());
+        outline.routines.push_back(named_symbol(statement, RoutineKind::class_));
+    } else if (event.kind == BlockEventKind::close && opens_class(event.opener)) {
+        end_symbol(outline, track.routine, before);
         end_symbol(outline, track.class_, statement.last_line);
+    } else if (outcome.starts_routine) {
+        bool method_of_class = track.class_ >= 0 && inside_class(checker);
+        end_symbol(outline, track.routine, before);
+        if (!method_of_class)
+            end_symbol(outline, track.class_, before);
+        RoutineKind kind = method_of_class || statement.keyword == kw_method ? RoutineKind::method
+                           : statement.keyword == kw_function                ? RoutineKind::function
+                                                              : RoutineKind::procedure;
+        Routine routine = named_symbol(statement, kind);
+        routine.parent = method_of_class ? track.class_ : -1;
+        track.routine = static_cast<int>(outline.routines.size());
+        outline.routines.push_back(std::move(routine));
+    } else if (ends_routine(statement.keyword)) {
+        end_symbol(outline, track.routine, statement.last_line);
     } else if (track.class_ >= 0 &&
                (statement.keyword == kw_method || statement.keyword == kw_procedure ||
                 statement.keyword == kw_function)) {
@@ -167,7 +205,7 @@ Outline outline_text(std::string_view text, Dialect dialect) {
         }
         if (header)
             stack_spans.clear();
-        follow_symbols(symbols, outline, statement, outcome);
+        follow_symbols(symbols, outline, statement, outcome, pass.checker);
     }
     end_symbol(outline, symbols.routine, last_line);
     end_symbol(outline, symbols.class_, last_line);

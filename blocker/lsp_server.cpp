@@ -6,11 +6,14 @@
 
 #include "blocker/dialects.h"
 
+#include "blocker/dialect_choice.h"
+#include "blocker/lsp_dialect.h"
 #include "blocker/lsp_features.h"
 #include "blocker/lsp_framing.h"
 #include "blocker/lsp_outline.h"
 #include "blocker/lsp_positions.h"
 #include "blocker/lsp_protocol.h"
+#include "console/descriptor_io.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -33,15 +36,16 @@ constexpr std::size_t turn_bytes = 16 * 1024 * 1024;
 struct OpenDocument {
     Document document;
     Outline outline;
-    bool outline_current = false; // the outline is of the text as it is
-    bool diagnostics_due = false; // the editor has not seen this text's findings
+    bool outline_current = false;  // the outline is of the text as it is
+    std::optional<Dialect> chosen; // the dialect chosen for the text, when bw chooses
+    bool diagnostics_due = false;  // the editor has not seen this text's findings
 };
 
 struct ServerState {
     bool initialized = false; // initialize answered
     bool shut_down = false;   // shutdown answered
     bool exited = false;      // exit received
-    Dialect dialect = Dialect::dbase3;
+    Dialect dialect = Dialect::automatic;
     std::map<std::string, OpenDocument, std::less<>> documents;
     std::vector<json> cancelled; // ids of requests cancelled before they were answered
     std::string output;          // framed messages not yet written
@@ -60,8 +64,6 @@ void send(ServerState& state, const json& message) {
 
 // The dialect named in the settings; none for a name bw does not know.
 std::optional<Dialect> settings_dialect(std::string_view name) {
-    if (name == "auto")
-        return Dialect::dbase3;
     return dialect_named(name);
 }
 
@@ -74,8 +76,7 @@ void take_dialect(ServerState& state, const json& settings) {
     std::optional<Dialect> dialect =
         name.is_string() ? settings_dialect(name.get_ref<const std::string&>()) : std::nullopt;
     if (!dialect) {
-        log_line("unknown dialect " + name.dump() + " (auto, " + std::string(dialect_names()) +
-                 ")");
+        log_line("unknown dialect " + name.dump() + " (" + std::string(dialect_names()) + ")");
         return;
     }
     if (*dialect != state.dialect) {
@@ -100,7 +101,13 @@ OpenDocument& named_document(ServerState& state, const json& params) {
 // The document's outline, checked again when its text has changed.
 const Outline& current_outline(ServerState& state, OpenDocument& open) {
     if (!open.outline_current) {
-        open.outline = outline_text(open.document.text, state.dialect);
+        Dialect dialect = state.dialect;
+        if (dialect == Dialect::automatic) {
+            if (!open.chosen)
+                open.chosen = choose_dialect(open.document.text).dialect;
+            dialect = *open.chosen;
+        }
+        open.outline = outline_text(open.document.text, dialect);
         open.outline_current = true;
     }
     return open.outline;
@@ -211,6 +218,7 @@ void did_open(ServerState& state, const json& params) {
         throw ProtocolError{invalid_params, "params.textDocument.version must be a number"};
     OpenDocument& open = state.documents[uri];
     set_text(open.document, text);
+    open.chosen.reset();
     open.document.version = version.get<long long>();
     changed(open);
 }
@@ -230,11 +238,21 @@ void did_change(ServerState& state, const json& params) {
         const std::string& text = string_member(change, "text", "params.contentChanges[]");
         if (!change.contains("range")) {
             set_text(document, text);
+            open.chosen.reset();
             continue;
         }
         Range range = range_member(change, "range", "params.contentChanges[]");
-        if (!edit_text(document, range.start, range.end, text))
+        if (lines_may_change_dialect(document, range.start.line, range.end.line))
+            open.chosen.reset();
+        if (!edit_text(document, range.start, range.end, text)) {
             log_line("a change whose range ends before it starts was left out");
+            continue;
+        }
+        std::size_t new_lines = 0;
+        for (char c : text)
+            new_lines += c == '\n' || c == '\r' ? 1 : 0;
+        if (lines_may_change_dialect(document, range.start.line, range.start.line + new_lines))
+            open.chosen.reset();
     }
     document.version = version.get<long long>();
     changed(open);
@@ -428,15 +446,8 @@ bool input_waiting(int input) {
 
 // Writes the queued messages whole; false when the editor is gone.
 bool write_output(ServerState& state, int output) {
-    std::string_view bytes = state.output;
-    while (!bytes.empty()) {
-        ssize_t written = write(output, bytes.data(), bytes.size());
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
+    if (!write_all(output, state.output.data(), state.output.size()))
+        return false;
     state.output.clear();
     return true;
 }

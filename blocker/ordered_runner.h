@@ -8,13 +8,25 @@
 // tasks, nor with the results of the task being given out.
 #pragma once
 
+#include <algorithm>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <sched.h>
 #include <thread>
 #include <vector>
+
+// The processors the program may run on: the number of jobs when none is
+// asked for.
+inline unsigned processor_count() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0)
+        return static_cast<unsigned>(CPU_COUNT(&set));
+    return std::max(1u, std::thread::hardware_concurrency());
+}
 
 // Tasks taken ahead per worker: enough that a worker never waits for the
 // output of a slow task to free a place while there is work to do, nor for

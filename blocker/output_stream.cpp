@@ -2,6 +2,7 @@
 #include "blocker/output_stream.h"
 
 #include "code_page/code_page.h"
+#include "console/descriptor_io.h"
 
 #include <algorithm>
 #include <array>
@@ -9,7 +10,6 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
-#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
@@ -36,19 +36,10 @@ long long count_printable(std::string_view text) {
 // The printer's socket is written without SIGPIPE, so that a spooler that
 // ends early is reported; a console whose reader went away ends bw quietly
 // by that signal.
-int write_all(int fd, StreamKind kind, std::string_view bytes) {
-    std::size_t sent = 0;
-    while (sent < bytes.size()) {
-        const char* from = bytes.data() + sent;
-        std::size_t count = bytes.size() - sent;
-        ssize_t n = kind == StreamKind::printer ? send(fd, from, count, MSG_NOSIGNAL)
-                                                : write(fd, from, count);
-        if (n >= 0)
-            sent += static_cast<std::size_t>(n);
-        else if (errno != EINTR)
-            return errno;
-    }
-    return 0;
+int write_stream_bytes(int fd, StreamKind kind, std::string_view bytes) {
+    const bool written = kind == StreamKind::printer ? send_all(fd, bytes.data(), bytes.size())
+                                                     : write_all(fd, bytes.data(), bytes.size());
+    return written ? 0 : errno;
 }
 
 // Appends bytes as they are.
@@ -92,6 +83,12 @@ void attach_stream(OutputStream& stream, StreamKind kind, int fd, std::string_vi
     stream.name.assign(name);
     stream.buffer.resize(buffer_size);
     stream.buffered = 0;
+}
+
+// Takes the descriptor over as well.
+void attach_stream(OutputStream& stream, StreamKind kind, UniqueFd file, std::string_view name) {
+    attach_stream(stream, kind, file.get(), name);
+    stream.owned = std::move(file);
 }
 
 // Writes characters; a text that fits on the line goes out as one piece.
@@ -258,8 +255,8 @@ void eject_page(OutputStream& stream) {
 void flush_stream(OutputStream& stream) {
     stream.bytes_written += static_cast<long long>(stream.buffered);
     if (stream.error == 0)
-        stream.error = write_all(stream.fd, stream.kind,
-                                 std::string_view(stream.buffer.data(), stream.buffered));
+        stream.error = write_stream_bytes(stream.fd, stream.kind,
+                                          std::string_view(stream.buffer.data(), stream.buffered));
     stream.buffered = 0;
 }
 
@@ -271,8 +268,8 @@ bool close_stream(OutputStream& stream) {
                      end_of_file_byte);
     }
     flush_stream(stream);
-    if (stream.kind != StreamKind::console && stream.fd >= 0) {
-        if (close(stream.fd) != 0 && stream.error == 0)
+    if (stream.owned.is_open()) {
+        if (stream.owned.close() != 0 && stream.error == 0)
             stream.error = errno;
         stream.fd = -1;
     }

@@ -10,11 +10,14 @@
 #include <string_view>
 #include <vector>
 
+#include "console/unique_fd.h"
+
 enum class StreamKind { console, disk_file, printer };
 
 struct OutputStream {
     StreamKind kind = StreamKind::console;
-    int fd = -1;
+    int fd = -1;           // the descriptor written to
+    UniqueFd owned;        // the same, for a file or printer the stream closes
     bool terminal = false; // a console on a terminal
     bool glyphs = false;   // characters go out as their code page 437 glyphs in UTF-8
     long long width = 254; // last column; a character beyond it starts a new line
@@ -32,6 +35,9 @@ struct OutputStream {
 // Prepares a stream of `kind` writing to `fd`: 80 columns on the console,
 // 254 on the printer and in a listing file.
 void attach_stream(OutputStream& stream, StreamKind kind, int fd, std::string_view name);
+// The same for a file or the printer's socket, which the stream owns and
+// closes when it is closed or goes.
+void attach_stream(OutputStream& stream, StreamKind kind, UniqueFd file, std::string_view name);
 
 // Writes characters; each of code 32 or more moves the column, and one that
 // would pass the width is preceded by a line end.

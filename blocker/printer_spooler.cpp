@@ -1,6 +1,8 @@
 // Print jobs through lp or lpr.
 #include "blocker/printer_spooler.h"
 
+#include "console/unique_fd.h"
+
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -49,11 +51,13 @@ int start_print_job(const Spooler& spooler, pid_t& job) {
     int ends[2];
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
         return -1;
-    shutdown(ends[0], SHUT_WR);
-    shutdown(ends[1], SHUT_RD);
+    UniqueFd reading(ends[0]); // the spooler's standard input
+    UniqueFd writing(ends[1]);
+    shutdown(reading.get(), SHUT_WR);
+    shutdown(writing.get(), SHUT_RD);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, ends[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, reading.get(), 0);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t defaults;
@@ -69,13 +73,12 @@ int start_print_job(const Spooler& spooler, pid_t& job) {
                              spooler.is_lp ? lp_arguments : lpr_arguments, environ);
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
-    close(ends[0]);
+    reading.reset();
     if (failed != 0) {
-        close(ends[1]);
         errno = failed;
         return -1;
     }
-    return ends[1];
+    return writing.release();
 }
 
 // Reaps the spooler and judges its exit.

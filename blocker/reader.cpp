@@ -4,6 +4,7 @@
 #include "blocker/code_lines.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -66,7 +67,8 @@ bool ends_text_body(TextBody body, std::string_view line) {
            pragma_names(words.rest, body == TextBody::dump ? "ENDDUMP" : "__ENDTEXT");
 }
 
-// The directive of a "#" line of the Clipper family; a #pragma that opens
+// The directive of a "#" line of the Clipper family or Visual FoxPro; a
+// #pragma that opens
 // a text body and an #if 0 that starts a skipped branch change the reader's
 // mode.
 Directive read_directive(StatementReader& reader, std::string_view line) {
@@ -117,15 +119,14 @@ bool ends_skipped_branch(StatementReader& reader, std::string_view line) {
 std::size_t foxpro_code_end(std::string_view line) {
     if (line.starts_with('#'))
         return 0;
-    char quote = 0;
-    for (std::size_t at = 0; at < line.size(); ++at) {
-        char character = line[at];
-        if (quote != 0)
-            quote = character == quote ? 0 : quote;
-        else if (character == '"' || character == '\'')
-            quote = character;
-        else if (character == '&' && at + 1 < line.size() && line[at + 1] == '&')
+    for (std::size_t at = 0; at < line.size();) {
+        if (opens_string(line[at])) {
+            at = past_string(line, at);
+        } else if (line[at] == '&' && at + 1 < line.size() && line[at + 1] == '&') {
             return at;
+        } else {
+            ++at;
+        }
     }
     return line.size();
 }
@@ -233,7 +234,7 @@ void deliver_code(StatementReader& reader, std::string_view whole, const CodeLin
         words = {};
     else if (clipper)
         words = whole.substr(code.code_begin, code.code_end - code.code_begin);
-    else if (reader.dialect == Dialect::foxpro)
+    else if (reader.dialect == Dialect::foxpro || reader.dialect == Dialect::vfp)
         words = whole.substr(0, foxpro_code_end(whole));
     else
         words = whole;
@@ -250,6 +251,12 @@ void deliver_code(StatementReader& reader, std::string_view whole, const CodeLin
 // Prepares the reader for a file.
 void start_reading(StatementReader& reader, int fd, Dialect dialect) {
     attach_source(reader.source, fd);
+    reader.dialect = dialect;
+}
+
+// Prepares the reader for a file read in part before.
+void start_reading_after(StatementReader& reader, int fd, std::string prefix, Dialect dialect) {
+    attach_source_after(reader.source, fd, std::move(prefix));
     reader.dialect = dialect;
 }
 
@@ -323,7 +330,7 @@ bool read_statement(StatementReader& reader) {
     }
     if (line.starts_with('#') && reader.dialect != Dialect::dbase3) {
         statement.kind = StatementKind::preprocessor;
-        if (clipper)
+        if (clipper || reader.dialect == Dialect::vfp)
             statement.directive = read_directive(reader, line);
     }
 

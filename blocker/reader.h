@@ -17,6 +17,7 @@
 #include "blocker/statement.h"
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -56,6 +57,10 @@ struct StatementReader {
 
 // Starts reading the open file `fd` (a pipe or a device too) as `dialect`.
 void start_reading(StatementReader& reader, int fd, Dialect dialect);
+
+// Starts reading the open file `fd` after the bytes `prefix` taken from it
+// before (to choose its dialect).
+void start_reading_after(StatementReader& reader, int fd, std::string prefix, Dialect dialect);
 
 // Starts reading `text`, kept by the caller while it is read.
 void start_reading_text(StatementReader& reader, std::string_view text, Dialect dialect);

@@ -5,6 +5,7 @@
 #include "blocker/dialects.h"
 #include "blocker/file_names.h"
 #include "blocker/printer_spooler.h"
+#include "console/unique_fd.h"
 
 #include <array>
 #include <cerrno>
@@ -129,7 +130,7 @@ std::string open_formatted_copy(BlockerRun& run) {
     int fd = create_output_file(run.settings.copy_name, {run.pass.reader.source.fd});
     if (fd < 0)
         return errno == EEXIST ? "it is the source file" : std::strerror(errno);
-    attach_stream(run.streams.copy, StreamKind::disk_file, fd, run.settings.copy_name);
+    attach_stream(run.streams.copy, StreamKind::disk_file, UniqueFd(fd), run.settings.copy_name);
     // The copy's lines are never broken: a long line stays one line.
     run.streams.copy.width = 0;
     return "";
@@ -144,7 +145,8 @@ void open_listing_file(BlockerRun& run) {
         run.settings.output_name = "CON:";
         return;
     }
-    attach_stream(run.streams.listing, StreamKind::disk_file, fd, run.settings.output_name);
+    attach_stream(run.streams.listing, StreamKind::disk_file, UniqueFd(fd),
+                  run.settings.output_name);
     run.streams.listing_on_console = false;
 }
 
@@ -229,7 +231,7 @@ int block_source(BlockerRun& run) {
             return 1;
         }
         OutputStream& printer = run.streams.listing;
-        attach_stream(printer, StreamKind::printer, fd, settings.output_name);
+        attach_stream(printer, StreamKind::printer, UniqueFd(fd), settings.output_name);
         printer.page_title = settings.input_name;
         run.streams.listing_on_console = false;
         put_page_header(printer);
@@ -261,15 +263,13 @@ int run_with_console(BlockerRun& run, const std::string& command_tail) {
         return 1;
     }
     run.settings = command.settings;
-    int source = open_source_file(run.settings.input_name);
-    if (source < 0) {
+    const UniqueFd source(open_source_file(run.settings.input_name));
+    if (!source.is_open()) {
         console_message(console, "file name " + run.settings.input_name + " not found.");
         return 1;
     }
-    start_pass(run.pass, source, run.settings.dialect, true);
-    int status = block_source(run);
-    close(source);
-    return status;
+    start_pass(run.pass, source.get(), run.settings.dialect, true);
+    return block_source(run);
 }
 
 } // namespace

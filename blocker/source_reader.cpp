@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -27,6 +28,13 @@ void start_piece(SourceReader& reader, const char* bytes, std::size_t length) {
 
 // Reads the next piece of the file into the buffer; false at its end.
 bool refill(SourceReader& reader) {
+    if (reader.prefix_unread && !reader.finished) {
+        reader.prefix_unread = false;
+        if (!reader.prefix.empty()) {
+            start_piece(reader, reader.prefix.data(), reader.prefix.size());
+            return reader.filled > 0;
+        }
+    }
     if (reader.finished || reader.fd < 0) {
         reader.finished = true;
         return false;
@@ -74,6 +82,13 @@ void attach_source(SourceReader& reader, int fd) {
     reader.fd = fd;
     reader.buffer.resize(read_size);
     reader.bytes = reader.buffer.data();
+}
+
+// Reads the prefix as the file's first piece.
+void attach_source_after(SourceReader& reader, int fd, std::string prefix) {
+    attach_source(reader, fd);
+    reader.prefix = std::move(prefix);
+    reader.prefix_unread = true;
 }
 
 // Reads the text as the file's only piece.

@@ -36,10 +36,16 @@ struct SourceReader {
     // so that the bytes of what was read can be written again as they were.
     bool keep_bytes = false;
     std::string kept;
+    std::string prefix; // bytes read from the file before, read again first
+    bool prefix_unread = false;
 };
 
 // Starts reading the open file `fd`.
 void attach_source(SourceReader& reader, int fd);
+
+// Starts reading the open file `fd` after the bytes `prefix` that were
+// taken from it before.
+void attach_source_after(SourceReader& reader, int fd, std::string prefix);
 
 // Starts reading `text`, which the caller keeps while it is read; it ends
 // at its first byte 26, as a file does.

@@ -1,6 +1,8 @@
 // Classifying a statement by its first word.
 #include "blocker/statement.h"
 
+#include "blocker/code_lines.h"
+
 #include <array>
 
 namespace {
@@ -98,13 +100,10 @@ bool inline_if(const WordScan& scan) {
     if (at == std::string_view::npos || rest[at] != '(')
         return false;
     int nesting = 0;
-    char quote = 0;
     for (; at < rest.size(); ++at) {
         char c = rest[at];
-        if (quote != 0)
-            quote = c == quote ? 0 : quote;
-        else if (c == '"' || c == '\'')
-            quote = c;
+        if (opens_string(c))
+            at = past_string(rest, at) - 1;
         else if (c == '(' || c == '[' || c == '{')
             ++nesting;
         else if (c == ')' || c == ']' || c == '}') {
@@ -116,6 +115,47 @@ bool inline_if(const WordScan& scan) {
     return false;
 }
 
+// The openers of the dialects by their first words, for a statement that
+// names one where its dialect knows no such block.
+struct OpenerWords {
+    std::string_view first;
+    std::string_view second; // "" for none
+    Keyword keyword;
+    bool alone; // the opener may stand without a word after it
+};
+
+constexpr std::array<OpenerWords, 12> opener_words{{
+    {"FOR", "", kw_for, false},
+    {"WHILE", "", kw_while, false},
+    {"SCAN", "", kw_scan, true},
+    {"PRINTJOB", "", kw_printjob, true},
+    {"SWITCH", "", kw_switch, false},
+    {"BEGIN", "SEQUENCE", kw_begin_sequence, false},
+    {"WITH", "OBJECT", kw_with_object, false},
+    {"CREATE", "CLASS", kw_class, false},
+    {"CLASS", "", kw_class, false},
+    {"DEFINE", "CLASS", kw_define_class, false},
+    {"TRY", "", kw_try, true},
+    {"WITH", "", kw_with, false},
+}};
+
+// The opener of another dialect that the statement's first words name,
+// kw_none when they name none or the dialect knows it; `scan` stands at
+// the first word.
+Keyword foreign_opener(const WordScan& scan, Dialect dialect) {
+    WordScan second = scan;
+    bool has_second = next_word(second, name_chars());
+    for (const OpenerWords& words : opener_words) {
+        if (!abbreviates(scan.current_word, words.first) || (!has_second && !words.alone) ||
+            (!words.second.empty() && !abbreviates(second.current_word, words.second)))
+            continue;
+        if (dialect_knows(words.keyword, dialect) || names_a_variable(scan, true))
+            return kw_none;
+        return words.keyword;
+    }
+    return kw_none;
+}
+
 } // namespace
 
 // Takes the first word (two for DO WHILE, DO CASE and Clipper's pairs) and
@@ -124,6 +164,7 @@ void classify_statement(Statement& statement, Dialect dialect) {
     statement.do_without_action = false;
     statement.has_word = false;
     statement.keyword = kw_none;
+    statement.foreign_opener = kw_none;
     WordScan& scan = statement.scan;
     start_scan(scan, statement.scan_text);
     statement.has_word = next_word(scan, name_chars());
@@ -131,8 +172,11 @@ void classify_statement(Statement& statement, Dialect dialect) {
         return;
     statement.word_offset = scan.front;
     bool clipper = dialect == Dialect::clipper || dialect == Dialect::harbour;
+    WordScan first = scan;
     if (clipper)
         join_clipper_words(scan, dialect);
+    else if (dialect == Dialect::vfp && scan.current_word == "DEFINE")
+        join_second_word(scan, "CLASS", "DEFINE CLASS");
     if (scan.current_word == "DO") {
         if (!next_word(scan, name_chars())) {
             statement.do_without_action = true;
@@ -157,4 +201,6 @@ void classify_statement(Statement& statement, Dialect dialect) {
         (names_a_variable(scan, takes_nothing(keyword)) || (keyword == kw_if && inline_if(scan))))
         keyword = kw_none;
     statement.keyword = keyword;
+    if (keyword == kw_none)
+        statement.foreign_opener = foreign_opener(first, dialect);
 }

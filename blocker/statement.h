@@ -53,11 +53,14 @@ struct Statement {
     bool shares_line = false;   // follows a ";" separator on the line of the one before
     long long cut_line = 0;     // a line of it longer than the longest kept, else 0
     long long statement_number = 0;
-    std::string scan_text;          // the statement's code in upper case, comments left out
-    WordScan scan;                  // words of scan_text, its first word (or two) taken
-    bool has_word = false;          // the statement has a first word
-    std::size_t word_offset = 0;    // where the first word stands in scan_text
-    Keyword keyword = kw_none;      // the keyword its first word names, kw_none for none
+    std::string scan_text;       // the statement's code in upper case, comments left out
+    WordScan scan;               // words of scan_text, its first word (or two) taken
+    bool has_word = false;       // the statement has a first word
+    std::size_t word_offset = 0; // where the first word stands in scan_text
+    Keyword keyword = kw_none;   // the keyword its first word names, kw_none for none
+    // An opener of another dialect that the first words name where the
+    // dialect knows no such block (FOR under dBASE III), else kw_none.
+    Keyword foreign_opener = kw_none;
     bool do_without_action = false; // a DO with nothing after it
 };
 

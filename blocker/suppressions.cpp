@@ -1,9 +1,10 @@
 // Finding the "bw: ignore" comments and dropping what they suppress.
 #include "blocker/suppressions.h"
 
+#include "blocker/code_lines.h"
+
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 
 namespace {
 
@@ -52,13 +53,10 @@ void note_comment(Suppressions& suppressions, std::string_view comment, long lon
 // comment, outside quotes.
 void note_line(Suppressions& suppressions, std::string_view text, long long line,
                bool slash_comments) {
-    char quote = 0;
     for (std::size_t at = 0; at + 1 < text.size(); ++at) {
         char byte = text[at];
-        if (quote != 0) {
-            quote = byte == quote ? 0 : quote;
-        } else if (byte == '"' || byte == '\'') {
-            quote = byte;
+        if (opens_string(byte)) {
+            at = past_string(text, at) - 1;
         } else if ((byte == '&' || (byte == '/' && slash_comments)) && text[at + 1] == byte) {
             note_comment(suppressions, text.substr(at + 2), line);
             return;
@@ -75,8 +73,8 @@ void note_suppressions(Suppressions& suppressions, std::string_view lines, long 
     for (long long line = first_line;; ++line) {
         std::size_t end = lines.find('\n');
         std::string_view text = lines.substr(0, end);
-        if (std::memchr(text.data(), '&', text.size()) != nullptr ||
-            (slash_comments && std::memchr(text.data(), '/', text.size()) != nullptr))
+        if (text.find('&') != std::string_view::npos ||
+            (slash_comments && text.find('/') != std::string_view::npos))
             note_line(suppressions, text, line, slash_comments);
         if (end == std::string_view::npos)
             return;

@@ -1,7 +1,6 @@
 // Unified diffs of a file and its formatted form, line by line.
 #include "blocker/unified_diff.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace {
@@ -9,7 +8,7 @@ namespace {
 // Lines of context around each change.
 constexpr std::size_t context_lines = 3;
 
-// Writes one side of a line: its mark, its text and its line feed, or the
+// Appends one side of a line: its mark, its text and its line feed, or the
 // marker of a last line without one.
 void put_side(std::string& text, char mark, std::string_view line, bool no_line_feed) {
     text.push_back(mark);
@@ -19,75 +18,73 @@ void put_side(std::string& text, char mark, std::string_view line, bool no_line_
         text.append("\\ No newline at end of file\n");
 }
 
-// Writes the hunk gathered so far without the unchanged lines at its end
-// beyond its context, and forgets it.
+// Puts the changed lines gathered into the hunk: those removed, then those
+// added.
+void take_changes(UnifiedDiff& diff) {
+    diff.hunk += diff.removed;
+    diff.hunk += diff.added;
+    diff.removed.clear();
+    diff.added.clear();
+}
+
+// Writes the hunk without its unchanged lines beyond the context after its
+// last change.
 void close_hunk(UnifiedDiff& diff) {
-    std::size_t surplus =
-        diff.unchanged_after > context_lines ? diff.unchanged_after - context_lines : 0;
-    diff.hunk.resize(diff.hunk.size() - surplus);
+    take_changes(diff);
+    if (diff.unchanged_after > context_lines) {
+        diff.hunk.resize(diff.kept_size);
+        diff.hunk_lines = diff.kept_lines;
+    }
     if (!diff.headers_written) {
         diff.text += "--- " + diff.path + "\n+++ " + diff.path + "\n";
         diff.headers_written = true;
     }
-    std::string count = std::to_string(diff.hunk.size());
     std::string start = std::to_string(diff.hunk_start);
+    std::string count = std::to_string(diff.hunk_lines);
     diff.text += "@@ -" + start + "," + count + " +" + start + "," + count + " @@\n";
-    for (std::size_t at = 0; at < diff.hunk.size();) {
-        if (!diff.hunk[at].changed) {
-            put_side(diff.text, ' ', diff.hunk[at].old_text, diff.hunk[at].no_line_feed);
-            ++at;
-            continue;
-        }
-        std::size_t end = at;
-        while (end < diff.hunk.size() && diff.hunk[end].changed)
-            ++end;
-        for (std::size_t line = at; line < end; ++line)
-            put_side(diff.text, '-', diff.hunk[line].old_text, diff.hunk[line].no_line_feed);
-        for (std::size_t line = at; line < end; ++line)
-            put_side(diff.text, '+', diff.hunk[line].new_text, diff.hunk[line].no_line_feed);
-        at = end;
-    }
+    diff.text += diff.hunk;
     diff.hunk.clear();
-    diff.unchanged_after = 0;
+    diff.in_hunk = false;
 }
 
-// Takes the gathered line into the diff: into the hunk, or among the lines
-// that may come before the next one.
+// Takes the gathered line into the diff.
 void take_line(UnifiedDiff& diff, bool no_line_feed) {
     ++diff.lines_done;
-    DiffLine line;
-    line.changed = diff.old_line != diff.new_line;
-    line.old_text = std::move(diff.old_line);
-    if (line.changed)
-        line.new_text = std::move(diff.new_line);
-    line.no_line_feed = no_line_feed;
+    if (diff.old_line != diff.new_line) {
+        if (!diff.in_hunk) {
+            diff.in_hunk = true;
+            diff.hunk_start = diff.lines_done - static_cast<long long>(diff.recent.size());
+            diff.hunk_lines = static_cast<long long>(diff.recent.size());
+            for (const std::string& line : diff.recent)
+                diff.hunk += line;
+        }
+        diff.recent.clear();
+        put_side(diff.removed, '-', diff.old_line, no_line_feed);
+        put_side(diff.added, '+', diff.new_line, no_line_feed);
+        ++diff.hunk_lines;
+        diff.unchanged_after = 0;
+    } else {
+        std::string context;
+        put_side(context, ' ', diff.old_line, no_line_feed);
+        if (diff.in_hunk) {
+            take_changes(diff);
+            diff.hunk += context;
+            ++diff.hunk_lines;
+            if (++diff.unchanged_after == context_lines) {
+                diff.kept_size = diff.hunk.size();
+                diff.kept_lines = diff.hunk_lines;
+            }
+        }
+        if (diff.recent.size() == context_lines)
+            diff.recent.erase(diff.recent.begin());
+        diff.recent.push_back(std::move(context));
+        // More unchanged lines than two contexts: the hunk ends, and the
+        // last of them may come before the next.
+        if (diff.in_hunk && diff.unchanged_after > 2 * context_lines)
+            close_hunk(diff);
+    }
     diff.old_line.clear();
     diff.new_line.clear();
-    if (line.changed) {
-        if (diff.hunk.empty()) {
-            diff.hunk_start = diff.lines_done - static_cast<long long>(diff.before.size());
-            diff.hunk = std::move(diff.before);
-            diff.before.clear();
-        }
-        diff.hunk.push_back(std::move(line));
-        diff.unchanged_after = 0;
-        return;
-    }
-    if (diff.hunk.empty()) {
-        diff.before.push_back(std::move(line));
-        if (diff.before.size() > context_lines)
-            diff.before.erase(diff.before.begin());
-        return;
-    }
-    diff.hunk.push_back(std::move(line));
-    ++diff.unchanged_after;
-    // More unchanged lines than two contexts: the hunk ends, and the last
-    // of them may come before the next.
-    if (diff.unchanged_after > 2 * context_lines) {
-        std::vector<DiffLine> last(diff.hunk.end() - context_lines, diff.hunk.end());
-        close_hunk(diff);
-        diff.before = std::move(last);
-    }
 }
 
 } // namespace
@@ -122,6 +119,6 @@ void add_to_diff(UnifiedDiff& diff, std::string_view old_bytes, std::string_view
 void finish_diff(UnifiedDiff& diff) {
     if (!diff.old_line.empty() || !diff.new_line.empty())
         take_line(diff, true);
-    if (!diff.hunk.empty())
+    if (diff.in_hunk)
         close_hunk(diff);
 }

@@ -12,14 +12,6 @@
 #include <string_view>
 #include <vector>
 
-// A line of a hunk: unchanged, or changed from `old_text` to `new_text`.
-struct DiffLine {
-    bool changed = false;
-    std::string old_text; // without its line feed
-    std::string new_text;
-    bool no_line_feed = false; // the file's last line, without a line end
-};
-
 struct UnifiedDiff {
     std::string path; // the file's path, in both headers
     std::string text; // the diff written so far
@@ -27,10 +19,16 @@ struct UnifiedDiff {
     std::string old_line;            // the line being gathered, as it was
     std::string new_line;            // and as it is formatted
     long long lines_done = 0;        // complete lines so far
-    std::vector<DiffLine> before;    // up to three unchanged lines before a hunk
-    std::vector<DiffLine> hunk;      // the hunk being gathered
-    long long hunk_start = 0;        // its first line's number
-    std::size_t unchanged_after = 0; // unchanged lines at its end
+    std::vector<std::string> recent; // the last unchanged lines (three at most), as context
+    bool in_hunk = false;
+    long long hunk_start = 0;        // the hunk's first line
+    long long hunk_lines = 0;        // its lines so far, each counted once
+    std::string hunk;                // its lines so far, but for the changes still gathered
+    std::string removed;             // the changed lines still gathered, as they were
+    std::string added;               // and as they are
+    std::size_t unchanged_after = 0; // unchanged lines after its last change
+    std::size_t kept_size = 0;       // the hunk's size up to its context after its last change
+    long long kept_lines = 0;        // and its lines
 };
 
 // Starts the diff of the file at `path`.

@@ -1,6 +1,7 @@
 // Recognising assignments, guessing their types and printing the trace.
 #include "blocker/variable_trace.h"
 
+#include "blocker/code_lines.h"
 #include "blocker/keywords.h"
 
 #include <algorithm>
@@ -45,10 +46,13 @@ bool starts_name(std::string_view word) {
     return (word[0] >= 'A' && word[0] <= 'Z') || word[0] == '_';
 }
 
-// FoxPro's memory-variable prefix: when the current word is M followed by
-// "." and a name, the scan moves on to that name, which is the variable.
+// FoxPro's memory-variable prefix and Visual FoxPro's object prefix: when
+// the current word is M (or THIS) followed by "." and a name, the scan
+// moves on to that name, which is the variable.
 void skip_memory_prefix(WordScan& scan, Dialect dialect) {
-    if (dialect != Dialect::foxpro || scan.current_word != "M")
+    bool foxpro = dialect == Dialect::foxpro || dialect == Dialect::vfp;
+    if (!foxpro ||
+        (scan.current_word != "M" && (dialect != Dialect::vfp || scan.current_word != "THIS")))
         return;
     WordScan ahead = scan;
     if (next_word(ahead, name_chars()) && ahead.current_word == "." &&
@@ -124,7 +128,7 @@ bool skip_to_next_item(WordScan& scan) {
         char first = scan.current_word[0];
         if (quote != 0)
             quote = first == quote ? 0 : quote;
-        else if (first == '"' || first == '\'')
+        else if (opens_string(first))
             quote = first;
         else if (first == '(' || first == '[' || first == '{')
             ++nesting;
@@ -172,7 +176,7 @@ char expression_type(const VariableIndex& index, std::string_view word, bool fou
         return 'N';
     if (consists_of(first, ".TFYN"))
         return 'L';
-    if (first[0] == '"' || first[0] == '\'' || first[0] == '[')
+    if (opens_string(first[0]) || first[0] == '[')
         return 'C';
     if (char type = function_type(first))
         return type;

@@ -69,7 +69,7 @@ void record_variable(VariableIndex& index, std::string_view name, long long stat
 // in Clipper also name := expression and the compound assignments (+=, -=,
 // *=, /=, %=, ^=, **=); in Harbour also a := b := expression, ++a, --a, a++
 // and a--. In FoxPro a name written with the memory-variable prefix,
-// m.name, is recorded as name.
+// m.name, is recorded as name, and in Visual FoxPro This.name too.
 // `scan` stands at the statement's first word; statement_number is the
 // statement's.
 void record_assignment(VariableIndex& index, WordScan& scan, long long statement_number,

@@ -2,6 +2,7 @@
 #include "console/descriptor_io.h"
 
 #include <cerrno>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include "console/terminal.h"
@@ -34,6 +35,14 @@ bool write_all(int fd, const char* bytes, std::size_t length) {
     return write_in_parts(bytes, length, [fd](const char* part, std::size_t count, std::size_t) {
         return ::write(fd, part, count);
     });
+}
+
+// send from the socket's position.
+bool send_all(int socket, const char* bytes, std::size_t length) {
+    return write_in_parts(bytes, length,
+                          [socket](const char* part, std::size_t count, std::size_t) {
+                              return ::send(socket, part, count, MSG_NOSIGNAL);
+                          });
 }
 
 // pread until the count or the end of the file.

@@ -10,6 +10,10 @@
 // set when that fails.
 bool write_all(int fd, const char* bytes, std::size_t length);
 
+// Sends all `length` bytes on a socket without SIGPIPE, so that a reader
+// that went away is a failure (EPIPE) to report; false with errno set.
+bool send_all(int socket, const char* bytes, std::size_t length);
+
 // Reads `count` bytes at `offset` of a descriptor, fewer only where the file
 // ends; a signal that asks the program to end ends the read. The number of
 // bytes read, or -1 with errno set.

@@ -47,6 +47,50 @@ const DbfVersion* dbf_version(std::uint8_t byte) {
     return nullptr;
 }
 
+namespace {
+
+// The descriptors from `first` at steps of `size` until one begins with
+// the terminator or the bytes end; the name area is `name_size` bytes, and
+// type, length and decimals follow it (at 11, 16, 17 in 32-byte descriptors;
+// at 32, 33, 34 in dBASE 7's 48-byte ones).
+void read_descriptors(std::string_view bytes, DbfHeader& header, std::size_t first,
+                      std::size_t size) {
+    const bool level7 = size == dbase7_descriptor_size;
+    for (std::size_t at = first; at < bytes.size(); at += size) {
+        if (byte_at(bytes, at) == descriptor_terminator) {
+            header.terminator = at;
+            return;
+        }
+        if (at + size > bytes.size()) {
+            return;
+        }
+        DbfDescriptor field;
+        field.offset = at;
+        if (level7) {
+            field.name_area = std::string(bytes.substr(at, 32));
+            field.type = static_cast<char>(byte_at(bytes, at + 32));
+            field.length = byte_at(bytes, at + 33);
+            field.decimals = byte_at(bytes, at + 34);
+        } else {
+            field.name_area = std::string(bytes.substr(at, dbf_name_area_size));
+            field.type = static_cast<char>(byte_at(bytes, at + 11));
+            field.displacement = value_at(bytes, at + 12, 4);
+            field.length = byte_at(bytes, at + 16);
+            field.decimals = byte_at(bytes, at + 17);
+            field.flags = byte_at(bytes, at + 18);
+        }
+        header.fields.push_back(std::move(field));
+    }
+}
+
+// Whether the terminator lies where the header length puts it.
+bool ends_at_header_length(const DbfHeader& header) {
+    return header.terminator && (*header.terminator + 1 == header.header_length ||
+                                 *header.terminator + 2 == header.header_length);
+}
+
+} // namespace
+
 DbfHeader parse_dbf_header(std::string_view bytes) {
     DbfHeader header;
     header.version = byte_at(bytes, 0);
@@ -57,23 +101,18 @@ DbfHeader parse_dbf_header(std::string_view bytes) {
     header.header_length = static_cast<std::uint16_t>(value_at(bytes, 8, 2));
     header.record_length = static_cast<std::uint16_t>(value_at(bytes, 10, 2));
     header.table_flags = byte_at(bytes, 28);
-    for (std::size_t at = dbf_table_header_size; at < bytes.size(); at += dbf_descriptor_size) {
-        if (byte_at(bytes, at) == descriptor_terminator) {
-            header.terminator = at;
-            break;
+    read_descriptors(bytes, header, dbf_table_header_size, dbf_descriptor_size);
+    // Version 4 is dBASE IV's layout or dBASE 7's: a 68-byte table header
+    // and 48-byte descriptors, taken when they end where the length says.
+    if (header.version == 0x04 && !ends_at_header_length(header)) {
+        DbfHeader level7 = header;
+        level7.fields.clear();
+        level7.terminator.reset();
+        level7.dbase7 = true;
+        read_descriptors(bytes, level7, dbase7_table_header_size, dbase7_descriptor_size);
+        if (ends_at_header_length(level7)) {
+            return level7;
         }
-        if (at + dbf_descriptor_size > bytes.size()) {
-            break;
-        }
-        DbfDescriptor field;
-        field.offset = at;
-        field.name_area = std::string(bytes.substr(at, dbf_name_area_size));
-        field.type = static_cast<char>(byte_at(bytes, at + 11));
-        field.displacement = value_at(bytes, at + 12, 4);
-        field.length = byte_at(bytes, at + 16);
-        field.decimals = byte_at(bytes, at + 17);
-        field.flags = byte_at(bytes, at + 18);
-        header.fields.push_back(std::move(field));
     }
     return header;
 }

@@ -36,6 +36,10 @@ inline constexpr std::size_t dbf_table_header_size = 32;
 inline constexpr std::size_t dbf_descriptor_size = 32;
 inline constexpr std::size_t dbf_name_area_size = 11;
 inline constexpr std::size_t vfp_backlink_size = 263;
+// dBASE 7 (version 4 with its own layout): a 68-byte table header and
+// descriptors of 48 bytes with a 32-byte name.
+inline constexpr std::size_t dbase7_table_header_size = 68;
+inline constexpr std::size_t dbase7_descriptor_size = 48;
 // The table flags of Visual FoxPro (byte 28): the table has a memo file.
 inline constexpr std::uint8_t vfp_table_has_memo = 0x02;
 // The field flags of Visual FoxPro (descriptor byte 18).
@@ -46,7 +50,7 @@ inline constexpr std::uint8_t vfp_field_autoincrement = 0x08;
 
 // One field descriptor as stored.
 struct DbfDescriptor {
-    std::string name_area; // the 11 bytes of the name
+    std::string name_area; // the 11 bytes of the name (32 in dBASE 7)
     char type = 0;
     std::uint32_t displacement = 0; // Visual FoxPro: the field's offset in the record
     int length = 0;
@@ -67,11 +71,13 @@ struct DbfHeader {
     std::uint8_t table_flags = 0;
     std::vector<DbfDescriptor> fields;
     std::optional<std::size_t> terminator; // the offset of the 13 after the descriptors
+    bool dbase7 = false;                   // dBASE 7's layout
 };
 
 // The header of the bytes at the start of a file: the first 32 bytes (bytes
 // missing read as 0), then descriptors at 32-byte steps from offset 32 until
-// one begins with 13 (the terminator) or the bytes end.
+// one begins with 13 (the terminator) or the bytes end; or, for version 4
+// in dBASE 7's layout, 48-byte descriptors from offset 68.
 DbfHeader parse_dbf_header(std::string_view bytes);
 
 // A field's length as readers take it: a character field's decimals byte is

@@ -115,8 +115,7 @@ void write_program_files(Console& console, PanelixState& state) {
     } else {
         console.error_location = location_field_lines;
         write_line(console, files.command, "STORE \" \" TO Choice");
-        write_line(console, files.command,
-                   "@ 24,24 SAY \"Press RETURN key to continue \" GET Choice");
+        write_line(console, files.command, wait_for_enter_line);
     }
     console.error_location = location_closing_lines;
     write_line(console, files.command, "READ");

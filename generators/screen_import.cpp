@@ -11,6 +11,7 @@
 #include <set>
 
 #include "generators/fields.h"
+#include "generators/generate.h"
 
 namespace {
 
@@ -245,6 +246,7 @@ struct Rebuild {
     std::map<std::string, StoredVariable> stored;
     std::vector<ColourEvent> colour_events;
     bool colour_lines_seen = false;
+    bool placed_any = false; // an @ statement came before
 
     void not_placed(int line, const std::string& text) {
         screen.not_placed.push_back({line, text});
@@ -317,7 +319,7 @@ std::optional<std::string> picture_clause(const Statement& statement, Cursor& cu
         return std::nullopt;
     ++cursor.at;
     const std::string& text = statement.text;
-    if (cursor.done() && !text.empty() && text.back() == token->text.back()) {
+    if (cursor.done() && !text.empty() && text.back() == '"') {
         for (const char* keyword : {"PICTURE \"", "USING \""}) {
             const std::size_t at = upper(text).find(keyword);
             if (at != std::string::npos) {
@@ -343,6 +345,27 @@ std::optional<std::string> panelix_row_text(const Statement& statement) {
     return first.substr(say + 6, 40) + second.substr(3, 40);
 }
 
+// The text of a statement to split into tokens: a row panelix wrote, and a
+// PICTURE or USING text at the end of a line, are read as they stand by
+// panelix_row_text and picture_clause, so that a painted quote in them
+// does not end their text early; the tokens stand for them empty.
+std::string lexable_text(const Statement& statement) {
+    if (panelix_row_text(statement)) {
+        const std::string& first = statement.physical[0];
+        return first.substr(0, first.find(" SAY \"")) + " SAY \"\"";
+    }
+    const std::string& text = statement.text;
+    if (text.empty() || text.back() != '"')
+        return text;
+    const std::string upper_text = upper(text);
+    for (const char* keyword : {" PICTURE \"", " USING \""}) {
+        const std::size_t at = upper_text.find(keyword);
+        if (at != std::string::npos)
+            return text.substr(0, at + std::string(keyword).size()) + "\"";
+    }
+    return text;
+}
+
 // The @ statement: its cell, then SAY, GET, TO, CLEAR or nothing.
 void place_at(Rebuild& rebuild, const Statement& statement, const std::vector<Token>& tokens) {
     Cursor cursor{tokens, 1};
@@ -355,8 +378,7 @@ void place_at(Rebuild& rebuild, const Statement& statement, const std::vector<To
         return;
     }
     if (!on_screen(*row, *column)) {
-        if (*row == 24 && *column == 24 &&
-            statement.text == "@ 24,24 SAY \"Press RETURN key to continue \" GET Choice")
+        if (statement.text == wait_for_enter_line)
             return; // panelix's own wait for Enter on a screen without fields
         rebuild.not_placed(line, "the cell " + cell_text(*row, *column) +
                                      " is outside rows 1-23, columns 0-79: " + statement.text);
@@ -545,7 +567,7 @@ void place_statement(Rebuild& rebuild, const Statement& statement) {
             plain.physical.back() =
                 trimmed(plain.physical.back().substr(0, plain.physical.back().find("&&")));
     }
-    const std::optional<std::vector<Token>> tokens = tokens_of(plain.text);
+    const std::optional<std::vector<Token>> tokens = tokens_of(lexable_text(plain));
     if (!tokens) {
         rebuild.not_placed(statement.line, "a text is not closed: " + statement.text);
         return;
@@ -555,6 +577,7 @@ void place_statement(Rebuild& rebuild, const Statement& statement) {
     const Token& first = tokens->front();
     if (first.kind == TokenKind::symbol && first.text == "@") {
         place_at(rebuild, plain, *tokens);
+        rebuild.placed_any = true;
         return;
     }
     if (first.kind == TokenKind::word && is_keyword(first.text, "SET") && tokens->size() >= 3 &&
@@ -573,6 +596,12 @@ void place_statement(Rebuild& rebuild, const Statement& statement) {
         rebuild.colour_events.push_back({ColourEvent::read, statement.line, 0, ""});
         return;
     }
+    const bool clears_screen =
+        tokens->size() == 1 && (is_keyword(first.text, "ERASE") || is_keyword(first.text, "CLEAR"));
+    if (clears_screen && rebuild.placed_any)
+        rebuild.screen.notes.push_back(
+            {statement.line,
+             "the screen is cleared here: what follows is placed over what came before"});
     if (shows_nothing(*tokens))
         return;
     rebuild.not_placed(statement.line, "a command that places nothing: " + statement.text);

@@ -56,6 +56,9 @@ bool is_visual_foxpro(const DbfHeader& header) {
 // The types a version allows; an unknown version is given the benefit of
 // every type of the family.
 const char* types_of(const DbfHeader& header) {
+    if (header.dbase7) {
+        return "CNFDLM@I+OBG";
+    }
     if (is_visual_foxpro(header) || dbf_version(header.version) == nullptr) {
         return "CNFDLMIBYTGVQWP0";
     }
@@ -134,7 +137,12 @@ std::string length_fault(const DbfHeader& header, const DbfDescriptor& field) {
     case 'W':
         return fixed(4, 0);
     case 'B':
-        return fixed(8, 18);
+        return header.dbase7 ? fixed(10, 0) : fixed(8, 18);
+    case '@':
+    case 'O':
+        return fixed(8, 0);
+    case '+':
+        return fixed(4, 0);
     case 'Y':
         return fixed(8, 4);
     case 'T':

@@ -12,6 +12,7 @@
 #include "headmend/data_file.h"
 #include "headmend/dbf_check.h"
 #include "headmend/record_search.h"
+#include "screens/dialogs.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -166,7 +167,7 @@ void report_failure(Console& console, const HeadmendRun& run, const DataFileErro
     }
 }
 
-// Step 1: the opening screen and the instructions question. Returns whether
+// The opening screen and the instructions question. Returns whether
 // the user wants the instructions.
 bool show_opening_screen(Console& console) {
     clear_screen(console);
@@ -188,7 +189,7 @@ double typed_value(const std::string& text) {
     return std::strtod(cleaned.c_str(), nullptr);
 }
 
-// Step 4: the record estimate, asked until the user confirms a value that
+// The record estimate, asked until the user confirms a value that
 // fits the four-byte record count.
 void ask_record_estimate(Console& console, HeadmendRun& run) {
     for (;;) {
@@ -212,7 +213,7 @@ void ask_record_estimate(Console& console, HeadmendRun& run) {
     }
 }
 
-// Step 5: the two file names.
+// The two file names.
 void ask_file_names(Console& console, HeadmendRun& run) {
     clear_screen(console);
     run.damaged_name = complete_name(ask(console, "Name of dBASE III DBF file to be repaired "));
@@ -220,7 +221,7 @@ void ask_file_names(Console& console, HeadmendRun& run) {
         complete_name(ask(console, "Name of DBF file with correct data base structure "));
 }
 
-// Step 6: takes the sound file's header record and shows its lengths.
+// Takes the sound file's header record and shows its lengths.
 void read_sound_header(Console& console, HeadmendRun& run, const DbfHeader& structure) {
     run.old_header_length = structure.header_length;
     run.data_record_length = structure.record_length;
@@ -312,8 +313,7 @@ int copy_length(const HeadmendRun& run) {
 // Waits for a key after a warning.
 void wait_after_warning(Console& console) {
     print_line(console, "Press any key to continue ...");
-    while (read_key(console).empty()) {
-    }
+    wait_for_key(console);
 }
 
 // When the records were found elsewhere than the sound file's header length
@@ -375,7 +375,7 @@ void ask_header_length(Console& console, HeadmendRun& run, const DataFile& damag
     }
 }
 
-// Step 9: how to read the dump; waits for any key.
+// How to read the dump; waits for any key.
 void show_explanation(Console& console, const HeadmendRun& run) {
     clear_screen(console);
     print_line(console, "To help you find the beginning of the first record, I'll dump the");
@@ -384,8 +384,7 @@ void show_explanation(Console& console, const HeadmendRun& run) {
     print_text(console, " thru ");
     print_line(console, number_field(console, run.old_header_length + run.new_header_length));
     print_lines(console, explanation_lines);
-    while (read_key(console).empty()) {
-    }
+    wait_for_key(console);
 }
 
 // Byte number n of a file (byte 1 is at offset 0); there is no byte 0.
@@ -396,7 +395,7 @@ std::string byte_number(const DataFile& file, long number) {
     return read_bytes(file, number - 1, 1);
 }
 
-// Step 10: lists the damaged file's bytes from the old header length on,
+// Lists the damaged file's bytes from the old header length on,
 // pausing after every 21 lines; "S" ends the listing.
 void dump_bytes(Console& console, const HeadmendRun& run, const DataFile& damaged) {
     const long dump_first = run.old_header_length;
@@ -434,7 +433,7 @@ DataFile open_typed_name(const std::string& name, bool writable) {
     return open_data_file(utf8_from_cp437(name), writable);
 }
 
-// Steps 6 to 10: one repair attempt, which throws DataFileError on any failure
+// One repair attempt, which throws DataFileError on any failure
 // of a file operation. Returns false when the two names are one file.
 bool repair(Console& console, HeadmendRun& run) {
     run.step = FileStep::reading;
@@ -457,7 +456,7 @@ bool repair(Console& console, HeadmendRun& run) {
     }
     show_found_records(console, run, damaged, *structure);
     ask_header_length(console, run, damaged);
-    // Step 7: the header to copy, built in memory.
+    // The header to copy, built in memory.
     const std::string header =
         patched_header(sound, copy_length(run), run.old_header_length,
                        static_cast<std::uint32_t>(run.record_count), run.new_header_length);
@@ -498,7 +497,7 @@ bool attempt_repair(Console& console, HeadmendRun& run) {
     }
 }
 
-// Step 12: the closing screen; after a repair, how to undo it.
+// The closing screen; after a repair, how to undo it.
 void show_closing(Console& console, const HeadmendRun& run) {
     clear_screen(console);
     locate(console, 10, 15);
@@ -528,7 +527,8 @@ std::string complete_name(const std::string& typed) {
     return name;
 }
 
-// Step 8's copy, one asterisk per byte once the bytes are written.
+// Copies the header over the damaged file's start, one asterisk per byte
+// once the bytes are written.
 void copy_header(Console& console, DataFile& damaged, const std::string& header) {
     print_text(console, "Working ");
     overwrite_start(damaged, header);
@@ -538,7 +538,7 @@ void copy_header(Console& console, DataFile& damaged, const std::string& header)
     print_line(console, "");
 }
 
-// Steps 1 to 12: the opening screen, the instructions, then repair attempts
+// The whole dialogue: the opening screen, the instructions, then repair attempts
 // until one runs through or the user stops at the continue question.
 int run_headmend(Console& console) {
     std::string undo_line;

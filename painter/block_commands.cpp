@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "code_page/box_glyphs.h"
 #include "console/scan_codes.h"
 #include "painter/editor.h"
 #include "screens/dialogs.h"
@@ -14,16 +15,20 @@ namespace {
 
 // The code page 437 characters of one kind of frame.
 struct FrameChars {
-    char top_left;
-    char top_right;
-    char bottom_left;
-    char bottom_right;
-    char side;
-    char top_bottom;
+    unsigned char top_left;
+    unsigned char top_right;
+    unsigned char bottom_left;
+    unsigned char bottom_right;
+    unsigned char side;
+    unsigned char top_bottom;
 };
 
-constexpr FrameChars single_frame{'\xDA', '\xBF', '\xC0', '\xD9', '\xB3', '\xC4'};
-constexpr FrameChars double_frame{'\xC9', '\xBB', '\xC8', '\xBC', '\xBA', '\xCD'};
+constexpr FrameChars single_frame{box::single_top_left,    box::single_top_right,
+                                  box::single_bottom_left, box::single_bottom_right,
+                                  box::single_vertical,    box::single_horizontal};
+constexpr FrameChars double_frame{box::double_top_left,    box::double_top_right,
+                                  box::double_bottom_left, box::double_bottom_right,
+                                  box::double_vertical,    box::double_horizontal};
 
 // The row 25 prompt of a command key.
 std::string prompt_for(int scan_code) {
@@ -37,12 +42,6 @@ std::string prompt_for(int scan_code) {
     default:
         return "    MOVE CURSOR TO BOTTOM RIGHT CORNER. THEN PRESS RETURN.           ";
     }
-}
-
-// Writes painted row r at column 1 in the colours now current.
-void draw_row(Console& console, const PanelixState& state, int r) {
-    locate(console, r, 1, 0);
-    print_glyphs(console, state.screen_lines[r - 1]);
 }
 
 // Blanks the prompt and puts the status line back on row 25.
@@ -89,7 +88,7 @@ int pick_destination_row(Console& console, int start_col) {
 void run_row_command(Console& console, PanelixState& state, int scan_code, int start_row,
                      int start_col) {
     set_bright_colour(console, text_colours(state));
-    draw_row(console, state, start_row);
+    draw_row(console, state, start_row, 0);
     set_color(console, state.text_fg, state.text_bg);
     locate(console, start_row, start_col, 1);
 
@@ -106,8 +105,8 @@ void run_row_command(Console& console, PanelixState& state, int scan_code, int s
             source = std::string(work_cols, ' ');
         }
     }
-    draw_row(console, state, dest);
-    draw_row(console, state, start_row);
+    draw_row(console, state, dest, 0);
+    draw_row(console, state, start_row, 0);
 
     restore_row_25(console, state);
     locate(console, dest, start_col, 1);
@@ -198,7 +197,7 @@ void run_box_command(Console& console, PanelixState& state, int scan_code, int s
     }
 
     for (int r = start_row; r <= corner_row; ++r) {
-        draw_row(console, state, r);
+        draw_row(console, state, r, 0);
     }
     locate(console, corner_row, corner_col, 1);
 }

@@ -6,6 +6,7 @@
 #include <map>
 #include <utility>
 
+#include "code_page/box_glyphs.h"
 #include "console/scan_codes.h"
 #include "painter/block_commands.h"
 #include "painter/picture_key.h"
@@ -30,28 +31,28 @@ struct FrameKey {
 };
 
 constexpr std::array<FrameKey, 22> frame_keys{{
-    {scan::shift_f(1), 218, false},  // Shift-F1: single top-left corner
-    {scan::shift_f(2), 191, false},  // Shift-F2: single top-right corner
-    {scan::shift_f(3), 192, false},  // Shift-F3: single bottom-left corner
-    {scan::shift_f(4), 217, false},  // Shift-F4: single bottom-right corner
-    {scan::shift_f(5), 195, false},  // Shift-F5: single left tee
-    {scan::shift_f(6), 180, false},  // Shift-F6: single right tee
-    {scan::shift_f(7), 194, false},  // Shift-F7: single top tee
-    {scan::shift_f(8), 193, false},  // Shift-F8: single bottom tee
-    {scan::shift_f(9), 179, true},   // Shift-F9: single vertical bar
-    {scan::shift_f(10), 196, false}, // Shift-F10: single horizontal bar
-    {scan::ctrl_f(1), 206, false},   // Ctrl-F1: double cross
-    {scan::ctrl_f(2), 197, false},   // Ctrl-F2: single cross
-    {scan::alt_f(1), 201, false},    // Alt-F1: double top-left corner
-    {scan::alt_f(2), 187, false},    // Alt-F2: double top-right corner
-    {scan::alt_f(3), 200, false},    // Alt-F3: double bottom-left corner
-    {scan::alt_f(4), 188, false},    // Alt-F4: double bottom-right corner
-    {scan::alt_f(5), 204, false},    // Alt-F5: double left tee
-    {scan::alt_f(6), 185, false},    // Alt-F6: double right tee
-    {scan::alt_f(7), 203, false},    // Alt-F7: double top tee
-    {scan::alt_f(8), 202, false},    // Alt-F8: double bottom tee
-    {scan::alt_f(9), 186, true},     // Alt-F9: double vertical bar
-    {scan::alt_f(10), 205, false},   // Alt-F10: double horizontal bar
+    {scan::shift_f(1), box::single_top_left, false},     // Shift-F1: single top-left corner
+    {scan::shift_f(2), box::single_top_right, false},    // Shift-F2: single top-right corner
+    {scan::shift_f(3), box::single_bottom_left, false},  // Shift-F3: single bottom-left corner
+    {scan::shift_f(4), box::single_bottom_right, false}, // Shift-F4: single bottom-right corner
+    {scan::shift_f(5), box::single_left_tee, false},     // Shift-F5: single left tee
+    {scan::shift_f(6), box::single_right_tee, false},    // Shift-F6: single right tee
+    {scan::shift_f(7), box::single_top_tee, false},      // Shift-F7: single top tee
+    {scan::shift_f(8), box::single_bottom_tee, false},   // Shift-F8: single bottom tee
+    {scan::shift_f(9), box::single_vertical, true},      // Shift-F9: single vertical bar
+    {scan::shift_f(10), box::single_horizontal, false},  // Shift-F10: single horizontal bar
+    {scan::ctrl_f(1), box::double_cross, false},         // Ctrl-F1: double cross
+    {scan::ctrl_f(2), box::single_cross, false},         // Ctrl-F2: single cross
+    {scan::alt_f(1), box::double_top_left, false},       // Alt-F1: double top-left corner
+    {scan::alt_f(2), box::double_top_right, false},      // Alt-F2: double top-right corner
+    {scan::alt_f(3), box::double_bottom_left, false},    // Alt-F3: double bottom-left corner
+    {scan::alt_f(4), box::double_bottom_right, false},   // Alt-F4: double bottom-right corner
+    {scan::alt_f(5), box::double_left_tee, false},       // Alt-F5: double left tee
+    {scan::alt_f(6), box::double_right_tee, false},      // Alt-F6: double right tee
+    {scan::alt_f(7), box::double_top_tee, false},        // Alt-F7: double top tee
+    {scan::alt_f(8), box::double_bottom_tee, false},     // Alt-F8: double bottom tee
+    {scan::alt_f(9), box::double_vertical, true},        // Alt-F9: double vertical bar
+    {scan::alt_f(10), box::double_horizontal, false},    // Alt-F10: double horizontal bar
 }};
 
 // The pages of the instructions box, by row: the function keys, then the
@@ -108,12 +109,6 @@ const std::array<std::map<int, std::string>, 3> instruction_pages = {{
 // Row r of the painted screen.
 std::string& painted_row(PanelixState& state, int row) {
     return state.screen_lines[static_cast<std::size_t>(row - 1)];
-}
-
-// Draws painted row r at column 1.
-void draw_row(Console& console, const PanelixState& state, int row) {
-    locate(console, row, 1);
-    print_glyphs(console, state.screen_lines[static_cast<std::size_t>(row - 1)]);
 }
 
 // Draws the target row again and puts the cursor back in the target cell.
@@ -465,4 +460,11 @@ void run_editor(Console& console, PanelixState& state, EditorEntry entry) {
         if (ended)
             return;
     }
+}
+
+// Moves to column 1 of the row, showing or hiding the cursor as asked, and
+// writes the row's painted characters.
+void draw_row(Console& console, const PanelixState& state, int row, std::optional<int> cursor_on) {
+    locate(console, row, 1, cursor_on);
+    print_glyphs(console, state.screen_lines[static_cast<std::size_t>(row - 1)]);
 }

@@ -2,6 +2,7 @@
 // and repeat keys, the row operations and the instructions box.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "console/console.h"
@@ -18,6 +19,11 @@ void run_editor(Console& console, PanelixState& state, EditorEntry entry);
 // Writes status_line on row 25 from column 19 in the reversed colours, then
 // sets the normal colours again.
 void draw_status_line(Console& console, const PanelixState& state);
+
+// Draws painted row `row` at column 1 in the colours now current; the
+// cursor is shown or hidden as cursor_on says (left as it is by default).
+void draw_row(Console& console, const PanelixState& state, int row,
+              std::optional<int> cursor_on = std::nullopt);
 
 // Draws the status line on row 25 and the 23 painted rows, then shows the
 // cursor in the target cell.

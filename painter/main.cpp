@@ -65,8 +65,8 @@ int main(int argc, char** argv) {
                        stderr);
             return 2;
         }
-        rebuild_from = find_file(argv[2]);
-        if (::access(rebuild_from.c_str(), R_OK) != 0) {
+        rebuild_from = argv[2];
+        if (::access(find_file(rebuild_from).c_str(), R_OK) != 0) {
             std::fprintf(stderr, "panelix: %s: File not found\n", argv[2]);
             return 1;
         }

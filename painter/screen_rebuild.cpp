@@ -92,7 +92,7 @@ bool offer_rebuild(Console& console, PanelixState& state) {
         return false;
     }
     print_line(console, "Yes.");
-    rebuild_screen(console, state, find_file(source));
+    rebuild_screen(console, state, source);
     return true;
 }
 
@@ -102,13 +102,19 @@ void rebuild_screen(Console& console, PanelixState& state, const std::string& pa
     const auto source = rebuild_source(path);
     if (!source)
         throw RunError(RunErrorNumber::bad_file_name, location_rebuild);
-    const auto& [stem, extension] = *source;
-    const std::optional<ImportInput> input = import_input(console, stem, extension);
+    const auto& [path_stem, extension] = *source;
+    const std::optional<ImportInput> input = import_input(console, path_stem, extension);
     if (!input) {
         close_file(console, open_input(console, path)); // the failure's own error
         throw RunError(RunErrorNumber::device_io_error, location_rebuild);
     }
     const ImportedScreen screen = import_screen(*input);
+    // The menu's name in capitals, as the name box makes it; its folder stays.
+    std::string stem = path_stem;
+    for (std::size_t i = stem.rfind('/') == std::string::npos ? 0 : stem.rfind('/') + 1;
+         i < stem.size(); ++i)
+        stem[i] =
+            static_cast<char>(stem[i] >= 'a' && stem[i] <= 'z' ? stem[i] - 'a' + 'A' : stem[i]);
     state.menu_name = stem;
     if (file_exists(console, stem + ".TXT")) {
         clear_screen(console);

@@ -15,10 +15,11 @@
 // usual.
 bool offer_rebuild(Console& console, PanelixState& state);
 
-// Rebuilds the painted rows from a format file or command file (its path as
-// found on the disk, ending in .FMT or .PRG, any case), writes them as
-// <stem>.TXT (after the overwrite question when it exists: Esc loads the
-// stored screen instead) and lists what was not placed until a key.
+// Rebuilds the painted rows from a format file or command file (a path
+// ending in .FMT or .PRG, found whatever its case), writes them as the menu
+// <stem>.TXT, the stem's name in capitals (after the overwrite question
+// when it exists: Esc loads the stored screen instead), and lists what was
+// not placed until a key.
 void rebuild_screen(Console& console, PanelixState& state, const std::string& path);
 
 // The stem and the upper-case extension of a path ending in .FMT or .PRG,

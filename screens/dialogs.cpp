@@ -3,6 +3,7 @@
 // alerts and overwrite questions.
 #include "screens/dialogs.h"
 
+#include "code_page/box_glyphs.h"
 #include "console/scan_codes.h"
 
 namespace {
@@ -24,36 +25,38 @@ std::string repeated(int count, int code) {
 std::string box_inside(int row, int last_row, const std::map<int, std::string>& body) {
     switch (row) {
     case 3:
-        return repeated(7, ' ') + repeated(1, 201) + repeated(20, 205) + repeated(1, 187) +
+        return repeated(7, ' ') + repeated(1, box::double_top_left) +
+               repeated(20, box::double_horizontal) + repeated(1, box::double_top_right) +
                repeated(7, ' ');
     case 4:
-        return repeated(7, ' ') + repeated(1, 186) + box_banner + repeated(1, 186) +
-               repeated(7, ' ');
+        return repeated(7, ' ') + repeated(1, box::double_vertical) + box_banner +
+               repeated(1, box::double_vertical) + repeated(7, ' ');
     case 5:
-        return repeated(7, ' ') + repeated(1, 200) + repeated(20, 205) + repeated(1, 188) +
+        return repeated(7, ' ') + repeated(1, box::double_bottom_left) +
+               repeated(20, box::double_horizontal) + repeated(1, box::double_bottom_right) +
                repeated(7, ' ');
     default:
         break;
     }
     if (row == last_row)
-        return repeated(body_width, 196);
+        return repeated(body_width, box::single_horizontal);
     const auto text = body.find(row);
     return text == body.end() ? repeated(body_width, ' ') : text->second;
 }
 
 // The 40 characters of one box row from column 21.
 std::string box_row(int row, int last_row, const std::map<int, std::string>& body) {
-    int left = 179;
-    int right = 179;
+    int left = box::single_vertical;
+    int right = box::single_vertical;
     if (row == 2) {
-        left = 218;
-        right = 191;
+        left = box::single_top_left;
+        right = box::single_top_right;
     } else if (row == last_row) {
-        left = 192;
-        right = 217;
+        left = box::single_bottom_left;
+        right = box::single_bottom_right;
     }
     const std::string inside =
-        row == 2 ? repeated(body_width, 196) : box_inside(row, last_row, body);
+        row == 2 ? repeated(body_width, box::single_horizontal) : box_inside(row, last_row, body);
     std::string text = " ";
     text += repeated(1, left) + inside + repeated(1, right) + " ";
     return text;
@@ -92,14 +95,17 @@ std::string wait_for_key(Console& console) {
 // Draws the framed "dBASE Command File Generator" box on rows 10-12.
 void show_generator_banner(Console& console) {
     locate(console, std::nullopt, std::nullopt, 0);
-    const std::string line(30, static_cast<char>(205));
+    const std::string line(30, static_cast<char>(box::double_horizontal));
     locate(console, 10, 21);
-    print_text(console, banner_row(static_cast<char>(201), line, static_cast<char>(187)));
+    print_text(console, banner_row(static_cast<char>(box::double_top_left), line,
+                                   static_cast<char>(box::double_top_right)));
     locate(console, 11, 21);
-    print_text(console, banner_row(static_cast<char>(186), " dBASE Command File Generator ",
-                                   static_cast<char>(186)));
+    print_text(console,
+               banner_row(static_cast<char>(box::double_vertical), " dBASE Command File Generator ",
+                          static_cast<char>(box::double_vertical)));
     locate(console, 12, 21);
-    print_text(console, banner_row(static_cast<char>(200), line, static_cast<char>(188)));
+    print_text(console, banner_row(static_cast<char>(box::double_bottom_left), line,
+                                   static_cast<char>(box::double_bottom_right)));
 }
 
 // The 36-character body text of shade characters used in some boxes.

@@ -197,7 +197,10 @@ const SuppressionCase suppression_cases[] = {
      "x = 1\r\nENDIF && bw: ignore BW003\r\n",
      stray_endif},
     // "//" is no comment in dBASE III, but is in Clipper.
-    {"slashes_in_dbase", {}, "x = 1\r\nENDIF // bw: ignore BW003\r\n", stray_endif},
+    {"slashes_in_dbase",
+     {"--dialect=dbase3"},
+     "x = 1\r\nENDIF // bw: ignore BW003\r\n",
+     stray_endif},
     {"slashes_in_clipper", {"--dialect=clipper"}, "x = 1\r\nENDIF // bw: ignore BW003\r\n", ""},
     // A string that shows the comment is no comment.
     {"in_a_string",

@@ -382,8 +382,16 @@ TEST_F(UnixCommandLineTest, ValuesAfterASpaceEndOfOptionsAndStandardInput) {
         "of the file) [BW002]\n"
         "LOOP.PRG:2:1: error: Keyword does not match open block keyword (ENDDO closing the FOR "
         "opened on line 1) [BW001]\n";
-    const std::string as_dbase3 = ":2:1: error: a block was closed off when there was not a "
-                                  "block open (ENDDO with no block open) [BW003]\n";
+    // Without --dialect the file shows no construct of a later dialect: it
+    // is read as dBASE III, which has no FOR.
+    auto as_dbase3 = [](const std::string& path) {
+        return path +
+               ":1:1: warning: FOR \u2026 NEXT is not dBASE III; checked as a plain statement "
+               "(FOR of another dialect) [BW011]\n" +
+               path +
+               ":2:1: error: a block was closed off when there was not a block open (ENDDO with "
+               "no block open) [BW003]\n";
+    };
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"--check", "--dialect", "clipper", "LOOP"},
           std::vector<std::string>{"--check", "LOOP", "--dialect=clipper"}}) {
@@ -394,13 +402,13 @@ TEST_F(UnixCommandLineTest, ValuesAfterASpaceEndOfOptionsAndStandardInput) {
     }
     const BwRun odd = run_bw({"--check", "--", "-ODD.PRG"});
     EXPECT_EQ(odd.status, 2);
-    EXPECT_EQ(odd.console, "./-ODD.PRG" + as_dbase3);
+    EXPECT_EQ(odd.console, as_dbase3("./-ODD.PRG"));
     EXPECT_EQ(odd.errors, "");
 
     const CommandResult piped =
         run_command("cd '" + work.string() + "' && '" BW_PATH "' --check - < LOOP.PRG 2>&1");
     EXPECT_EQ(piped.status, 2);
-    EXPECT_EQ(piped.output, "/dev/stdin" + as_dbase3);
+    EXPECT_EQ(piped.output, as_dbase3("/dev/stdin"));
 }
 
 } // namespace

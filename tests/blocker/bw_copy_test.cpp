@@ -98,6 +98,37 @@ TEST_F(CopyTest, TextBodyIsCopiedExactlyAsRead) {
                                             "\r\n ENDIF"));
 }
 
+TEST_F(CopyTest, FurtherLinesStandAlikeAndAnEmptyOneStaysEmpty) {
+    // A REPLACE of four lines at depth 1, its last line empty.
+    write_file("TEST.PRG", "IF A\r\nREPLACE a WITH 1, ;\r\n  b WITH 2, ;\r\n        c WITH 3, ;\r\n"
+                           "\r\nENDIF\r\n");
+    ASSERT_EQ(run_bw({"test", "out.lst", "/f"}).status, 0);
+    EXPECT_EQ(read_file("TEST.TAB"), filled(copy_start + "\r\n IF A"
+                                                         "\r\n    REPLACE a WITH 1, ;"
+                                                         "\r\n       b WITH 2, ;"
+                                                         "\r\n       c WITH 3, ;"
+                                                         "\r\n"
+                                                         "\r\n ENDIF"));
+}
+
+TEST_F(CopyTest, HarbourPragmaBodiesAreCopiedAsRead) {
+    write_file("TEST.PRG", "FUNCTION Main()\r\nIF .T.\r\n#pragma __cstream|cHtml := %s\r\n"
+                           "  <html>\r\n\t<b>x</b>  \r\n#pragma __endtext\r\n#pragma __text\r\n"
+                           " key\r\n#pragma __endtext\r\nENDIF\r\nRETURN NIL\r\n");
+    ASSERT_EQ(run_bw({"test", "out.lst", "/h", "/f"}).status, 0);
+    EXPECT_EQ(read_file("TEST.TAB"), filled(copy_start + "\r\n FUNCTION Main()"
+                                                         "\r\n IF .T."
+                                                         "\r\n    #pragma __cstream|cHtml := %s"
+                                                         "\r\n  <html>"
+                                                         "\r\n\t<b>x</b>  "
+                                                         "\r\n    #pragma __endtext"
+                                                         "\r\n    #pragma __text"
+                                                         "\r\n key"
+                                                         "\r\n    #pragma __endtext"
+                                                         "\r\n ENDIF"
+                                                         "\r\n RETURN NIL"));
+}
+
 TEST_F(CopyTest, EmptyLastTextLineKeepsItsLineEnd) {
     write_file("TEST.PRG", "TEXT\r\n\r\n");
     // The TEXT block is left open: a nesting error.

@@ -310,7 +310,7 @@ TEST_F(CheckModeTest, ExitStatusSaysWhetherEveryFileWasRead) {
         {{"--check", "--dialect=cobol", "good"},
          2,
          "",
-         "bw: unknown dialect cobol (dbase3, clipper, harbour or foxpro)\n"},
+         "bw: unknown dialect cobol (auto, dbase3, clipper, harbour, foxpro or vfp)\n"},
         {{"--check", "--format=xml", "good"},
          2,
          "",

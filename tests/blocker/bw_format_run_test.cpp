@@ -153,8 +153,11 @@ TEST_F(FormatRunTest, DashFiltersStandardInputToStandardOutput) {
     result = run_command(bw + " --format - < BAD.PRG 2>errors.txt");
     EXPECT_EQ(result.status, 2);
     EXPECT_EQ(result.output, nesting_error);
-    EXPECT_EQ(read_file("errors.txt"), "-:3:1: error: Keyword does not match open block keyword\n"
-                                       "-:1:1: error: NOT ALL BLOCKS CLOSED OFF PROPERLY\n");
+    EXPECT_EQ(read_file("errors.txt"),
+              "-:1:1: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (IF not closed before the end of "
+              "the file) [BW002]\n"
+              "-:3:1: error: Keyword does not match open block keyword (ENDDO closing the IF "
+              "opened on line 1) [BW001]\n");
     result = run_command(bw + " --format --stdout --indent=2 TOTALS.PRG");
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.output, "* totals\r\n"
@@ -174,12 +177,40 @@ TEST_F(FormatRunTest, FileWithNestingErrorsIsLeftAsItIs) {
     write_file("TOTALS.PRG", unformatted);
     BwRun run = run_bw({"--format", "BAD.PRG", "TOTALS.PRG"});
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.console, "BAD.PRG:3:1: error: Keyword does not match open block keyword\n"
-                           "BAD.PRG:1:1: error: NOT ALL BLOCKS CLOSED OFF PROPERLY\n");
+    // The findings are those the check mode prints.
+    const std::string findings = "BAD.PRG:1:1: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (IF not "
+                                 "closed before the end of the file) [BW002]\n"
+                                 "BAD.PRG:3:1: error: Keyword does not match open block keyword "
+                                 "(ENDDO closing the IF opened on line 1) [BW001]\n";
+    EXPECT_EQ(run.console, findings);
+    EXPECT_EQ(run_bw({"--check", "BAD.PRG"}).console, findings);
     EXPECT_EQ(read_file("BAD.PRG"), nesting_error);
     // The other files are formatted all the same.
     EXPECT_EQ(read_file("TOTALS.PRG"), formatted);
     EXPECT_EQ(file_names(), (std::vector<std::string>{"BAD.PRG", "TOTALS.PRG"}));
+}
+
+TEST_F(FormatRunTest, FoldersAreWalkedAsTheCheckModeWalksThem) {
+    std::filesystem::create_directories(work / "src" / "lib");
+    std::filesystem::create_directories(work / "src" / ".git");
+    write_file("src/A.PRG", unformatted);
+    write_file("src/lib/b.prg", unformatted);
+    write_file("src/lib/DONE.PRG", formatted);
+    write_file("src/notes.txt", unformatted);
+    write_file("src/.git/old.prg", unformatted);
+    BwRun run = run_bw({"--format", "--check", "--jobs=4", "src"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.console, "src/A.PRG\n"
+                           "src/lib/b.prg\n");
+    run = run_bw({"--format", "--exclude=lib", "src"});
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(read_file("src/A.PRG"), formatted);
+    EXPECT_EQ(read_file("src/lib/b.prg"), unformatted);
+    EXPECT_EQ(read_file("src/notes.txt"), unformatted);
+    EXPECT_EQ(read_file("src/.git/old.prg"), unformatted);
+    // A name without extension stands for the program of that name.
+    EXPECT_EQ(run_bw({"--format", "src/lib/b"}).status, 0);
+    EXPECT_EQ(read_file("src/lib/b.prg"), formatted);
 }
 
 TEST_F(FormatRunTest, RefusesWhatItCannotDo) {
@@ -193,7 +224,7 @@ TEST_F(FormatRunTest, RefusesWhatItCannotDo) {
     EXPECT_EQ(run.errors, "bw: --indent takes a number of blanks from 1 to 16, not 0\n");
     run = run_bw({"--format", "MISSING.PRG", "TOTALS.PRG"});
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.errors, "bw: MISSING.PRG: cannot be read: No such file or directory\n");
+    EXPECT_EQ(run.errors, "MISSING.PRG: error: cannot be read: No such file or directory\n");
     EXPECT_EQ(read_file("TOTALS.PRG"), formatted);
 }
 

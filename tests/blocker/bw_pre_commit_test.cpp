@@ -1,7 +1,8 @@
 // The bw-check hook that the repository offers, in a real run of Debian's
 // pre-commit framework (pre-commit try-repo) on a small project of its own:
 // it passes on clean programs, fails on one with a nesting error and shows
-// the error's line, and leaves files that are no programs alone.
+// the error's line, and leaves files that are no programs alone; and the
+// bw-format hook, which rewrites a program that is not formatted.
 #include "test_support.h"
 
 #include <filesystem>
@@ -61,6 +62,37 @@ TEST(PreCommitHook, PassesOnCleanProgramsAndFailsOnANestingError) {
     // Only the files named are checked.
     CommandResult named = run_command(try_hook + "--files src/good.prg notes.txt 2>&1");
     EXPECT_EQ(named.status, 0) << named.output;
+}
+
+TEST(PreCommitHook, FormatHookRewritesWhatIsNotFormattedAndThenPasses) {
+    if (run_command("command -v pre-commit >/dev/null && command -v git >/dev/null").status != 0)
+        GTEST_SKIP() << "pre-commit or git is not installed (Debian: pre-commit)";
+    const std::string repository = KIT_SOURCE_DIR;
+    if (run_command("git -C " + quoted(repository) +
+                    " show HEAD:.pre-commit-hooks.yaml 2>/dev/null | grep -q bw-format")
+            .status != 0)
+        GTEST_SKIP() << "the repository's last commit offers no bw-format hook";
+    TempFolder folder("bw-pre-commit");
+    std::filesystem::path project = folder.path / "project";
+    std::filesystem::create_directories(project);
+    write_file(project / "main.prg", "DO WHILE .T.\r\nEXIT\r\nENDDO\r\n");
+    std::string environment =
+        "cd " + quoted(project.string()) + " && export HOME=" + quoted(folder.path.string()) +
+        " PRE_COMMIT_HOME=" + quoted((folder.path / "cache").string()) + " PATH=" +
+        quoted(std::filesystem::path(BW_PATH).parent_path().string() + ":/usr/bin:/bin") + " && ";
+    ASSERT_EQ(run_command(environment + "git init -q . && git add -A").status, 0);
+    std::string try_hook = environment + "pre-commit try-repo " + quoted(repository) +
+                           " bw-format --color=never --all-files 2>&1";
+    // pre-commit fails a hook that changes files, and the change is there
+    // to be added.
+    CommandResult changed = run_command(try_hook);
+    EXPECT_EQ(changed.status, 1) << changed.output;
+    EXPECT_NE(changed.output.find("files were modified by this hook"), std::string::npos)
+        << changed.output;
+    EXPECT_EQ(file_bytes(project / "main.prg"), "DO WHILE .T.\r\n   EXIT\r\nENDDO\r\n");
+    ASSERT_EQ(run_command(environment + "git add -A").status, 0);
+    CommandResult clean = run_command(try_hook);
+    EXPECT_EQ(clean.status, 0) << clean.output;
 }
 
 } // namespace

@@ -126,10 +126,12 @@ INSTANTIATE_TEST_SUITE_P(
                        {2, "\xBA He said \"hi\" \x02XXX  \x02"
                            "99/99/99"},
                        {3, "\xC8\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xCD\xBC"},
-                       {5, "   R&D costs &total, 'quoted' [bracketed]"}},
+                       {5, "   R&D costs &total, 'quoted' [bracketed]"},
+                       {6, "   A 5\" disk [or ' \x02X\"Y\"Z"}},
                       "C",
-                      {"GREETING", "{Enter}", "N", "Y", "WHEN", "{Enter}", "Y", "N"},
-                      2,
+                      {"GREETING", "{Enter}", "N", "Y", "WHEN", "{Enter}", "Y", "N", "DISK",
+                       "{Enter}", "N", "Y"},
+                      3,
                       0},
         RoundTripCase{"FortyFields", forty_fields(), "B", times(40, {"{Enter}", "N", "{Enter}"}),
                       40, 0}));

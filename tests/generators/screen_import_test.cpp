@@ -157,15 +157,26 @@ row 7 colours 9,1
 full screen
 )"},
                     ImportCase{"HandWrittenForms",
-                               {"* CUSTOMER entry screen, by hand", "@ 1,0 TO 9,40 DOUBLE",
-                                "@ 2,14 SAY [CUSTOMERS]", "@ 3,1 TO 3,39",
+                               {"* CUSTOMER entry screen, by hand",
+                                "@ 1,0 TO 9,40 DOUBLE",
+                                "@ 2,14 SAY [CUSTOMERS]",
+                                "@ 3,1 TO 3,39",
                                 "@ 4,2 SAY 'Name:' GET m->cname PICTURE \"@!\"",
-                                "@ 5,2 SAY \"City:\"", "@ 5,9 GET city  && from the data file",
-                                "@ 6,2 SAY \"Zip: \" + \"(5)\"", "@ 6,13 GET zip VALID zip > \"0\"",
-                                "@ 7,2 SAY \"Owes:\"", "@ 7,9 SAY balance PICTURE \"99999.99\"",
-                                "@ 8,2 SAY \"Note:\"", "@ 8,9 GET note", "@ 12,0 TO 14,20",
-                                "@ 13,1 SAY \"xxxxxxxxxxxxxxxxxxx\"", "@ 13,5 CLEAR TO 13,9",
-                                "cname = SPACE(20)", "STORE \"     \" TO zip"},
+                                "@ 5,2 SAY \"City:\"",
+                                "@ 5,9 GET city  && from the data file",
+                                "@ 6,2 SAY \"Zip: \" + \"(5)\"",
+                                "@ 6,13 GET zip VALID zip > \"0\"",
+                                "@ 7,2 SAY \"Owes:\"",
+                                "@ 7,9 SAY balance PICTURE \"99999.99\"",
+                                "@ 8,2 SAY \"Note:\"",
+                                "@ 8,9 GET note",
+                                "@ 12,0 TO 14,20",
+                                "@ 13,1 SAY \"xxxxxxxxxxxxxxxxxxx\"",
+                                "@ 13,5 CLEAR TO 13,9",
+                                "cname = SPACE(20)",
+                                "CLEAR",
+                                "@ 20,2 SAY \"second screen\"",
+                                "STORE \"     \" TO zip"},
                                {},
                                false,
                                {{"CITY", 15}, {"CNAME", 25}},
@@ -184,9 +195,16 @@ full screen
 ┌───────────────────┐
 │xxxx     xxxxxxxxxx│
 └───────────────────┘
+
+
+
+
+
+  second screen
 )",
                                R"(
 note 13: the field note has no width in a PICTURE, the data file or a STORE line: 10 is taken
+note 18: the screen is cleared here: what follows is placed over what came before
 )",
                                R"(
 4,9 cname GET

@@ -142,7 +142,7 @@ TEST(TmuxImport, RebuildsPaintsAndDrawsThePicture) {
                               folder.path};
     ASSERT_TRUE(session.wait_for("WHICH DISPLAY DO YOU WISH TO USE?"));
     session.send_keys("C");
-    ASSERT_TRUE(session.wait_for("ORDERS.TXT was rebuilt from ORDERS.FMT.\n\nNot placed:\n"
+    ASSERT_TRUE(session.wait_for("ORDERS.TXT was rebuilt from orders.fmt.\n\nNot placed:\n"
                                  "  line 4: a macro (&) decides what is shown: @ 4,&mcol SAY "
                                  "\"macro\""));
     session.send_keys("x");

@@ -425,6 +425,43 @@ TEST_F(HeadmendFamily, EveryVersionOfTheFamilyIsReportedSound) {
     }
 }
 
+// dBASE 7's layout of version 4: a 68-byte table header (with the name of
+// its language driver) and 48-byte descriptors with 32-byte names.
+TEST_F(HeadmendTest, DbaseSevenTableIsReportedSound) {
+    std::string bytes(68, '\0');
+    bytes[0] = 4;
+    bytes[1] = 124;
+    bytes[2] = 3;
+    bytes[3] = 4;
+    bytes[4] = 2;
+    bytes[8] = static_cast<char>(68 + 3 * 48 + 1);
+    bytes[10] = 1 + 20 + 8 + 4;
+    bytes.replace(32, 8, "DBWINUS0");
+    const auto descriptor = [](const std::string& name, char type, int length) {
+        std::string field(48, '\0');
+        field.replace(0, name.size(), name);
+        field[32] = type;
+        field[33] = static_cast<char>(length);
+        return field;
+    };
+    bytes += descriptor("CUSTOMER_NAME_LONG", 'C', 20) + descriptor("SEEN", '@', 8) +
+             descriptor("ID", '+', 4) + "\r";
+    for (const char id : {'\x01', '\x02'}) {
+        bytes += " Ada Lovelace        " + std::string(8, '\x42') + std::string("\x80\0\0", 3) + id;
+    }
+    bytes += "\x1a";
+    write_file("SEVEN.DBF", bytes);
+    const CommandResult check =
+        run_command("'" HEADMEND_PATH "' --check SEVEN.DBF 2>&1 </dev/null");
+    EXPECT_EQ(check.output, "");
+    EXPECT_EQ(check.status, 0);
+    // The count cut to 1 is found and mended from the file alone.
+    bytes[4] = 1;
+    write_file("SEVEN.DBF", bytes);
+    EXPECT_EQ(run_command("'" HEADMEND_PATH "' --repair SEVEN.DBF 2>&1 </dev/null").output,
+              "SEVEN.DBF repaired: record count 2 (was 1), backup SEVEN.HBK\n");
+}
+
 // The JSON form, read by Python's json module; the exit status of a run
 // with an error and an unreadable file.
 TEST_F(HeadmendFamily, JsonFindingsAndExitStatus) {
