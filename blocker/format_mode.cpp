@@ -37,7 +37,7 @@ enum class Output {
 };
 
 struct FormatSettings {
-    Dialect dialect = Dialect::dbase3;
+    Dialect dialect = Dialect::automatic; // each file's own unless --dialect names one
     FormatOptions options;
     Output output = Output::in_place;
     bool verbose = false;
@@ -228,7 +228,8 @@ void format_open_file(const FormatSettings& settings, WorkerState& state, int fd
                              [](const Finding& a, const Finding& b) {
                                  return a.line != b.line ? a.line < b.line : a.column < b.column;
                              });
-            std::string report = text_report({path, dialect_name(settings.dialect), findings});
+            std::string report =
+                text_report({path, dialect_name(formatter.pass.choice.dialect), findings});
             bool beside = output == Output::text || output == Output::diff;
             (beside ? part.errors : part.output) = report;
             if (output == Output::text)
@@ -256,7 +257,7 @@ void format_open_file(const FormatSettings& settings, WorkerState& state, int fd
     }
     if (settings.verbose)
         part.errors += path + ": note: " + (changed ? "formatted" : "already formatted") + " as " +
-                       std::string(dialect_name(settings.dialect)) + "\n";
+                       std::string(dialect_name(formatter.pass.choice.dialect)) + "\n";
 }
 
 // A file to format: one a folder's walk found or one named, or standard

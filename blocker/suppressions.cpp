@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 
 namespace {
 
@@ -78,8 +77,8 @@ void note_suppressions(Suppressions& suppressions, std::string_view lines, long 
     for (long long line = first_line;; ++line) {
         std::size_t end = lines.find('\n');
         std::string_view text = lines.substr(0, end);
-        if (std::memchr(text.data(), '&', text.size()) != nullptr ||
-            (slash_comments && std::memchr(text.data(), '/', text.size()) != nullptr))
+        if (text.find('&') != std::string_view::npos ||
+            (slash_comments && text.find('/') != std::string_view::npos))
             note_line(suppressions, text, line, slash_comments);
         if (end == std::string_view::npos)
             return;

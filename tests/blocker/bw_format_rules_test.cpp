@@ -4,6 +4,7 @@
 // its line ends and every line's bytes but its indentation, and formats to
 // itself.
 #include "blocker/check_pass.h"
+#include "blocker/dialects.h"
 #include "blocker/formatter.h"
 
 #include <gtest/gtest.h>
@@ -280,15 +281,10 @@ void PrintTo(const FixtureProgram& program, std::ostream* out) {
     *out << program.name;
 }
 
-// The dialect a fixture folder's programs are written in.
+// The dialect a fixture folder's programs are written in: the folder's
+// name, or dBASE III for the programs at the top.
 Dialect folder_dialect(const std::string& folder) {
-    if (folder == "clipper")
-        return Dialect::clipper;
-    if (folder == "harbour")
-        return Dialect::harbour;
-    if (folder == "foxpro")
-        return Dialect::foxpro;
-    return Dialect::dbase3;
+    return dialect_named(folder).value_or(Dialect::dbase3);
 }
 
 // Every fixture program, each with the dialect of its folder, and the

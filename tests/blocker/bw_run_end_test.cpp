@@ -70,6 +70,7 @@ TEST_F(RunEndTest, HelpAndVersionAreAnsweredWhenAlone) {
               "  --diff          print a unified diff instead\n"
               "  --stdout        print the formatted text instead\n"
               "  --trim          also remove trailing blanks\n"
+              "  --jobs=N, --exclude=GLOB, --verbose  as for --check\n"
               "Exit status: 0 done, 2 nesting errors, 1 a file could not be read or (with\n"
               "--check) would change.\n"
               "\n"

@@ -286,6 +286,64 @@ TEST(LspSymbols, ClassWithItsMethodsAsChildren) {
               json::parse(R"([{"startLine": 0, "endLine": 3}, {"startLine": 5, "endLine": 6}])"));
 }
 
+// A Visual FoxPro class holds its methods, bodies and all, as children;
+// ENDPROC and ENDFUNC end them.
+TEST(LspSymbols, DefineClassWithItsMethodsAsChildren) {
+    LspClient client;
+    client.start({{"dialect", "vfp"}});
+    json opened = client.open(uri, "DEFINE CLASS Account AS Custom\n"
+                                   "   nBalance = 0\n"
+                                   "   PROCEDURE Deposit(nAmount)\n"
+                                   "      IF nAmount > 0\n"
+                                   "         THIS.nBalance = THIS.nBalance + nAmount\n"
+                                   "      ENDIF\n"
+                                   "   ENDPROC\n"
+                                   "   FUNCTION Balance\n"
+                                   "      RETURN THIS.nBalance\n"
+                                   "   ENDFUNC\n"
+                                   "ENDDEFINE\n"
+                                   "\n"
+                                   "PROCEDURE Main\n"
+                                   "   ? 1\n");
+    EXPECT_EQ(opened["diagnostics"], json::array());
+    auto symbol = [](std::string_view name, std::string_view detail, int kind, const json& whole,
+                     const json& selection, const json& children) {
+        return json{{"name", name},
+                    {"detail", detail},
+                    {"kind", kind},
+                    {"range", whole},
+                    {"selectionRange", selection},
+                    {"children", children}};
+    };
+    json expected =
+        json::array({symbol("Account", "CLASS", 5, range(0, 0, 10, 9), range(0, 13, 0, 20),
+                            json::array({symbol("Deposit", "METHOD", 6, range(2, 0, 6, 10),
+                                                range(2, 13, 2, 20), json::array()),
+                                         symbol("Balance", "METHOD", 6, range(7, 0, 9, 10),
+                                                range(7, 12, 7, 19), json::array())})),
+                     symbol("Main", "PROCEDURE", 12, range(12, 0, 13, 6), range(12, 10, 12, 14),
+                            json::array())});
+    EXPECT_EQ(ask(client, 2, "textDocument/documentSymbol", json::object()), expected);
+}
+
+// Left to bw, the dialect is chosen from the document's constructs, again
+// after each change that adds or removes one: ":=" makes a program
+// Harbour, where END closes a loop.
+TEST(LspDiagnostics, AutomaticDialectFollowsTheConstructsTyped) {
+    LspClient client;
+    client.start();
+    EXPECT_EQ(client.open(uri, "DO WHILE .T.\nEND\n")["diagnostics"].size(), 1u);
+    auto change = [&](int version, const json& where, std::string_view text) {
+        client.notify("textDocument/didChange",
+                      {{"textDocument", {{"uri", uri}, {"version", version}}},
+                       {"contentChanges", json::array({{{"range", where}, {"text", text}}})}});
+        return client.next()["params"]["diagnostics"].size();
+    };
+    EXPECT_EQ(change(2, range(0, 0, 0, 0), "x := 1\n"), 0u);
+    EXPECT_EQ(change(3, range(1, 0, 1, 0), "? x\n"), 0u);
+    EXPECT_EQ(change(4, range(0, 0, 1, 0), ""), 1u);
+}
+
 // A closed document's diagnostics are taken back, and it is forgotten.
 TEST(LspDiagnostics, CloseTakesTheDiagnosticsBack) {
     LspClient client;

@@ -50,7 +50,7 @@ bool is_deleted(int record) {
 // The file as a dBASE program writes it: header, records, byte 26.
 std::string made_file(const MadeFile& made) {
     const std::vector<DbfField> fields = made_fields(made);
-    std::string bytes = dbase3_file_bytes(fields).substr(0, 32 * fields.size() + 34);
+    std::string bytes = dbase3_fixture(fields).substr(0, 32 * fields.size() + 34);
     const int header_length = made_header_length(made);
     bytes.resize(static_cast<std::size_t>(header_length));
     bytes.replace(4, 4, little_endian_bytes(static_cast<std::uint32_t>(made.record_count), 4));

@@ -17,7 +17,7 @@ std::string customer_file_as_read() {
 }
 
 TEST_F(HeadmendTest, RepairedFileReadsBackWithEveryRecord) {
-    const std::string sound = dbase3_file_bytes(customer_fields);
+    const std::string sound = dbase3_fixture(customer_fields);
     write_file("EMPTY.DBF", sound);
     write_file("CUSTOMER.DBF", garbled_customer_file());
 
@@ -35,7 +35,7 @@ Keys answers_to_header_length(const std::string& estimate) {
 }
 
 TEST_F(HeadmendTest, FoundStartAndCountAreOfferedAndEnterTakesThem) {
-    write_file("EMPTY.DBF", dbase3_file_bytes(customer_fields));
+    write_file("EMPTY.DBF", dbase3_fixture(customer_fields));
     write_file("CUSTOMER.DBF", garbled_customer_file());
     const ScriptedRun asked = run_keys(answers_to_header_length("7") + typed({"", ""}));
     ASSERT_TRUE(asked.keys_ran_out);
@@ -63,7 +63,7 @@ TEST_F(HeadmendTest, FoundStartAndCountAreOfferedAndEnterTakesThem) {
 TEST_F(HeadmendTest, FoundStartBelowTheSoundHeaderLengthIsTakenWithoutTouchingARecord) {
     // The damaged file's header is one byte shorter (no 0 after the 13),
     // as some programs write it; the copy stops at the records' start.
-    write_file("EMPTY.DBF", dbase3_file_bytes(customer_fields));
+    write_file("EMPTY.DBF", dbase3_fixture(customer_fields));
     std::string original = customer_file();
     original.erase(129, 1);
     original[8] = static_cast<char>(129);
@@ -81,7 +81,7 @@ TEST_F(HeadmendTest, FoundStartBelowTheSoundHeaderLengthIsTakenWithoutTouchingAR
 }
 
 TEST_F(HeadmendTest, EstimateIsKeptWhenChosen) {
-    write_file("EMPTY.DBF", dbase3_file_bytes(customer_fields));
+    write_file("EMPTY.DBF", dbase3_fixture(customer_fields));
     write_file("CUSTOMER.DBF", garbled_customer_file());
     const ScriptedRun run =
         run_keys(answers_to_header_length("7") + typed({"e", "n"}) + Keys{"x"} + typed({"S"}));
@@ -92,16 +92,16 @@ TEST_F(HeadmendTest, EstimateIsKeptWhenChosen) {
 }
 
 TEST_F(HeadmendTest, RecordsThatLineUpNowhereAreSaidSo) {
-    write_file("EMPTY.DBF", dbase3_file_bytes(customer_fields));
+    write_file("EMPTY.DBF", dbase3_fixture(customer_fields));
     write_file("CUSTOMER.DBF", std::string(500, 'x'));
     const ScriptedRun run = run_keys(answers_to_header_length("7") + typed({"y"}));
     ASSERT_TRUE(run.keys_ran_out);
-    EXPECT_EQ(screen_row(run.console, 5), "The start of the records was not found");
-    EXPECT_EQ(screen_row(run.console, 9), "Enter new header record length ?");
+    EXPECT_EQ(trimmed_row(run.console, 5), "The start of the records was not found");
+    EXPECT_EQ(trimmed_row(run.console, 9), "Enter new header record length ?");
 }
 
 TEST_F(HeadmendTest, BytesLeftOverAreToldOnARowOfTheirOwnWithNoWordCut) {
-    write_file("EMPTY.DBF", dbase3_file_bytes(customer_fields));
+    write_file("EMPTY.DBF", dbase3_fixture(customer_fields));
     const auto left_over = [](std::string bytes) {
         bytes.insert(bytes.size() - 1, " broken"); // a record cut short
         return bytes;
@@ -132,7 +132,7 @@ TEST_F(HeadmendTest, BytesLeftOverAreToldOnARowOfTheirOwnWithNoWordCut) {
 }
 
 TEST_F(HeadmendTest, BackupKeepsTheOverwrittenBytesAndTheClosingScreenSaysHowToUndo) {
-    const std::string sound = dbase3_file_bytes(customer_fields);
+    const std::string sound = dbase3_fixture(customer_fields);
     write_file("EMPTY.DBF", sound);
     const std::string garbled = garbled_customer_file();
     write_file("CUSTOMER.DBF", garbled);
@@ -148,7 +148,7 @@ TEST_F(HeadmendTest, BackupKeepsTheOverwrittenBytesAndTheClosingScreenSaysHowToU
             : row == 13 ? "To undo the repair, copy them back:"
             : row == 14 ? "  dd if=CUSTOMER.HB2 of=CUSTOMER.DBF conv=notrunc"
                         : "";
-        EXPECT_EQ(screen_row(run.console, row), expected) << row;
+        EXPECT_EQ(trimmed_row(run.console, row), expected) << row;
     }
     EXPECT_EQ(file_bytes("CUSTOMER.HBK"), "an older backup");
     EXPECT_EQ(file_bytes("CUSTOMER.HB1"), "another older backup");
@@ -161,12 +161,12 @@ TEST_F(HeadmendTest, BackupKeepsTheOverwrittenBytesAndTheClosingScreenSaysHowToU
 }
 
 TEST_F(HeadmendTest, ShortFileIsBackedUpWholeAndUndoneByACopy) {
-    write_file("EMPTY.DBF", dbase3_file_bytes(customer_fields));
+    write_file("EMPTY.DBF", dbase3_fixture(customer_fields));
     write_file("SHORT.DBF", "0123456789");
     const ScriptedRun run =
         run_keys(typed({"n", "5", "y", "short", "empty", "n"}) + Keys{"x"} + typed({"S"}));
     EXPECT_EQ(run.exit_code, 0);
-    EXPECT_EQ(screen_row(run.console, 14), "  cp SHORT.HBK SHORT.DBF");
+    EXPECT_EQ(trimmed_row(run.console, 14), "  cp SHORT.HBK SHORT.DBF");
     EXPECT_EQ(file_bytes("SHORT.HBK"), "0123456789");
     // The file grows to the header written, and no further.
     std::string header = file_bytes("EMPTY.DBF").substr(0, 130);
@@ -178,18 +178,18 @@ TEST_F(HeadmendTest, ShortFileIsBackedUpWholeAndUndoneByACopy) {
 
 TEST_F(HeadmendTest, NameWithAccentsIsFoundUnderItsUtf8NameAndShownAsTyped) {
     // The terminal gives a typed é as its code page 437 code 130.
-    write_file("EMPTY.DBF", dbase3_file_bytes(customer_fields));
+    write_file("EMPTY.DBF", dbase3_fixture(customer_fields));
     write_file("caf\u00e9.dbf", garbled_customer_file());
     const ScriptedRun missing = run_keys(typed({"n", "5", "y", "caf\x82s", "empty"}));
     ASSERT_TRUE(missing.keys_ran_out);
-    EXPECT_EQ(screen_row(missing.console, 5), "File CAF\x82S.DBF not found");
+    EXPECT_EQ(trimmed_row(missing.console, 5), "File CAF\x82S.DBF not found");
 
     const ScriptedRun run =
         run_keys(typed({"n", "5", "y", "caf\x82", "empty", "n"}) + Keys{"x"} + typed({"S"}));
     expect_completed(run);
-    EXPECT_EQ(screen_row(run.console, 12),
+    EXPECT_EQ(trimmed_row(run.console, 12),
               "The bytes that the repair overwrote are saved in caf\x82.HBK.");
-    EXPECT_EQ(screen_row(run.console, 14), "  dd if=caf\x82.HBK of=caf\x82.dbf conv=notrunc");
+    EXPECT_EQ(trimmed_row(run.console, 14), "  dd if=caf\x82.HBK of=caf\x82.dbf conv=notrunc");
     EXPECT_EQ(file_names(directory),
               (std::vector<std::string>{"EMPTY.DBF", "caf\u00e9.HBK", "caf\u00e9.dbf"}));
     EXPECT_EQ(file_bytes("caf\u00e9.dbf"), customer_file());
@@ -223,7 +223,7 @@ std::string garbled_header(std::string bytes, std::size_t length) {
 // the usual N at the length question: headmend says how far off the
 // records would be read and offers the length found; Enter takes it.
 TEST_F(HeadmendTest, KeptLengthThatMissesTheRecordsIsQuestionedAndEnterTakesTheLengthFound) {
-    write_file("EMPTY.DBF", dbase3_file_bytes(customer_fields));
+    write_file("EMPTY.DBF", dbase3_fixture(customer_fields));
     const std::string original = customer_file_of_129();
     write_file("CUSTOMER.DBF", garbled_header(original, 129));
     const Keys answers = answers_to_header_length("5") + typed({"n"});
@@ -252,7 +252,7 @@ TEST_F(HeadmendTest, KeptLengthThatMissesTheRecordsIsQuestionedAndEnterTakesTheL
 // stops at the records' start, after a warning and a key: record 1's flag
 // is not overwritten.
 TEST_F(HeadmendTest, CopyStopsAtTheRecordsFoundWhenTheSoundLengthIsKept) {
-    write_file("EMPTY.DBF", dbase3_file_bytes(customer_fields));
+    write_file("EMPTY.DBF", dbase3_fixture(customer_fields));
     const std::string original = customer_file_of_129();
     const std::string garbled = garbled_header(original, 129);
     write_file("CUSTOMER.DBF", garbled);
@@ -290,7 +290,7 @@ TEST_F(HeadmendTest, CopyStopsAtTheRecordsFoundWhenTheSoundLengthIsKept) {
 // every record.
 TEST_F(HeadmendTest, LongerHeaderFoundIsOfferedAndWritten) {
     const std::vector<DbfField> fields = {{"name", 12}, {"city", 9}, {"code", 3}, {"note", 4}};
-    std::string sound = dbase3_file_bytes(fields).substr(0, 161);
+    std::string sound = dbase3_fixture(fields).substr(0, 161);
     sound[8] = static_cast<char>(161); // the 13 at 160 ends the header
     sound += '\x1a';
     write_file("EMPTY.DBF", sound);
@@ -306,11 +306,11 @@ TEST_F(HeadmendTest, LongerHeaderFoundIsOfferedAndWritten) {
     const Keys answers = answers_to_header_length("5") + typed({"n"});
     const ScriptedRun asked = run_keys(answers);
     ASSERT_TRUE(asked.keys_ran_out);
-    EXPECT_EQ(screen_row(asked.console, 5),
+    EXPECT_EQ(trimmed_row(asked.console, 5),
               "The records start at byte 163: header length 162, 5 records of 29 bytes");
-    EXPECT_EQ(screen_row(asked.console, 8),
+    EXPECT_EQ(trimmed_row(asked.console, 8),
               "With the sound file's header length of 161, records would be read 1 byte off");
-    EXPECT_EQ(screen_row(asked.console, 9), "Use the header length found, 162 (Y/N)?");
+    EXPECT_EQ(trimmed_row(asked.console, 9), "Use the header length found, 162 (Y/N)?");
 
     const ScriptedRun run = run_keys(answers + typed({""}) + Keys{"x"} + typed({"S"}));
     expect_completed(run);

@@ -15,7 +15,7 @@ std::string sound_file() {
     for (int k = 1; k <= 12; ++k) {
         fields.push_back({"field" + std::to_string(k), 5});
     }
-    return dbase3_file_bytes(fields);
+    return dbase3_fixture(fields);
 }
 
 // A damaged file of 1000 bytes: offset k holds the letter a + k mod 26.
@@ -120,14 +120,14 @@ class HeadmendRun : public HeadmendTest {
 TEST_F(HeadmendRun, OpeningScreenAsksAboutInstructionsOnRow23) {
     const ScriptedRun run = run_keys({});
     ASSERT_TRUE(run.keys_ran_out);
-    EXPECT_EQ(screen_row(run.console, 1), "                 HEADMEND  Ver 1.0  -11/14/84-");
+    EXPECT_EQ(trimmed_row(run.console, 1), "                 HEADMEND  Ver 1.0  -11/14/84-");
     for (int row : {2, 3, 6, 8, 9, 11, 17, 21}) {
-        EXPECT_EQ(screen_row(run.console, row), "") << row;
+        EXPECT_EQ(trimmed_row(run.console, row), "") << row;
     }
     for (int row : {4, 5, 7, 10, 12, 13, 14, 15, 16, 18, 19, 20, 22}) {
-        EXPECT_NE(screen_row(run.console, row), "") << row;
+        EXPECT_NE(trimmed_row(run.console, row), "") << row;
     }
-    EXPECT_EQ(screen_row(run.console, 23) + " ", "Do you need instructions (Y/N) ? ");
+    EXPECT_EQ(trimmed_row(run.console, 23) + " ", "Do you need instructions (Y/N) ? ");
     EXPECT_EQ(run.console.row, 23);
     EXPECT_EQ(run.console.col, 34);
 }
@@ -176,7 +176,7 @@ TEST_F(HeadmendRun, NAtTheContinueQuestionShowsOnlyTheClosingMessage) {
     const ScriptedRun run = run_keys(typed({"y", "n"}));
     expect_completed(run);
     for (int row = 1; row <= 25; ++row) {
-        EXPECT_EQ(screen_row(run.console, row),
+        EXPECT_EQ(trimmed_row(run.console, row),
                   row == 10 ? "              HEADMEND is done. Have a good day ..." : "")
             << row;
     }
@@ -321,7 +321,7 @@ TEST_F(HeadmendRun, SmallerHeaderLengthIsWarnedAboutAndStillCopiesTheOldLength) 
 
     const ScriptedRun run = run_keys(answers + Keys{"x"});
     ASSERT_TRUE(run.keys_ran_out);
-    EXPECT_EQ(screen_row(run.console, 2), "contents of bytes  418  thru  818");
+    EXPECT_EQ(trimmed_row(run.console, 2), "contents of bytes  418  thru  818");
 
     write_file("DAMAGED.DBF", damaged_file());
     const ScriptedRun whole = run_keys(answers + Keys{"x", "x"} + typed({"S"}));
@@ -338,7 +338,7 @@ TEST_F(HeadmendRun, NegativeHeaderLengthIsAskedAgain) {
              {9, "Enter new header record length ? -1"},
              {10, "The header record length cannot be negative"},
              {11, "Enter new header record length ?"}}) {
-        EXPECT_EQ(screen_row(refused.console, row), text);
+        EXPECT_EQ(trimmed_row(refused.console, row), text);
     }
     const ScriptedRun run = run_keys(answers + typed({"420"}));
     ASSERT_TRUE(run.keys_ran_out);
@@ -437,7 +437,7 @@ struct SoundShapeCase {
 };
 
 TEST_F(HeadmendRun, SoundFileOfAnyDbaseHeaderShapeIsRead) {
-    const std::string one_field = dbase3_file_bytes({{"name", 10}}); // header length 66
+    const std::string one_field = dbase3_fixture({{"name", 10}}); // header length 66
     std::string odd_length = one_field;
     odd_length[8] = 65; // the 13 at 64 and nothing after it
     // 2046 descriptors and the 13 at 65504: the largest length two bytes hold.
@@ -457,9 +457,9 @@ TEST_F(HeadmendRun, SoundFileOfAnyDbaseHeaderShapeIsRead) {
         write_file("SOUND.DBF", c.bytes);
         const ScriptedRun stopped = run_keys(typed({"n", "37", "y", "damaged", "sound"}));
         ASSERT_TRUE(stopped.keys_ran_out) << c.what;
-        EXPECT_EQ(screen_row(stopped.console, 3), "Length of header record is  " + c.header_length)
+        EXPECT_EQ(trimmed_row(stopped.console, 3), "Length of header record is  " + c.header_length)
             << c.what;
-        EXPECT_EQ(screen_row(stopped.console, 4),
+        EXPECT_EQ(trimmed_row(stopped.console, 4),
                   "Length of data file record is  " + c.record_length)
             << c.what;
         EXPECT_EQ(stopped.console.script.tones.size(), 0u) << c.what;
@@ -496,7 +496,7 @@ TEST_F(HeadmendRun, OnlyRegularFilesAreOpenedAndNothingBlocks) {
         EXPECT_EQ(file_bytes("SOUND.DBF"), sound_file());
     }
     const ScriptedRun run = run_keys(typed({"n", "3", "y", "damaged", "zero"}));
-    EXPECT_EQ(screen_row(run.console, 3), "File ZERO.DBF not found");
+    EXPECT_EQ(trimmed_row(run.console, 3), "File ZERO.DBF not found");
 }
 
 TEST_F(HeadmendRun, WriteProtectedDamagedFileIsReportedOnALineOfItsOwn) {
@@ -508,7 +508,8 @@ TEST_F(HeadmendRun, WriteProtectedDamagedFileIsReportedOnALineOfItsOwn) {
     std::filesystem::permissions("DAMAGED.DBF", std::filesystem::perms::owner_read);
     const ScriptedRun run = run_keys(typed({"n", "3", "y", "damaged", "sound"}));
     ASSERT_TRUE(run.keys_ran_out);
-    EXPECT_EQ(screen_row(run.console, 5), "File DAMAGED.DBF cannot be written: Disk Write Protect");
+    EXPECT_EQ(trimmed_row(run.console, 5),
+              "File DAMAGED.DBF cannot be written: Disk Write Protect");
     EXPECT_EQ(file_bytes("DAMAGED.DBF"), damaged_file());
 }
 
@@ -527,7 +528,7 @@ TEST_F(HeadmendRun, OneFileCannotBeBothDamagedAndSound) {
         const ScriptedRun run = run_keys(typed({"n", "3", "y", c.sound_typed, "sound", "n"}));
         expect_completed(run);
         EXPECT_EQ(run.console.script.tones.size(), 1u) << c.what;
-        EXPECT_EQ(screen_row(run.console, 10),
+        EXPECT_EQ(trimmed_row(run.console, 10),
                   "              HEADMEND is done. Have a good day ...");
         const ScriptedRun stopped = run_keys(typed({"n", "3", "y", c.sound_typed, "sound"}));
         EXPECT_EQ(shown_rows(stopped.console),
@@ -565,11 +566,11 @@ TEST_F(HeadmendTest, CopyPrintsOneAsteriskPerByte) {
     Console console = scripted_console({});
     DataFile damaged = open_data_file("DAMAGED.DBF", true);
     copy_header(console, damaged, sound_file().substr(0, 418));
-    EXPECT_EQ(screen_row(console, 1), "Working " + std::string(72, '*'));
+    EXPECT_EQ(trimmed_row(console, 1), "Working " + std::string(72, '*'));
     for (int row = 2; row <= 5; ++row) {
-        EXPECT_EQ(screen_row(console, row), std::string(80, '*'));
+        EXPECT_EQ(trimmed_row(console, row), std::string(80, '*'));
     }
-    EXPECT_EQ(screen_row(console, 6), std::string(26, '*'));
+    EXPECT_EQ(trimmed_row(console, 6), std::string(26, '*'));
     EXPECT_EQ(console.row, 7);
     EXPECT_EQ(file_bytes("DAMAGED.DBF").substr(0, 418), sound_file().substr(0, 418));
 }

@@ -73,11 +73,11 @@ std::string wide_sound_file() {
     for (int k = 1; k <= 128; ++k) {
         fields.push_back({"F" + std::to_string(k), 1});
     }
-    return dbase3_file_bytes(fields);
+    return dbase3_fixture(fields);
 }
 
 TEST_F(HeadmendSmallDisk, FullDiskFailsTheBackupAndNothingIsChanged) {
-    write_file("SOUND.DBF", dbase3_file_bytes(customer_fields));
+    write_file("SOUND.DBF", dbase3_fixture(customer_fields));
     write_file(mount_point / "CUSTOMER.DBF", garbled_customer_file());
     fill(0);
     const ScriptedRun run = run_keys(typed({"n", "5", "y", "small/customer", "sound", "n"}));
@@ -139,7 +139,7 @@ TEST_F(HeadmendSmallDisk, FailedWritePutsBackWhatItOverwrote) {
 }
 
 TEST_F(HeadmendSmallDisk, ReadOnlyDamagedFileIsReportedOnALineOfItsOwn) {
-    write_file("SOUND.DBF", dbase3_file_bytes(customer_fields));
+    write_file("SOUND.DBF", dbase3_fixture(customer_fields));
     write_file(mount_point / "RO.DBF", garbled_customer_file());
     ASSERT_EQ(run_command("mount -o remount,ro '" + mount_point.string() + "'").status, 0);
     const ScriptedRun run = run_keys(typed({"n", "5", "y", "small/ro", "sound"}));

@@ -7,8 +7,10 @@
 #include "headmend/data_file.h"
 #include "headmend/headmend.h"
 
+#include "screen_pictures.h"
 #include "test_support.h"
 
+#include <cctype>
 #include <filesystem>
 #include <initializer_list>
 #include <string>
@@ -34,18 +36,11 @@ inline Keys operator+(Keys first, const Keys& second) {
     return first;
 }
 
-// A screen row without its trailing spaces.
-inline std::string screen_row(const Console& console, int row) {
-    std::string text = row_text(console, row);
-    text.erase(text.find_last_not_of(' ') + 1);
-    return text;
-}
-
 // The screen rows 1-24 without trailing spaces.
 inline std::vector<std::string> shown_rows(const Console& console) {
     std::vector<std::string> rows;
     for (int row = 1; row <= 24; ++row) {
-        rows.push_back(screen_row(console, row));
+        rows.push_back(trimmed_row(console, row));
     }
     return rows;
 }
@@ -53,7 +48,7 @@ inline std::vector<std::string> shown_rows(const Console& console) {
 // Trailing spaces taken off every row.
 inline std::vector<std::string> trimmed(std::vector<std::string> rows) {
     for (std::string& row : rows) {
-        row.erase(row.find_last_not_of(' ') + 1);
+        row = trimmed(row);
     }
     return rows;
 }
@@ -93,6 +88,33 @@ inline void expect_completed(const ScriptedRun& run) {
     EXPECT_EQ(run.console.script.next_key, run.console.script.keys.size());
 }
 
+// A new dBASE III file of character fields, with no records, built here
+// byte by byte as dBASE lays one out: version 3, the last update 84-11-11,
+// the record count, the header's length (32 bytes a field and 34) and a
+// record's (1 and the widths), then a 32-byte descriptor for each field
+// (its name in capitals, filled with zero bytes to 11, type C at byte 11,
+// the width at byte 16), the 13 and the 0 that end them, and the
+// end-of-file mark.
+inline std::string dbase3_fixture(const std::vector<DbfField>& fields) {
+    const auto zeros = [](std::size_t count) { return std::string(count, '\0'); };
+    const auto two_bytes = [](std::size_t value) {
+        return std::string{static_cast<char>(value % 256), static_cast<char>(value / 256)};
+    };
+    std::size_t record_length = 1;
+    for (const DbfField& field : fields)
+        record_length += static_cast<std::size_t>(field.width);
+    std::string bytes = "\x03\x54\x0b\x0b" + zeros(4) + two_bytes(32 * fields.size() + 34) +
+                        two_bytes(record_length) + zeros(20);
+    for (const DbfField& field : fields) {
+        std::string name;
+        for (const char letter : field.name)
+            name += static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+        bytes += name + zeros(11 - name.size()) + "C" + zeros(4) + static_cast<char>(field.width) +
+                 zeros(15);
+    }
+    return bytes + "\x0d" + zeros(1) + "\x1a";
+}
+
 // A small customer file: three character fields and five records.
 inline const std::vector<DbfField> customer_fields = {{"name", 12}, {"city", 9}, {"code", 3}};
 inline const std::vector<std::vector<std::string>> customer_records = {
@@ -109,9 +131,8 @@ inline std::string padded(const std::string& value, int width) {
 
 // A dBASE III file holding the records above, as dBASE would have written it.
 inline std::string customer_file() {
-    std::string bytes = dbase3_file_bytes(customer_fields);
-    const std::size_t header_length =
-        static_cast<std::size_t>(dbase3_header_length(customer_fields.size()));
+    std::string bytes = dbase3_fixture(customer_fields);
+    const std::size_t header_length = 32 * customer_fields.size() + 34;
     bytes.resize(header_length);
     bytes.replace(4, 4,
                   little_endian_bytes(static_cast<std::uint32_t>(customer_records.size()), 4));
@@ -128,8 +149,7 @@ inline std::string customer_file() {
 // The customer file with its whole header overwritten by garbage.
 inline std::string garbled_customer_file() {
     std::string bytes = customer_file();
-    const std::size_t header_length =
-        static_cast<std::size_t>(dbase3_header_length(customer_fields.size()));
+    const std::size_t header_length = 32 * customer_fields.size() + 34;
     for (std::size_t i = 0; i < header_length; ++i) {
         bytes[i] = static_cast<char>(0xA5 ^ (i * 7));
     }

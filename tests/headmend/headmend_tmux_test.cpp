@@ -32,7 +32,7 @@ class HeadmendTerminal : public HeadmendTest {
     // directory, records its process id and shows its exit status.
     void SetUp() override {
         std::filesystem::create_directory("data");
-        write_file("data/EMPTY.DBF", dbase3_file_bytes(customer_fields));
+        write_file("data/EMPTY.DBF", dbase3_fixture(customer_fields));
         write_file("data/CUSTOMER.DBF", garbled_customer_file());
         launcher = directory / "launch.sh";
         write_file(launcher, "cd '" + (directory / "data").string() +
@@ -73,7 +73,7 @@ TEST_F(HeadmendTerminal, OneRepairTypedInFull) {
     ASSERT_TRUE(session.wait_for("exit status 0"));
     EXPECT_TRUE(session.terminal_restored());
     EXPECT_EQ(file_bytes("data/CUSTOMER.DBF"), customer_file());
-    EXPECT_EQ(file_bytes("data/EMPTY.DBF"), dbase3_file_bytes(customer_fields));
+    EXPECT_EQ(file_bytes("data/EMPTY.DBF"), dbase3_fixture(customer_fields));
 }
 
 struct SignalCase {
@@ -91,7 +91,7 @@ TEST_F(HeadmendTerminal, EndingSignalsLeaveTheSoundFileUntouched) {
                                                        {"QUIT", 131, false},
                                                        {"USR1", 138, false},
                                                        {"KILL", 137, false}}) {
-        write_file("data/EMPTY.DBF", dbase3_file_bytes(customer_fields));
+        write_file("data/EMPTY.DBF", dbase3_fixture(customer_fields));
         std::filesystem::last_write_time("data/EMPTY.DBF", long_ago);
         write_file("data/CUSTOMER.DBF", garbled_customer_file());
         const TmuxSession session = start_launcher(c.name, launcher);
@@ -108,7 +108,7 @@ TEST_F(HeadmendTerminal, EndingSignalsLeaveTheSoundFileUntouched) {
                 << screen;
             EXPECT_NE(screen.find("the repair: dd if=CUSTOMER.HB"), std::string::npos) << screen;
         }
-        EXPECT_EQ(file_bytes("data/EMPTY.DBF"), dbase3_file_bytes(customer_fields)) << c.name;
+        EXPECT_EQ(file_bytes("data/EMPTY.DBF"), dbase3_fixture(customer_fields)) << c.name;
         EXPECT_EQ(std::filesystem::last_write_time("data/EMPTY.DBF"), long_ago) << c.name;
         EXPECT_EQ(file_bytes("data/CUSTOMER.DBF"), customer_file()) << c.name;
     }
