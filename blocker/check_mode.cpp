@@ -6,6 +6,7 @@
 #include "blocker/check_pass.h"
 #include "blocker/dialects.h"
 #include "blocker/file_names.h"
+#include "blocker/finding_order.h"
 #include "blocker/json_report.h"
 #include "blocker/ordered_runner.h"
 #include "blocker/sarif_report.h"
@@ -154,61 +155,62 @@ struct FindingPart {
     bool errors = false; // a finding that fails the run is among them
 };
 
-// Findings found and not yet handed on, with the comments that may
-// suppress them: those that may still be preceded by others, and those
-// ready to be handed on in line order.
+// A file's findings not yet handed on: put in line order, and those ready
+// to be handed on, with the comments that suppress findings.
 struct PendingFindings {
-    std::vector<Finding> findings;
-    std::vector<Finding> ready;
+    FindingOrder order;
+    std::vector<PlacedText> ready;
     Suppressions suppressions;
-    bool no_ignore = false;
 };
 
 // Findings made ready before they are handed on anyway, so that a file
 // with findings on every few lines hands them on in parts of some size.
 constexpr std::size_t ready_findings_at_most = 512;
 
-// Makes ready, in line order, the findings on lines before `bound`: no
-// later finding can come before them, and their lines' comments have been
-// read.
-void release_findings(PendingFindings& pending, long long bound) {
-    std::vector<Finding>& findings = pending.findings;
-    if (findings.empty())
-        return;
-    std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) {
-        return a.line != b.line ? a.line < b.line : a.column < b.column;
-    });
-    auto end = std::find_if(findings.begin(), findings.end(),
-                            [&](const Finding& finding) { return finding.line >= bound; });
-    for (auto finding = findings.begin(); finding != end; ++finding)
-        if (pending.no_ignore || !is_suppressed(pending.suppressions, *finding))
-            pending.ready.push_back(std::move(*finding));
-    findings.erase(findings.begin(), end);
+// A finding in the form asked for.
+PlacedText placed_text(const Finding& finding, const CheckSettings& settings,
+                       const FileTask& task) {
+    FileFindings file{task.entry.path, dialect_name(task.choice.dialect), {&finding, 1}};
+    PlacedText placed;
+    placed.line = finding.line;
+    placed.column = finding.column;
+    placed.fails = finding.severity == Severity::error ||
+                   (settings.warnings_as_errors && finding.severity == Severity::warning);
+    switch (settings.format) {
+    case ReportFormat::text:
+        placed.text = text_report(file);
+        break;
+    case ReportFormat::json:
+        placed.text = json_report_findings(file);
+        break;
+    case ReportFormat::sarif:
+        placed.text = sarif_report_findings(settings.sarif, file);
+        break;
+    }
+    return placed;
 }
 
-// Hands the ready findings on in the form asked for.
-void hand_on(PendingFindings& pending, const CheckSettings& settings, const FileTask& task,
+// Takes the findings of a statement (or of the end of the input, after the
+// statement read last), but those a comment on their line suppresses.
+void take_findings(PendingFindings& pending, const std::vector<Finding>& found,
+                   long long statement_line, const CheckSettings& settings, const FileTask& task) {
+    for (const Finding& finding : found)
+        if (settings.no_ignore || !is_suppressed(pending.suppressions, finding))
+            add_in_order(pending.order, placed_text(finding, settings, task), statement_line);
+}
+
+// Hands the ready findings on, as one part.
+void hand_on(PendingFindings& pending, const CheckSettings& settings,
              const std::function<void(FindingPart&&)>& post) {
     if (pending.ready.empty())
         return;
-    FileFindings file{task.entry.path, dialect_name(task.choice.dialect), pending.ready};
     FindingPart part;
-    switch (settings.format) {
-    case ReportFormat::text:
-        part.text = text_report(file);
-        break;
-    case ReportFormat::json:
-        part.text = json_report_findings(file);
-        break;
-    case ReportFormat::sarif:
-        part.text = sarif_report_findings(settings.sarif, file);
-        break;
+    for (const PlacedText& finding : pending.ready) {
+        if (!part.text.empty() && settings.format != ReportFormat::text)
+            part.text += list_separator(true);
+        part.text += finding.text;
+        part.errors = part.errors || finding.fails;
     }
-    part.errors =
-        std::any_of(pending.ready.begin(), pending.ready.end(), [&](const Finding& finding) {
-            return finding.severity == Severity::error ||
-                   (settings.warnings_as_errors && finding.severity == Severity::warning);
-        });
     pending.ready.clear();
     post(std::move(part));
 }
@@ -240,30 +242,33 @@ void check_file(int fd, const CheckSettings& settings, WorkerState& state, FileT
     start_pass(pass, fd, settings.dialect, false);
     task.choice = pass.choice;
     PendingFindings pending;
-    pending.no_ignore = settings.no_ignore;
     bool slash_comments = clipper_family(pass.choice.dialect);
     const Statement& statement = pass.reader.statement;
     while (check_next(pass)) {
-        std::vector<Finding>& found = pass.outcome.findings;
+        const std::vector<Finding>& found = pass.outcome.findings;
         if (pass.at_end) {
-            std::move(found.begin(), found.end(), std::back_inserter(pending.findings));
+            take_findings(pending, found, statement.last_line + 1, settings, task);
             break;
         }
         if (statement.kind == StatementKind::code && !settings.no_ignore)
             note_suppressions(pending.suppressions, statement.copy_lines, statement.first_line,
                               slash_comments);
         if (!found.empty())
-            std::move(found.begin(), found.end(), std::back_inserter(pending.findings));
-        if (!pending.findings.empty())
-            release_findings(pending, next_finding_line(pass));
+            take_findings(pending, found, statement.first_line, settings, task);
+        if (holds_findings(pending.order))
+            while (take_before(pending.order, next_finding_line(pass), pending.ready,
+                               ready_findings_at_most))
+                hand_on(pending, settings, post);
         // Before the reader reads on, which may wait (a pipe), and when
         // there are many, the ready findings are handed on.
         if (pending.ready.size() >= ready_findings_at_most ||
             (!pending.ready.empty() && must_read_on(pass.reader.source)))
-            hand_on(pending, settings, task, post);
+            hand_on(pending, settings, post);
     }
-    release_findings(pending, std::numeric_limits<long long>::max());
-    hand_on(pending, settings, task, post);
+    while (take_before(pending.order, std::numeric_limits<long long>::max(), pending.ready,
+                       ready_findings_at_most))
+        hand_on(pending, settings, post);
+    hand_on(pending, settings, post);
     task.error = pass.reader.source.error;
     state.read_buffer = std::move(pass.reader.source.buffer);
 }

@@ -6,6 +6,8 @@
 
 #include "blocker/dialects.h"
 
+#include "blocker/dialect_choice.h"
+#include "blocker/lsp_dialect.h"
 #include "blocker/lsp_features.h"
 #include "blocker/lsp_framing.h"
 #include "blocker/lsp_outline.h"
@@ -34,8 +36,9 @@ constexpr std::size_t turn_bytes = 16 * 1024 * 1024;
 struct OpenDocument {
     Document document;
     Outline outline;
-    bool outline_current = false; // the outline is of the text as it is
-    bool diagnostics_due = false; // the editor has not seen this text's findings
+    bool outline_current = false;  // the outline is of the text as it is
+    std::optional<Dialect> chosen; // the dialect chosen for the text, when bw chooses
+    bool diagnostics_due = false;  // the editor has not seen this text's findings
 };
 
 struct ServerState {
@@ -98,7 +101,13 @@ OpenDocument& named_document(ServerState& state, const json& params) {
 // The document's outline, checked again when its text has changed.
 const Outline& current_outline(ServerState& state, OpenDocument& open) {
     if (!open.outline_current) {
-        open.outline = outline_text(open.document.text, state.dialect);
+        Dialect dialect = state.dialect;
+        if (dialect == Dialect::automatic) {
+            if (!open.chosen)
+                open.chosen = choose_dialect(open.document.text).dialect;
+            dialect = *open.chosen;
+        }
+        open.outline = outline_text(open.document.text, dialect);
         open.outline_current = true;
     }
     return open.outline;
@@ -209,6 +218,7 @@ void did_open(ServerState& state, const json& params) {
         throw ProtocolError{invalid_params, "params.textDocument.version must be a number"};
     OpenDocument& open = state.documents[uri];
     set_text(open.document, text);
+    open.chosen.reset();
     open.document.version = version.get<long long>();
     changed(open);
 }
@@ -228,11 +238,21 @@ void did_change(ServerState& state, const json& params) {
         const std::string& text = string_member(change, "text", "params.contentChanges[]");
         if (!change.contains("range")) {
             set_text(document, text);
+            open.chosen.reset();
             continue;
         }
         Range range = range_member(change, "range", "params.contentChanges[]");
-        if (!edit_text(document, range.start, range.end, text))
+        if (lines_may_change_dialect(document, range.start.line, range.end.line))
+            open.chosen.reset();
+        if (!edit_text(document, range.start, range.end, text)) {
             log_line("a change whose range ends before it starts was left out");
+            continue;
+        }
+        std::size_t new_lines = 0;
+        for (char c : text)
+            new_lines += c == '\n' || c == '\r' ? 1 : 0;
+        if (lines_may_change_dialect(document, range.start.line, range.start.line + new_lines))
+            open.chosen.reset();
     }
     document.version = version.get<long long>();
     changed(open);

@@ -1,6 +1,7 @@
 // Recognising assignments, guessing their types and printing the trace.
 #include "blocker/variable_trace.h"
 
+#include "blocker/code_lines.h"
 #include "blocker/keywords.h"
 
 #include <algorithm>
@@ -127,7 +128,7 @@ bool skip_to_next_item(WordScan& scan) {
         char first = scan.current_word[0];
         if (quote != 0)
             quote = first == quote ? 0 : quote;
-        else if (first == '"' || first == '\'')
+        else if (opens_string(first))
             quote = first;
         else if (first == '(' || first == '[' || first == '{')
             ++nesting;
@@ -175,7 +176,7 @@ char expression_type(const VariableIndex& index, std::string_view word, bool fou
         return 'N';
     if (consists_of(first, ".TFYN"))
         return 'L';
-    if (first[0] == '"' || first[0] == '\'' || first[0] == '[')
+    if (opens_string(first[0]) || first[0] == '[')
         return 'C';
     if (char type = function_type(first))
         return type;

@@ -249,4 +249,30 @@ TEST_F(CheckTreeTest, FolderOrFileWithoutReadPermissionIsReported) {
                                        "Permission denied\n");
 }
 
+TEST_F(CheckTreeTest, ManyFindingsBehindABlockLeftOpenComeInLineOrder) {
+    // The DO WHILE stays open to the end, so its finding on line 1 comes
+    // last and every other one waits for it: more of them than are kept in
+    // memory.
+    std::string source = "DO WHILE .T.\r\n";
+    std::string expected = "many.prg:1:1: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (DO WHILE "
+                           "not closed before the end of the file) [BW002]\n";
+    for (int line = 2; line <= 10001; ++line) {
+        source += "   ENDIF\r\n";
+        expected += "many.prg:" + std::to_string(line) +
+                    ":4: error: Keyword does not match open block keyword (ENDIF closing the DO "
+                    "WHILE opened on line 1) [BW001]\n";
+    }
+    source += "IF x\r\nENDDO\r\n";
+    expected += "many.prg:10002:1: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (IF not closed "
+                "before the end of the file) [BW002]\n"
+                "many.prg:10003:1: error: Keyword does not match open block keyword (ENDDO "
+                "closing the IF opened on line 10002) [BW001]\n";
+    write_file("many.prg", source);
+    for (const char* jobs : {"--jobs=1", "--jobs=3"}) {
+        BwRun run = run_bw({"--check", jobs, "many.prg"});
+        EXPECT_EQ(run.status, 2) << jobs;
+        EXPECT_TRUE(run.console == expected) << jobs << ": " << run.console.substr(0, 400);
+    }
+}
+
 } // namespace

@@ -326,6 +326,24 @@ TEST(LspSymbols, DefineClassWithItsMethodsAsChildren) {
     EXPECT_EQ(ask(client, 2, "textDocument/documentSymbol", json::object()), expected);
 }
 
+// Left to bw, the dialect is chosen from the document's constructs, again
+// after each change that adds or removes one: ":=" makes a program
+// Harbour, where END closes a loop.
+TEST(LspDiagnostics, AutomaticDialectFollowsTheConstructsTyped) {
+    LspClient client;
+    client.start();
+    EXPECT_EQ(client.open(uri, "DO WHILE .T.\nEND\n")["diagnostics"].size(), 1u);
+    auto change = [&](int version, const json& where, std::string_view text) {
+        client.notify("textDocument/didChange",
+                      {{"textDocument", {{"uri", uri}, {"version", version}}},
+                       {"contentChanges", json::array({{{"range", where}, {"text", text}}})}});
+        return client.next()["params"]["diagnostics"].size();
+    };
+    EXPECT_EQ(change(2, range(0, 0, 0, 0), "x := 1\n"), 0u);
+    EXPECT_EQ(change(3, range(1, 0, 1, 0), "? x\n"), 0u);
+    EXPECT_EQ(change(4, range(0, 0, 1, 0), ""), 1u);
+}
+
 // A closed document's diagnostics are taken back, and it is forgotten.
 TEST(LspDiagnostics, CloseTakesTheDiagnosticsBack) {
     LspClient client;
