@@ -3,11 +3,12 @@
 // hold (procedures with nested loops, cases and conditions, continued
 // statements, comments, TEXT blocks, code page 437 bytes, now and then a
 // nesting error or a suppressing comment), 2,000 files of 200,000 lines in
-// nested folders, one subtree per dialect. Each subtree is checked with its
-// --dialect, with one job and with 2, 8 and all processors; prints the best
-// of three runs as lines per second and the speed-up over one job, and bw's
-// peak memory on this tree and on one four times as large, which should be
-// the same.
+// nested folders, one subtree per dialect. The tree is checked as a user
+// checks a project, `bw --check --jobs=N tree`, each file in the dialect bw
+// chooses for it, with one job and with 2, 8 and all processors; prints the
+// best of seven runs as lines per second and the speed-up over one job, and
+// bw's peak memory on this tree and on one four times as large, which
+// should be the same.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -21,6 +22,10 @@
 #include <vector>
 
 namespace {
+
+// Runs of each measure; the best is shown, as the machine's other load
+// only ever slows a run down.
+constexpr int rounds = 7;
 
 struct Timing {
     double seconds = 0;
@@ -166,7 +171,7 @@ const Family families[] = {
 
 // Writes one program of about `lines` lines, whole routines made of the
 // family's body; every seventeenth program leaves a block open, and every
-// fifth routine's closer carries a suppressing comment.
+// fifth routine's RETURN carries a suppressing comment.
 long long write_program(const std::filesystem::path& path, const Family& family, int number,
                         long long lines) {
     std::ofstream out(path, std::ios::binary);
@@ -181,6 +186,8 @@ long long write_program(const std::filesystem::path& path, const Family& family,
             std::string text = line;
             for (std::size_t at = text.find('#'); at != std::string::npos; at = text.find('#'))
                 text.replace(at, 1, std::to_string(routine));
+            if (routine % 5 == 4 && text.starts_with("RETURN"))
+                text += "  && bw: ignore BW012";
             out << text << "\r\n";
             ++written;
         }
@@ -211,15 +218,27 @@ long long write_tree(const std::filesystem::path& root, int files) {
     return lines;
 }
 
-// Checks every subtree with its dialect on `jobs` jobs: the best of three
-// rounds, and the highest peak memory of any run.
+// Checks the whole tree on `jobs` jobs, each file in the dialect bw
+// chooses for it: the best of seven runs.
 Timing check_tree(const std::filesystem::path& root, unsigned jobs) {
     Timing best{1e30, 0};
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < rounds; ++round) {
+        Timing one = run({"bw", "--check", "--jobs=" + std::to_string(jobs), root.string()});
+        best.seconds = std::min(best.seconds, one.seconds);
+        best.peak_kilobytes = std::max(best.peak_kilobytes, one.peak_kilobytes);
+    }
+    return best;
+}
+
+// Checks each subtree with its dialect named, on one job: the best of
+// seven rounds of the three runs.
+Timing check_subtrees(const std::filesystem::path& root) {
+    Timing best{1e30, 0};
+    for (int round = 0; round < rounds; ++round) {
         Timing total;
         for (const Family& family : families) {
             Timing one = run({"bw", "--check", std::string("--dialect=") + family.dialect,
-                              "--jobs=" + std::to_string(jobs), (root / family.folder).string()});
+                              "--jobs=1", (root / family.folder).string()});
             total.seconds += one.seconds;
             total.peak_kilobytes = std::max(total.peak_kilobytes, one.peak_kilobytes);
         }
@@ -227,6 +246,18 @@ Timing check_tree(const std::filesystem::path& root, unsigned jobs) {
         best.peak_kilobytes = std::max(best.peak_kilobytes, total.peak_kilobytes);
     }
     return best;
+}
+
+// The findings of one run over the tree, counted: each is a line.
+long long count_findings(const std::filesystem::path& root) {
+    std::string command = std::string(BW_PATH) + " --check '" + root.string() + "'";
+    FILE* output = popen(command.c_str(), "r");
+    long long lines = 0;
+    for (int c; output != nullptr && (c = std::fgetc(output)) != EOF;)
+        lines += c == '\n' ? 1 : 0;
+    if (output != nullptr)
+        pclose(output);
+    return lines;
 }
 
 // The processors this benchmark may run on.
@@ -246,8 +277,12 @@ int main() {
     long long large_lines = write_tree(folder / "large", 8000);
     unsigned all = processor_count();
     std::printf("bw --check on a tree of 2,000 programs, %lld lines, three dialects;\n"
-                "best of three runs, %u processors available\n\n",
+                "best of seven runs, %u processors available\n\n",
                 lines, all);
+    // Every seventeenth program leaves a block open, and nothing else is
+    // wrong: each dialect is recognised and checked as itself.
+    std::printf("findings: %lld (%d planted)\n\n", count_findings(folder / "tree"),
+                (2000 + 16) / 17);
     std::printf("%-8s %10s %14s %9s %12s\n", "jobs", "seconds", "lines/s", "speed-up",
                 "peak memory");
     Timing one = check_tree(folder / "tree", 1);
@@ -260,6 +295,9 @@ int main() {
                     static_cast<double>(lines) / timing.seconds, one.seconds / timing.seconds,
                     timing.peak_kilobytes);
     }
+    Timing named = check_subtrees(folder / "tree");
+    std::printf("1, each subtree with its --dialect (three runs): %.3f s, %.0f lines/s, %ld kB\n",
+                named.seconds, static_cast<double>(lines) / named.seconds, named.peak_kilobytes);
     Timing large_one = check_tree(folder / "large", 1);
     Timing large_all = check_tree(folder / "large", all);
     std::printf("\nfour times the tree (8,000 programs, %lld lines):\n", large_lines);
