@@ -3,7 +3,9 @@
 // lines, comments, TEXT blocks and code page 437 bytes, indented carelessly
 // (blanks and tabs, too deep, too shallow), with CR LF line ends. Beside it,
 // on the same lines, the classic run with its formatted copy (/f), --format
-// --check, and formatting a file that is already formatted. Prints the
+// --check, --diff and formatting a file that is already formatted, read as
+// dBASE III as the classic run reads them, then in place and checked with
+// the dialect chosen from the file's constructs (the default). Prints the
 // best of five runs: time and peak memory, and each run's ratio to /f.
 #include <chrono>
 #include <cstdio>
@@ -162,18 +164,31 @@ int main() {
     Timing classic = best_of_five(folder, {BW_PATH, "typical", "typical.lst", "/f"}, true);
     std::printf("  %-34s %7.3f s  peak %7ld KB\n", "bw typical typical.lst /f", classic.seconds,
                 classic.peak_kilobytes);
+    // Read as dBASE III, as the classic run reads them.
+    const std::string dbase3 = "--dialect=dbase3";
     report("bw --format (in place)",
-           best_of_five(folder, {BW_PATH, "--format", "--jobs=1", "TYPICAL.PRG"}, true), classic);
+           best_of_five(folder, {BW_PATH, "--format", dbase3, "--jobs=1", "TYPICAL.PRG"}, true),
+           classic);
     report("bw --format --check",
-           best_of_five(folder, {BW_PATH, "--format", "--check", "--jobs=1", "TYPICAL.PRG"}, true),
+           best_of_five(folder, {BW_PATH, "--format", "--check", dbase3, "--jobs=1", "TYPICAL.PRG"},
+                        true),
            classic);
     report("bw --format --diff",
-           best_of_five(folder, {BW_PATH, "--format", "--diff", "--jobs=1", "TYPICAL.PRG"}, true),
+           best_of_five(folder, {BW_PATH, "--format", "--diff", dbase3, "--jobs=1", "TYPICAL.PRG"},
+                        true),
            classic);
+    // The dialect chosen from the file's constructs, as by default: the
+    // whole file is read once for the choice, once formatted; beside it
+    // the check mode, which chooses alike.
+    report("bw --format, dialect chosen",
+           best_of_five(folder, {BW_PATH, "--format", "--jobs=1", "TYPICAL.PRG"}, true), classic);
+    report("bw --check, dialect chosen",
+           best_of_five(folder, {BW_PATH, "--check", "--jobs=1", "TYPICAL.PRG"}, true), classic);
     // Formatted once more: nothing changes, nothing is written.
-    run(folder, {BW_PATH, "--format", "TYPICAL.PRG"});
+    run(folder, {BW_PATH, "--format", dbase3, "TYPICAL.PRG"});
     report("bw --format, already formatted",
-           best_of_five(folder, {BW_PATH, "--format", "--jobs=1", "TYPICAL.PRG"}, false), classic);
+           best_of_five(folder, {BW_PATH, "--format", dbase3, "--jobs=1", "TYPICAL.PRG"}, false),
+           classic);
     std::filesystem::remove_all(folder);
     return 0;
 }

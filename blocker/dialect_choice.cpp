@@ -33,6 +33,15 @@ constexpr std::array<WordClue, 12> word_clues{{
     {"FOR", "EACH", "", "FOR EACH", 3},
 }};
 
+// The bytes at which a line's scan looks closer: quotes and the first
+// characters of comments and of ":=".
+constexpr std::array<bool, 256> clue_stops = [] {
+    std::array<bool, 256> set{};
+    for (unsigned char c : std::string_view("\"'&/:"))
+        set[c] = true;
+    return set;
+}();
+
 // Notes a clue of a family unless one was noted before.
 void note(DialectClues& clues, int family, std::string_view construct, long long line) {
     DialectClue* clue = family == 0   ? &clues.vfp
@@ -106,6 +115,8 @@ void note_line(DialectClues& clues, std::string_view line, long long number) {
     std::size_t code_end = text.size();
     for (std::size_t scan = at; scan < text.size(); ++scan) {
         char byte = text[scan];
+        if (!clue_stops[static_cast<unsigned char>(byte)])
+            continue;
         char next = scan + 1 < text.size() ? text[scan + 1] : 0;
         if (byte == '"' || byte == '\'') {
             std::size_t end = text.find(byte, scan + 1);
@@ -130,9 +141,14 @@ void note_line(DialectClues& clues, std::string_view line, long long number) {
             note(clues, 3, ":=", number);
         }
     }
-    std::string upper(text.substr(at, std::min<std::size_t>(code_end - at, 40)));
-    to_upper_case(upper);
-    note_words(clues, upper, number);
+    // The first words are enough: the longest clue and the word after it.
+    std::array<char, 40> upper{};
+    std::size_t length = std::min(code_end - at, upper.size());
+    for (std::size_t i = 0; i < length; ++i) {
+        char c = text[at + i];
+        upper[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c;
+    }
+    note_words(clues, std::string_view(upper.data(), length), number);
 }
 
 // A construct of Visual FoxPro decides.

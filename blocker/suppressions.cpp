@@ -70,6 +70,10 @@ void note_line(Suppressions& suppressions, std::string_view text, long long line
 // once.
 void note_suppressions(Suppressions& suppressions, std::string_view lines, long long first_line,
                        bool slash_comments) {
+    // A statement after a ";" on the line of the one before has no lines of
+    // its own.
+    if (lines.empty())
+        return;
     for (long long line = first_line;; ++line) {
         std::size_t end = lines.find('\n');
         std::string_view text = lines.substr(0, end);

@@ -40,9 +40,9 @@ static void place(std::string& out, std::size_t offset, const std::string& bytes
 }
 
 // The dBASE III header as 32 bytes.
-std::string header_bytes(const Dbase3Header& header) {
+std::string header_bytes(const DbfHeader& header) {
     std::string bytes(dbase3_descriptors_offset, '\0');
-    bytes[0] = static_cast<char>(header.format);
+    bytes[0] = static_cast<char>(header.version);
     bytes[1] = static_cast<char>(header.year);
     bytes[2] = static_cast<char>(header.month);
     bytes[3] = static_cast<char>(header.day);
@@ -56,11 +56,11 @@ std::string header_bytes(const Dbase3Header& header) {
 }
 
 // A dBASE III field descriptor as 32 bytes.
-std::string descriptor_bytes(const Dbase3FieldDescriptor& descriptor) {
+std::string descriptor_bytes(const DbfDescriptor& descriptor) {
     std::string bytes(dbase3_descriptor_size, '\0');
     place(bytes, 0, descriptor.name_area.substr(0, field_name_size));
     bytes[11] = descriptor.type;
-    bytes[16] = static_cast<char>(descriptor.width);
+    bytes[16] = static_cast<char>(descriptor.length);
     bytes[17] = static_cast<char>(descriptor.decimals);
     return bytes;
 }
@@ -91,14 +91,19 @@ std::string descriptor_bytes(const Dbase2FieldDescriptor& descriptor) {
 // byte: the first record goes where the mark stands, and a reader that
 // counts records from the file's size finds none.
 std::string dbase3_file_bytes(const std::vector<DbfField>& fields) {
-    Dbase3Header header;
+    DbfHeader header;
+    header.version = dbase3_format;
+    header.year = fixed_year;
+    header.month = fixed_month;
+    header.day = fixed_day;
     header.header_length = static_cast<std::uint16_t>(dbase3_header_length(fields.size()));
     header.record_length = static_cast<std::uint16_t>(dbase_record_length(fields));
     std::string bytes = header_bytes(header);
     for (const DbfField& field : fields) {
-        Dbase3FieldDescriptor descriptor;
+        DbfDescriptor descriptor;
         descriptor.name_area = dbase_field_name(field.name);
-        descriptor.width = static_cast<std::uint8_t>(field.width);
+        descriptor.type = character_type;
+        descriptor.length = field.width;
         bytes += descriptor_bytes(descriptor);
     }
     bytes += static_cast<char>(descriptor_terminator);

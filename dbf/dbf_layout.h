@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "dbf/dbf_header.h"
 #include "dbf/record_fields.h"
 
 // One character field of a new data file: its name as typed and its width.
@@ -42,12 +43,12 @@ struct ByteSlice {
 inline constexpr std::uint8_t dbase2_format = 2;
 inline constexpr std::uint8_t dbase3_format = 3;
 inline constexpr std::size_t dbase2_descriptor_size = 16;
-inline constexpr std::size_t dbase3_descriptor_size = 32;
+inline constexpr std::size_t dbase3_descriptor_size = dbf_descriptor_size;
 inline constexpr std::size_t dbase2_descriptors_offset = 8;
 inline constexpr std::size_t dbase2_max_descriptors = 32;
 inline constexpr std::size_t dbase2_end_of_file_offset = 521;
 inline constexpr std::size_t dbase2_file_length = dbase2_end_of_file_offset + 1;
-inline constexpr std::size_t dbase3_descriptors_offset = 32;
+inline constexpr std::size_t dbase3_descriptors_offset = dbf_table_header_size;
 inline constexpr std::size_t dbase3_max_fields = 128;
 inline constexpr std::size_t dbf_block_size = 128;
 inline constexpr std::size_t field_name_size = 10;
@@ -67,25 +68,6 @@ inline constexpr ByteSlice header_record_header_length{8, 2};
 inline constexpr ByteSlice header_record_data_length{10, 2};
 // The largest record count that the four bytes of a dBASE III header hold.
 inline constexpr long long largest_record_count = 4294967295LL;
-
-// The 32-byte header at the start of a dBASE III file.
-struct Dbase3Header {
-    std::uint8_t format = dbase3_format;
-    std::uint8_t year = fixed_year;
-    std::uint8_t month = fixed_month;
-    std::uint8_t day = fixed_day;
-    std::uint32_t record_count = 0;
-    std::uint16_t header_length = 0;
-    std::uint16_t record_length = 0;
-};
-
-// A 32-byte dBASE III field descriptor.
-struct Dbase3FieldDescriptor {
-    std::string name_area; // 10 bytes
-    char type = character_type;
-    std::uint8_t width = 0;
-    std::uint8_t decimals = 0;
-};
 
 // The 8-byte header at the start of a dBASE II file.
 struct Dbase2Header {
@@ -119,8 +101,11 @@ int dbase3_terminator_offset(int header_length);
 int dbase_record_length(const std::vector<DbfField>& fields);
 
 // The encoded forms of the records above.
-std::string header_bytes(const Dbase3Header& header);
-std::string descriptor_bytes(const Dbase3FieldDescriptor& descriptor);
+// A dBASE III header and descriptor are written from the forms that
+// parse_dbf_header reads them into (version, date, count and lengths; a
+// descriptor's name area, type, length and decimals).
+std::string header_bytes(const DbfHeader& header);
+std::string descriptor_bytes(const DbfDescriptor& descriptor);
 std::string header_bytes(const Dbase2Header& header);
 std::string descriptor_bytes(const Dbase2FieldDescriptor& descriptor);
 

@@ -12,6 +12,7 @@
 #include "headmend/data_file.h"
 #include "headmend/dbf_check.h"
 #include "headmend/record_search.h"
+#include "headmend/repair_write.h"
 #include "screens/dialogs.h"
 
 #include <algorithm>
@@ -460,16 +461,19 @@ bool repair(Console& console, HeadmendRun& run) {
     const std::string header =
         patched_header(sound, copy_length(run), run.old_header_length,
                        static_cast<std::uint32_t>(run.record_count), run.new_header_length);
-    std::string backup;
+    const RepairWrite write{header, std::nullopt};
+    RepairBackup saved;
     if (!header.empty()) {
         run.step = FileStep::saving_backup;
-        backup = write_backup(
-            damaged, read_bytes(damaged, 0,
-                                std::min(header.size(), static_cast<std::size_t>(damaged.size))));
+        saved = save_repair_backup(damaged, write);
     }
+    const std::string& backup = saved.name;
     const bool backup_whole_file = damaged.size <= static_cast<off_t>(header.size());
     run.step = FileStep::writing;
-    copy_header(console, damaged, header);
+    if (!copy_header(console, damaged, write, saved)) {
+        report_line(console, run.damaged_name + " did not read back as written; it is as it was");
+        return false;
+    }
     run.step = FileStep::reading;
     if (!backup.empty()) {
         // The closing screen tells how to undo this repair, and so does
@@ -527,15 +531,21 @@ std::string complete_name(const std::string& typed) {
     return name;
 }
 
-// Copies the header over the damaged file's start, one asterisk per byte
-// once the bytes are written.
-void copy_header(Console& console, DataFile& damaged, const std::string& header) {
+// Copies the header over the damaged file's start and reads it back, one
+// asterisk per byte once the bytes are written; false when they did not read
+// back and the old bytes are back.
+bool copy_header(Console& console, DataFile& damaged, const RepairWrite& write,
+                 const RepairBackup& saved) {
     print_text(console, "Working ");
-    overwrite_start(damaged, header);
-    for (std::size_t i = 0; i < header.size(); ++i) {
+    if (write.start.empty())
+        overwrite_start(damaged, write.start);
+    else if (!write_and_read_back(damaged, write, saved))
+        return false;
+    for (std::size_t i = 0; i < write.start.size(); ++i) {
         print_text(console, "*");
     }
     print_line(console, "");
+    return true;
 }
 
 // The whole dialogue: the opening screen, the instructions, then repair attempts

@@ -5,16 +5,19 @@
 
 #include <string>
 
+#include "headmend/repair_write.h"
+
 struct Console;
-struct DataFile;
 
 // The typed file name with a-z in capitals (every other character as it
 // is), with ".DBF" appended when it has no ".".
 std::string complete_name(const std::string& typed);
 
-// Writes the patched header over the start of the damaged file, printing
-// "Working " and one asterisk per byte written.
-void copy_header(Console& console, DataFile& damaged, const std::string& header);
+// Writes the patched header over the start of the damaged file and reads it
+// back, printing "Working " and one asterisk per byte written; false, with
+// the old bytes put back from `saved`, when it did not read back.
+bool copy_header(Console& console, DataFile& damaged, const RepairWrite& write,
+                 const RepairBackup& saved);
 
 // Runs the whole dialogue once, from the opening screen to the closing
 // message; returns the exit code. The sound file is only read, so a run that

@@ -13,6 +13,7 @@
 #include "headmend/data_file.h"
 #include "headmend/dbf_check.h"
 #include "headmend/record_search.h"
+#include "headmend/repair_write.h"
 
 #include <algorithm>
 #include <charconv>
@@ -61,11 +62,6 @@ std::string completed_name(const std::string& name) {
 
 // What a repair writes: the bytes over the start of the file, and where
 // an end-of-file mark goes after the last whole record, if anywhere.
-struct RepairWrite {
-    std::string start;
-    std::optional<off_t> mark_at;
-};
-
 // Where the end-of-file mark goes: right after the last whole record, when
 // no mark follows the records there.
 std::optional<off_t> missing_mark(const DataFile& file, const FoundRecords& found,
@@ -78,43 +74,23 @@ std::optional<off_t> missing_mark(const DataFile& file, const FoundRecords& foun
     return end;
 }
 
-// Saves the backup (the bytes written over the start, then the bytes from
-// the mark's offset to the end), writes, and reads back what was written;
-// puts the old bytes back when they do not read back. Returns the backup's
-// name, or "" with the reason in the outcome.
+// Saves the backup, writes and reads back. Returns the backup's name, or ""
+// with the reason in the outcome.
 std::string write_repair(const std::string& name, DataFile& file, const RepairWrite& write,
                          RepairOutcome& outcome) {
-    const std::string old_start =
-        read_bytes(file, 0, std::min(write.start.size(), static_cast<std::size_t>(file.size)));
-    const off_t old_size = file.size;
-    const std::string old_tail =
-        write.mark_at
-            ? read_bytes(file, *write.mark_at, static_cast<std::size_t>(file.size - *write.mark_at))
-            : "";
-    std::string backup;
+    RepairBackup backup;
     try {
-        backup = write_backup(file, old_start + old_tail);
+        backup = save_repair_backup(file, write);
     } catch (const DataFileError& error) {
         outcome.reason = "no backup of " + name + " could be saved: " + failure_cause(error) +
                          "; nothing was changed";
         return "";
     }
-    const std::string mark(1, static_cast<char>(end_of_file_mark));
-    overwrite_start(file, write.start);
-    if (write.mark_at) {
-        write_at(file, *write.mark_at, mark);
-    }
-    const bool mark_read_back = !write.mark_at || read_bytes(file, *write.mark_at, 1) == mark;
-    if (read_bytes(file, 0, write.start.size()) != write.start || !mark_read_back) {
-        overwrite_start(file, old_start);
-        if (write.mark_at) {
-            write_at(file, *write.mark_at, old_tail);
-        }
-        cut_to(file, old_size);
+    if (!write_and_read_back(file, write, backup)) {
         outcome.reason = name + " did not read back as written; it is as it was";
         return "";
     }
-    return backup;
+    return backup.name;
 }
 
 // How the report tells the mark written.

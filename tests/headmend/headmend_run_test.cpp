@@ -565,7 +565,8 @@ TEST_F(HeadmendTest, CopyPrintsOneAsteriskPerByte) {
     write_file("DAMAGED.DBF", damaged_file());
     Console console = scripted_console({});
     DataFile damaged = open_data_file("DAMAGED.DBF", true);
-    copy_header(console, damaged, sound_file().substr(0, 418));
+    const RepairWrite write{sound_file().substr(0, 418), std::nullopt};
+    EXPECT_TRUE(copy_header(console, damaged, write, save_repair_backup(damaged, write)));
     EXPECT_EQ(trimmed_row(console, 1), "Working " + std::string(72, '*'));
     for (int row = 2; row <= 5; ++row) {
         EXPECT_EQ(trimmed_row(console, row), std::string(80, '*'));
