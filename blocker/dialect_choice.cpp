@@ -9,7 +9,8 @@
 namespace {
 
 // A statement's first word that shows a dialect: with `second`, only
-// before that word; with `not_second`, only before any other word.
+// before that word; with `not_second`, only before any other word. A word
+// names at most one of them.
 struct WordClue {
     std::string_view word;
     std::string_view second;
@@ -18,7 +19,9 @@ struct WordClue {
     int family; // 0 vfp, 1 foxpro, 2 endfor, 3 harbour
 };
 
-constexpr std::array<WordClue, 12> word_clues{{
+constexpr std::array<WordClue, 14> word_clues{{
+    {"LOCAL", "", "", "LOCAL", 3},
+    {"STATIC", "", "", "STATIC", 3},
     {"DEFINE", "CLASS", "", "DEFINE CLASS", 0},
     {"TRY", "", "", "TRY", 0},
     {"ENDTRY", "", "", "ENDTRY", 0},
@@ -42,6 +45,18 @@ constexpr std::array<bool, 256> clue_stops = [] {
     return set;
 }();
 
+// The letters that the clue words begin with, in either case: a line whose
+// code begins with none of them shows its dialect by no first word.
+constexpr std::array<bool, 256> clue_initials = [] {
+    std::array<bool, 256> set{};
+    for (const WordClue& clue : word_clues) {
+        auto letter = static_cast<unsigned char>(clue.word.front());
+        set[letter] = true;
+        set[letter - 'A' + 'a'] = true;
+    }
+    return set;
+}();
+
 // Notes a clue of a family unless one was noted before.
 void note(DialectClues& clues, int family, std::string_view construct, long long line) {
     DialectClue* clue = family == 0   ? &clues.vfp
@@ -52,10 +67,16 @@ void note(DialectClues& clues, int family, std::string_view construct, long long
         *clue = {construct, line};
 }
 
-// Whether a word (upper case) names `name`, in full or cut to four or more
-// letters.
-bool names(std::string_view word, std::string_view name) {
-    return abbreviates(word, name);
+// The clue word that a word (upper case) names: in full, or cut to four or
+// more letters for the words longer than three; nullptr for none.
+const WordClue* named_clue(std::string_view word) {
+    for (const WordClue& clue : word_clues) {
+        if (word.front() != clue.word.front())
+            continue;
+        if (clue.word.size() <= 3 ? word == clue.word : abbreviates(word, clue.word))
+            return &clue;
+    }
+    return nullptr;
 }
 
 // The clues of a statement's first words, upper case in `upper`.
@@ -64,27 +85,19 @@ void note_words(DialectClues& clues, std::string_view upper, long long number) {
     start_scan(scan, upper);
     if (!next_word(scan, name_chars()))
         return;
-    std::string_view first = scan.current_word;
-    WordScan after = scan;
-    bool has_second = next_word(after, name_chars());
-    std::string_view second = has_second ? after.current_word : std::string_view();
+    const WordClue* clue = named_clue(scan.current_word);
+    if (clue == nullptr)
+        return;
+    bool has_second = next_word(scan, name_chars());
+    std::string_view second = has_second ? scan.current_word : std::string_view();
     // A word followed by an assignment is a variable's name.
     if (second == ":" || second == "=")
         return;
-    if (names(first, "LOCAL") || names(first, "STATIC")) {
-        note(clues, 3, names(first, "LOCAL") ? "LOCAL" : "STATIC", number);
+    if (!clue->second.empty() && second != clue->second)
         return;
-    }
-    for (const WordClue& clue : word_clues) {
-        if (!(clue.word.size() <= 3 ? first == clue.word : names(first, clue.word)))
-            continue;
-        if (!clue.second.empty() && second != clue.second)
-            continue;
-        if (!clue.not_second.empty() && (!has_second || second == clue.not_second))
-            continue;
-        note(clues, clue.family, clue.construct, number);
+    if (!clue->not_second.empty() && (!has_second || second == clue->not_second))
         return;
-    }
+    note(clues, clue->family, clue->construct, number);
 }
 
 } // namespace
@@ -111,6 +124,13 @@ void note_line(DialectClues& clues, std::string_view line, long long number) {
                 note(clues, 3, "#include", number);
             return;
         }
+        // Past its first word a line shows a dialect only by "//", "/*" or
+        // ":=": most lines hold neither '/' nor ':' and are passed over
+        // unless their first word may be a clue.
+        if (text.empty() ||
+            (!clue_initials[static_cast<unsigned char>(text.front())] &&
+             text.find('/') == std::string_view::npos && text.find(':') == std::string_view::npos))
+            return;
     }
     std::size_t code_end = text.size();
     for (std::size_t scan = at; scan < text.size(); ++scan) {
@@ -141,6 +161,11 @@ void note_line(DialectClues& clues, std::string_view line, long long number) {
             note(clues, 3, ":=", number);
         }
     }
+    std::size_t first = at;
+    while (first < code_end && is_blank(text[first]))
+        ++first;
+    if (first == code_end || !clue_initials[static_cast<unsigned char>(text[first])])
+        return;
     // The first words are enough: the longest clue and the word after it.
     std::array<char, 40> upper{};
     std::size_t length = std::min(code_end - at, upper.size());
