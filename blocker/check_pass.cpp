@@ -2,6 +2,7 @@
 // its first statement.
 #include "blocker/check_pass.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <poll.h>
 #include <sys/stat.h>
@@ -14,6 +15,31 @@ namespace {
 // The most of an input that is not a regular file read to choose its
 // dialect, and kept to be read again.
 constexpr std::size_t choice_prefix = std::size_t{4} << 20;
+
+// The largest regular file read once, into memory, to choose its dialect
+// and then to be read from there; a larger one is read twice.
+constexpr off_t kept_file_size = off_t{1} << 20;
+
+// Reads the rest of a regular file of `size` bytes, from where it stands,
+// into `text`; false when it fails or the file holds more than it did.
+bool read_rest(int fd, off_t size, std::string& text) {
+    text.resize(static_cast<std::size_t>(size) + 1); // a byte more shows growth
+    std::size_t filled = 0;
+    for (;;) {
+        ssize_t n = read(fd, text.data() + filled, text.size() - filled);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        filled += static_cast<std::size_t>(n);
+        if (filled == text.size())
+            return false;
+    }
+    text.resize(filled);
+    return true;
+}
 
 // Chooses from the lines of a whole regular file, read into `buffer` (the
 // reader's, lent), then goes back to where it stood; false when it cannot
@@ -73,8 +99,16 @@ void start_checker(CheckPass& pass, bool trace_variables) {
 void start_pass(CheckPass& pass, int fd, Dialect dialect, bool trace_variables) {
     pass.choice = {dialect, {}};
     struct stat status {};
-    if (dialect == Dialect::automatic && fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
-        choose_from_file(fd, pass.choice, pass.reader.source.buffer)) {
+    bool regular =
+        dialect == Dialect::automatic && fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+    off_t start = regular ? lseek(fd, 0, SEEK_CUR) : -1;
+    std::string text;
+    if (start >= 0 && status.st_size - start <= kept_file_size &&
+        read_rest(fd, std::max(status.st_size - start, off_t{0}), text)) {
+        pass.choice = choose_dialect(text);
+        start_reading_after(pass.reader, fd, std::move(text), pass.choice.dialect);
+    } else if (start >= 0 && lseek(fd, start, SEEK_SET) == start &&
+               choose_from_file(fd, pass.choice, pass.reader.source.buffer)) {
         start_reading(pass.reader, fd, pass.choice.dialect);
     } else if (dialect == Dialect::automatic) {
         std::string prefix = read_prefix(fd);

@@ -26,7 +26,8 @@ struct CheckPass {
 
 // Starts a pass over the open file `fd` (a pipe or a device too). With
 // Dialect::automatic the dialect is chosen first: from the whole of a
-// regular file, which is then read again from where it stood; from the
+// regular file, which is then read from memory when it is small (1 MiB at
+// most) and read again from where it stood otherwise; from the
 // first bytes of any other input (those its first read gives and those
 // there at once after it, at most 4 MiB), which are kept and read again.
 void start_pass(CheckPass& pass, int fd, Dialect dialect, bool trace_variables);
