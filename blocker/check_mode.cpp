@@ -220,9 +220,9 @@ void hand_on(PendingFindings& pending, const CheckSettings& settings,
 // reported there if it is left open.
 long long next_finding_line(const CheckPass& pass) {
     long long bound = pass.reader.statement.last_line + 1;
-    for (const OpenBlock& block : pass.checker.blocks.block_stack)
-        bound = std::min(bound, block.line);
-    return bound;
+    // Blocks are opened in line order: the outermost is the earliest.
+    const std::vector<OpenBlock>& stack = pass.checker.blocks.block_stack;
+    return stack.empty() ? bound : std::min(bound, stack.front().line);
 }
 
 // Whether the next line cannot be had without reading the file: what was

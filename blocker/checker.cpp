@@ -118,17 +118,6 @@ void check_first_case(BlockState& blocks, Keyword keyword, const Statement& stat
 }
 
 // Ends the routine before a routine's first statement.
-// The blocks that a Visual FoxPro method's start or end keeps: those up to
-// the innermost DEFINE CLASS; 0 outside a class and in the other dialects.
-std::size_t class_blocks(const Checker& checker) {
-    if (checker.dialect != Dialect::vfp)
-        return 0;
-    const std::vector<OpenBlock>& stack = checker.blocks.block_stack;
-    for (std::size_t at = stack.size(); at-- > 0;)
-        if (stack[at].keyword == kw_define_class)
-            return at + 1;
-    return 0;
-}
 
 // Ends the routine (a method: down to its class) before `what`, unless an
 // ENDPROC or ENDFUNC has ended it and nothing was left open since.
@@ -302,6 +291,17 @@ void check_directive(Checker& checker, const Statement& statement, StatementOutc
 }
 
 } // namespace
+
+// Counts down the stack to the innermost DEFINE CLASS.
+std::size_t class_blocks(const Checker& checker) {
+    if (checker.dialect != Dialect::vfp)
+        return 0;
+    const std::vector<OpenBlock>& stack = checker.blocks.block_stack;
+    for (std::size_t at = stack.size(); at-- > 0;)
+        if (stack[at].keyword == kw_define_class)
+            return at + 1;
+    return 0;
+}
 
 // Starts with no block open.
 void start_checking(Checker& checker, Dialect dialect, bool trace_variables) {

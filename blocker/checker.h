@@ -106,6 +106,10 @@ struct Checker {
     long long warning_count = 0;       // findings of severity warning so far
 };
 
+// The blocks that a Visual FoxPro method's start or end keeps: those up to
+// the innermost DEFINE CLASS; 0 outside a class and in the other dialects.
+std::size_t class_blocks(const Checker& checker);
+
 // Prepares the checker for a program of `dialect`.
 void start_checking(Checker& checker, Dialect dialect, bool trace_variables);
 

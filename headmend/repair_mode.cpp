@@ -138,8 +138,12 @@ RepairOutcome repair_from_sound(const RepairRequest& request, const DataFile& so
     const int record_length = structure->record_length;
     const RecordShape shape = record_shape(*structure);
     const auto lowest = static_cast<off_t>(descriptor_end(*structure));
+    // The search for the records' start is made unless both the header
+    // length and the record count are given; with the length alone it tells
+    // whether another start fits the records better.
+    const bool both_given = request.header_length && request.records;
     const std::optional<FoundRecords> best =
-        find_records(damaged, shape, search_range_of(*structure));
+        both_given ? std::nullopt : find_records(damaged, shape, search_range_of(*structure));
     FoundRecords found;
     if (request.header_length) {
         if (*request.header_length < lowest) {
