@@ -116,6 +116,21 @@ void middle_block(BlockState& blocks, Keyword keyword, const Statement& statemen
             (keyword == kw_case || keyword == kw_otherwise) && (top.seen & seen_otherwise) != 0;
         bool after_else =
             (keyword == kw_else || keyword == kw_elseif) && (top.seen & seen_else) != 0;
+        unsigned sequence_seen = top.seen & (seen_recover | seen_always);
+        bool out_of_sequence = (keyword == kw_recover && sequence_seen != 0) ||
+                               (keyword == kw_always && (sequence_seen & seen_always) != 0);
+        if (branch_order && out_of_sequence) {
+            add_finding(outcome, statement, finding_code::sequence_order,
+                        "a RECOVER or ALWAYS was encountered out of order",
+                        keyword_text(keyword) + " after the " +
+                            ((sequence_seen & seen_always) != 0 ? std::string("ALWAYS")
+                                                                : std::string("RECOVER")) +
+                            " of the " + keyword_text(top.keyword) + " opened on line " +
+                            std::to_string(top.line),
+                        &top);
+            outcome.statement_error = true;
+            return;
+        }
         if (branch_order && (after_otherwise || after_else)) {
             add_finding(outcome, statement,
                         after_otherwise ? finding_code::after_otherwise : finding_code::after_else,
@@ -139,6 +154,8 @@ void middle_block(BlockState& blocks, Keyword keyword, const Statement& statemen
         top.seen |= keyword == kw_case        ? seen_case
                     : keyword == kw_otherwise ? seen_case | seen_otherwise
                     : keyword == kw_else      ? seen_else
+                    : keyword == kw_recover   ? seen_recover
+                    : keyword == kw_always    ? seen_always
                                               : 0U;
         top.seen &= ~static_cast<unsigned>(seen_return);
         top.case_line = keyword == kw_case ? statement.first_line : 0;

@@ -45,6 +45,8 @@ enum BlockSeen : unsigned {
     seen_otherwise = 2, // its OTHERWISE
     seen_else = 4,      // an IF's ELSE
     seen_return = 8,    // a RETURN in the current branch
+    seen_recover = 16,  // a BEGIN SEQUENCE's RECOVER
+    seen_always = 32,   // its ALWAYS
 };
 
 struct BlockState {

@@ -55,13 +55,18 @@ CodeLine scan_code_line(std::string_view line, bool in_comment) {
     std::size_t size = line.size();
     std::size_t last_semicolon = std::string_view::npos;
     std::size_t semicolons = 0;
+    // Whether only blanks and closed /* */ comments follow the last ";": a
+    // comment after it does not keep the statement from going on.
+    bool semicolon_last = false;
     while (at < size) {
         char byte = bytes[at];
         if (!stops[static_cast<unsigned char>(byte)]) {
+            semicolon_last = semicolon_last && is_blank(byte);
             ++at;
             continue;
         }
         if (opens_string(byte)) {
+            semicolon_last = false;
             at = past_string(line, at);
             continue;
         }
@@ -85,12 +90,14 @@ CodeLine scan_code_line(std::string_view line, bool in_comment) {
             last_semicolon = at;
             ++semicolons;
         }
+        semicolon_last = byte == ';';
         ++at;
     }
     std::size_t end = code.code_end;
     while (end > code.code_begin && is_blank(bytes[end - 1]))
         --end;
-    code.continued = last_semicolon != std::string_view::npos && last_semicolon + 1 == end;
+    code.continued = last_semicolon != std::string_view::npos &&
+                     (last_semicolon + 1 == end || (semicolon_last && code.inline_comment));
     code.continue_at = last_semicolon;
     code.has_separator = semicolons > (code.continued ? 1U : 0U);
     return code;

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr std::array<FindingCode, 14> codes{{
+constexpr std::array<FindingCode, 15> codes{{
     {finding_code::closer_mismatch, "closer-mismatch", Severity::error,
      "A closing keyword does not close the innermost open block.",
      "Close the inner block first, or use the closer of the block that is open; a wrong closer "
@@ -51,6 +51,10 @@ constexpr std::array<FindingCode, 14> codes{{
     {finding_code::directive_mismatch, "directive-mismatch", Severity::error,
      "An #else or #endif without its #if, or an #if never closed by #endif.",
      "Pair every #if, #ifdef and #ifndef with an #endif."},
+    {finding_code::sequence_order, "sequence-order", Severity::error,
+     "A second RECOVER or ALWAYS, or a RECOVER after the ALWAYS, in one BEGIN SEQUENCE.",
+     "A sequence has at most one RECOVER, then at most one ALWAYS: keep one of each, in that "
+     "order."},
 }};
 
 static_assert(std::is_sorted(codes.begin(), codes.end(),

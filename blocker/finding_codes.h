@@ -31,6 +31,7 @@ inline constexpr std::string_view other_dialect = "BW011";
 inline constexpr std::string_view dead_code = "BW012";
 inline constexpr std::string_view empty_case = "BW013";
 inline constexpr std::string_view directive_mismatch = "BW014";
+inline constexpr std::string_view sequence_order = "BW015";
 } // namespace finding_code
 
 // Every code, in the order of their numbers.

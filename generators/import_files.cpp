@@ -33,14 +33,16 @@ std::string data_file_header(Console& console, const std::string& name) {
 
 } // namespace
 
-// Lines up to the end of the file; a failure gives none and closes it.
+// Lines up to the end of the file, ended by CR LF as panelix writes them or
+// by LF in a file without CR, as Unix editors write them; a failure gives
+// none and closes it.
 std::optional<std::vector<std::string>> read_text_lines(Console& console, const std::string& name) {
     std::vector<std::string> lines;
     int file = 0;
     try {
         file = open_input(console, name);
         while (!at_end(console, file))
-            lines.push_back(read_line(console, file));
+            lines.push_back(read_line(console, file, std::string::npos, LineEnds::as_in_file));
         close_file(console, file);
     } catch (const RunError&) {
         if (file != 0 && console.files.by_number.count(file) != 0)

@@ -129,7 +129,8 @@ MenuStep name_and_generate(Console& console, PanelixState& state) {
     return MenuStep::ask_another;
 }
 
-// Another menu starts blank; any key but yes or no beeps.
+// Another menu starts blank and without a name, so that its picture asks
+// for one; any key but yes or no beeps.
 MenuStep ask_another(Console& console, PanelixState& state) {
     for (;;) {
         const std::string key = ask_with_box(console, another_menu_box);
@@ -137,6 +138,7 @@ MenuStep ask_another(Console& console, PanelixState& state) {
             return MenuStep::leave;
         if (is_yes(key)) {
             state.screen_lines.fill(std::string(work_cols, ' '));
+            state.menu_name.clear();
             return MenuStep::ask_load;
         }
         beep(console);

@@ -125,7 +125,7 @@ TEST_F(CheckFormatsTest, SarifFormValidatesAgainstTheSchemaAndHoldsEveryFinding)
     EXPECT_TRUE(tool["informationUri"].is_string());
     // A rule per finding code, in order, each described and explained.
     const json& rules = tool["rules"];
-    ASSERT_EQ(rules.size(), 14U);
+    ASSERT_EQ(rules.size(), 15U);
     for (std::size_t i = 0; i < rules.size(); ++i) {
         std::string number = std::to_string(i + 1);
         std::string code = "BW" + std::string(3 - number.size(), '0') + number;

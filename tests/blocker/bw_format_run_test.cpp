@@ -213,6 +213,30 @@ TEST_F(FormatRunTest, FoldersAreWalkedAsTheCheckModeWalksThem) {
     EXPECT_EQ(read_file("src/lib/b.prg"), formatted);
 }
 
+TEST_F(FormatRunTest, CommentAfterTheContinuingSemicolonKeepsTheAlignment) {
+    // Clipper and Harbour join a line ending in ";" and a comment with the next.
+    write_file("SQL.PRG", "FUNCTION Query()\n"
+                          "IF lAll\n"
+                          "cSql := \"SELECT * \" + ; /* every field */\n"
+                          "        \"FROM cust\"\n"
+                          "cSql += \" WHERE 1\" + ; /* a */ // and more\n"
+                          "        \" ORDER BY 1\"\n"
+                          "? 1 ; /* then */ ? 2\n"
+                          "ENDIF\n"
+                          "RETURN cSql\n");
+    BwRun run = run_bw({"--format", "--stdout", "--dialect=clipper", "SQL.PRG"});
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(run.console, "FUNCTION Query()\n"
+                           "   IF lAll\n"
+                           "      cSql := \"SELECT * \" + ; /* every field */\n"
+                           "              \"FROM cust\"\n"
+                           "      cSql += \" WHERE 1\" + ; /* a */ // and more\n"
+                           "              \" ORDER BY 1\"\n"
+                           "      ? 1 ; /* then */ ? 2\n"
+                           "   ENDIF\n"
+                           "   RETURN cSql\n");
+}
+
 TEST_F(FormatRunTest, RefusesWhatItCannotDo) {
     write_file("TOTALS.PRG", unformatted);
     BwRun run = run_bw({"--format", "--check", "--diff", "TOTALS.PRG"});

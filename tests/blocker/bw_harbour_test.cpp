@@ -330,6 +330,10 @@ const ReportCase report_cases[] = {
      "IF opened on line 1) [BW009]\n"
      "T.prg:8:1: error: an ELSE or ELSEIF was encountered after ELSE (ELSEIF after the ELSE of the "
      "IF opened on line 5) [BW009]\n"},
+    {"second_recover",
+     "BEGIN SEQUENCE\n   x := 1\nRECOVER\n   x := 2\nRECOVER USING e\nEND SEQUENCE\n",
+     "T.prg:5:1: error: a RECOVER or ALWAYS was encountered out of order (RECOVER after the "
+     "RECOVER of the BEGIN SEQUENCE opened on line 1) [BW015]\n"},
     {"exit_and_loop_outside_loops",
      "IF a\n   EXIT\nENDIF\nLOOP\nDO WHILE .T.\n   IF b ; EXIT ; ENDIF\nENDDO\n",
      "T.prg:2:4: error: Keyword does not match open block keyword (EXIT outside any loop) [BW005]\n"
@@ -368,6 +372,18 @@ TEST_F(HarbourTest, HarbourOnlyBlocksLeftOpenAreReported) {
               "before the procedure on line 3) [BW002]\n"
               "T.prg:4:1: error: NOT ALL BLOCKS CLOSED OFF PROPERLY (CLASS not closed before the "
               "end of the file) [BW002]\n");
+}
+
+TEST_F(HarbourTest, SequenceBranchesOutOfOrderAreReported) {
+    write_file("T.prg", "BEGIN SEQUENCE\n   x := 1\nRECOVER USING e\n   x := 2\nALWAYS\n   x := 3\n"
+                        "RECOVER\nALWAYS\nEND\nBEGIN SEQUENCE\nALWAYS\nENDSEQUENCE\n");
+    BwRun run = run_bw({"--check", "--dialect=harbour", "T.prg"});
+    EXPECT_EQ(run.console,
+              "T.prg:7:1: error: a RECOVER or ALWAYS was encountered out of order (RECOVER after "
+              "the ALWAYS of the BEGIN SEQUENCE opened on line 1) [BW015]\n"
+              "T.prg:8:1: error: a RECOVER or ALWAYS was encountered out of order (ALWAYS after "
+              "the ALWAYS of the BEGIN SEQUENCE opened on line 1) [BW015]\n");
+    EXPECT_EQ(run.status, 2);
 }
 
 TEST_F(HarbourTest, ListingShowsSeparatedStatementsAndTracesHarbourAssignments) {

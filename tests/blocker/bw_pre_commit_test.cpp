@@ -69,9 +69,15 @@ TEST(PreCommitHook, FormatHookRewritesWhatIsNotFormattedAndThenPasses) {
         GTEST_SKIP() << "pre-commit or git is not installed (Debian: pre-commit)";
     const std::string repository = KIT_SOURCE_DIR;
     if (run_command("git -C " + quoted(repository) +
-                    " show HEAD:.pre-commit-hooks.yaml 2>/dev/null | grep -q bw-format")
+                    " cat-file -e HEAD:.pre-commit-hooks.yaml 2>/dev/null")
             .status != 0)
-        GTEST_SKIP() << "the repository's last commit offers no bw-format hook";
+        GTEST_SKIP() << "the repository's last commit holds no .pre-commit-hooks.yaml";
+    // pre-commit reads the hooks of the repository's last commit.
+    ASSERT_EQ(run_command("git -C " + quoted(repository) +
+                          " show HEAD:.pre-commit-hooks.yaml 2>/dev/null | grep -q 'id: bw-format'")
+                  .status,
+              0)
+        << "the repository's last commit offers no bw-format hook";
     TempFolder folder("bw-pre-commit");
     std::filesystem::path project = folder.path / "project";
     std::filesystem::create_directories(project);

@@ -147,6 +147,21 @@ const std::vector<std::string> invoice_format = {"* INVOICE.FMT, hand-written",
                                                  "@ 5,14 GET total PICTURE \"99999.99\"",
                                                  "@ ROW()+2,2 SAY \"Thank you\""};
 
+// The stored screen rebuilt from the invoice format file.
+std::vector<std::string> invoice_rows() {
+    std::vector<std::string> rows(23, std::string(80, ' '));
+    rows[0] = row_with(1, "\xDA" + std::string(38, '\xC4') + "\xBF");
+    rows[1] = row_with(1, "\xB3 Invoice no.\x02XXXXXXXXXX");
+    rows[2] = row_with(1, "\xB3 Customer");
+    rows[3] = row_with(1, "\xB3");
+    rows[4] = row_with(1, "\xB3 Total      \x02"
+                          "99999.99");
+    for (int row = 1; row < 5; ++row)
+        rows[static_cast<std::size_t>(row)][39] = '\xB3';
+    rows[5] = row_with(1, "\xC0" + std::string(38, '\xC4') + "\xD9");
+    return rows;
+}
+
 class Rebuild : public testing::Test {
   protected:
     WorkingFolder working{"panelix-rebuild"};
@@ -201,17 +216,22 @@ Placed, with a choice made:
 
 Press any key to paint the screen.
 )"));
-    std::vector<std::string> rows(23, std::string(80, ' '));
-    rows[0] = row_with(1, "\xDA" + std::string(38, '\xC4') + "\xBF");
-    rows[1] = row_with(1, "\xB3 Invoice no.\x02XXXXXXXXXX");
-    rows[2] = row_with(1, "\xB3 Customer");
-    rows[3] = row_with(1, "\xB3");
-    rows[4] = row_with(1, "\xB3 Total      \x02"
-                          "99999.99");
-    for (int row = 1; row < 5; ++row)
-        rows[static_cast<std::size_t>(row)][39] = '\xB3';
-    rows[5] = row_with(1, "\xC0" + std::string(38, '\xC4') + "\xD9");
-    EXPECT_EQ(file_bytes("INVOICE.TXT"), console_text_file(rows));
+    EXPECT_EQ(file_bytes("INVOICE.TXT"), console_text_file(invoice_rows()));
+}
+
+// A format file with LF line ends, as Unix editors write it, is rebuilt as
+// the one with CR LF is: the same list and the same stored screen.
+TEST_F(Rebuild, FormatFileWithLfLineEnds) {
+    std::string lf_lines;
+    for (const std::string& line : invoice_format)
+        lf_lines += line + "\n";
+    write_file("INVOICE.FMT", lf_lines);
+    const Console list = run_until_keys_end({"C", "Y", "invoice", "{Enter}", "Y"});
+    EXPECT_EQ(row_picture(list, 4),
+              "  line 5: a macro (&) decides what is shown: @ 3,&mcol GET cust");
+    EXPECT_EQ(row_picture(list, 9),
+              "  line 3: the field invno has no width in a PICTURE, the data file or a STORE");
+    EXPECT_EQ(file_bytes("INVOICE.TXT"), console_text_file(invoice_rows()));
 }
 
 // --import starts the painter on the rebuilt screen after the list; storing

@@ -68,4 +68,20 @@ TEST_F(PictureKey, AsksTheNameOfANewScreen) {
     EXPECT_TRUE(fs::exists("PIC.PNG"));
 }
 
+// The next menu after one stored starts without a name: its picture asks
+// for one instead of replacing the picture of the menu stored before.
+TEST_F(PictureKey, AsksTheNameOfTheNextNewScreen) {
+    if (!fs::exists("/usr/share/consolefonts/default8x16.psf.gz"))
+        GTEST_SKIP() << "the PC font is missing: install Debian's console-data";
+    const PanelixRun run = run_keys({"C", "N", "Hi", "{F10}", "Y", "FIRST", "{Enter}", "Y", "N",
+                                     "Lo", "{Alt-P}", "second", "{Enter}"});
+    ASSERT_TRUE(run.keys_ran_out);
+    EXPECT_EQ(row_picture(run.console, 25),
+              "PICTURE WRITTEN TO SECOND.PNG. PRESS ANY KEY TO CONTINUE.");
+    EXPECT_EQ(row_picture(run.console, 1), "Lo") << screen_picture(run.console);
+    EXPECT_TRUE(fs::exists("FIRST.TXT"));
+    EXPECT_TRUE(fs::exists("SECOND.PNG"));
+    EXPECT_FALSE(fs::exists("FIRST.PNG"));
+}
+
 } // namespace
