@@ -5,79 +5,37 @@
 
 #include "blocker/check_pass.h"
 #include "blocker/dialects.h"
-#include "blocker/file_names.h"
 #include "blocker/finding_order.h"
 #include "blocker/json_report.h"
-#include "blocker/ordered_runner.h"
+#include "blocker/mode_run.h"
+#include "blocker/named_values.h"
 #include "blocker/sarif_report.h"
-#include "blocker/source_tree.h"
 #include "blocker/suppressions.h"
 #include "blocker/text_report.h"
-#include "console/unique_fd.h"
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
-#include <charconv>
 #include <cstdio>
-#include <cstring>
-#include <fcntl.h>
 #include <functional>
-#include <iterator>
 #include <limits>
-#include <optional>
 #include <string_view>
-#include <unistd.h>
 
 namespace {
 
 // The output forms by the names --format takes.
-struct FormatName {
-    std::string_view name;
-    ReportFormat format;
-};
-constexpr std::array<FormatName, 3> format_names{{
+constexpr std::array<NamedValue<ReportFormat>, 3> format_names{{
     {"text", ReportFormat::text},
     {"json", ReportFormat::json},
     {"sarif", ReportFormat::sarif},
 }};
 
 struct CheckOptions {
-    Dialect dialect = Dialect::automatic; // each file's own unless --dialect names one
+    ModeOptions mode;
     ReportFormat format = ReportFormat::text;
-    unsigned jobs = 0; // 0: one per processor bw may run on
     std::string sarif_root = ".";
     bool no_ignore = false;
-    bool verbose = false;            // a note with each file's dialect
     bool warnings_as_errors = false; // warnings make the exit status 2 too
-    std::vector<std::string> excludes;
-    std::vector<std::string> paths;
 };
-
-// The value of "--name=value" when `word` is that option.
-bool option_value(std::string_view word, std::string_view name, std::string_view& value) {
-    if (!word.starts_with(name) || word.size() <= name.size() || word[name.size()] != '=')
-        return false;
-    value = word.substr(name.size() + 1);
-    return true;
-}
-
-// The entry of `table` named `name`, or nullptr.
-template <class Entry, std::size_t N>
-const Entry* named_entry(const std::array<Entry, N>& table, std::string_view name) {
-    for (const Entry& entry : table)
-        if (entry.name == name)
-            return &entry;
-    return nullptr;
-}
-
-// The names of a table's entries, for a message: "text, json or sarif".
-template <class Entry, std::size_t N> std::string entry_names(const std::array<Entry, N>& table) {
-    std::string names;
-    for (std::size_t i = 0; i < N; ++i)
-        names += std::string(i == 0 ? "" : i + 1 == N ? " or " : ", ") + std::string(table[i].name);
-    return names;
-}
 
 // Reads the options and the paths, as the command line gives them (each
 // option as --name or --name=value, then the paths); the reason when they
@@ -87,42 +45,24 @@ std::string parse_check_arguments(const std::vector<std::string>& arguments,
     for (const std::string& argument : arguments) {
         std::string_view word = argument;
         std::string_view value;
-        if (option_value(word, "--dialect", value)) {
-            std::optional<Dialect> dialect = dialect_named(value);
-            if (!dialect)
-                return "unknown dialect " + std::string(value) + " (" +
-                       std::string(dialect_names()) + ")";
-            options.dialect = *dialect;
-        } else if (option_value(word, "--format", value)) {
-            const FormatName* format = named_entry(format_names, value);
+        if (option_value(word, "--format", value)) {
+            const NamedValue<ReportFormat>* format = named_entry(format_names, value);
             if (format == nullptr)
                 return "unknown format " + std::string(value) + " (" + entry_names(format_names) +
                        ")";
-            options.format = format->format;
-        } else if (option_value(word, "--jobs", value)) {
-            unsigned jobs = 0;
-            auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), jobs);
-            if (error != std::errc() || end != value.data() + value.size() || jobs < 1 ||
-                jobs > 1024)
-                return "--jobs takes a number from 1 to 1024, not " + std::string(value);
-            options.jobs = jobs;
-        } else if (option_value(word, "--exclude", value)) {
-            options.excludes.emplace_back(value);
+            options.format = format->value;
         } else if (option_value(word, "--sarif-root", value)) {
             options.sarif_root = value;
         } else if (word == "--no-ignore") {
             options.no_ignore = true;
-        } else if (word == "--verbose") {
-            options.verbose = true;
         } else if (word == "--warnings-as-errors") {
             options.warnings_as_errors = true;
-        } else if (word.starts_with("--")) {
-            return "unknown option " + argument;
-        } else {
-            options.paths.push_back(argument);
+        } else if (std::string refusal = read_mode_word(argument, options.mode); !refusal.empty()) {
+            return refusal;
         }
     }
-    return options.paths.empty() ? "--check needs a file or folder to check: bw --check PATH" : "";
+    return options.mode.paths.empty() ? "--check needs a file or folder to check: bw --check PATH"
+                                      : "";
 }
 
 // A file to check and, once checked, how it went.
@@ -139,12 +79,6 @@ struct CheckSettings {
     bool warnings_as_errors = false;
     ReportFormat format = ReportFormat::text;
     SarifReport sarif; // the root and rules of the SARIF form
-};
-
-// What a worker keeps from file to file: the reader's buffer, which a
-// small file would otherwise pay for in full.
-struct WorkerState {
-    std::vector<char> read_buffer;
 };
 
 // A part of a file's findings, in line order, in the form asked for. It is
@@ -276,15 +210,9 @@ void check_file(int fd, const CheckSettings& settings, WorkerState& state, FileT
 // Opens and checks the task's file; the worker's part.
 void check_task(const CheckSettings& settings, WorkerState& state, FileTask& task,
                 const std::function<void(FindingPart&&)>& post) {
-    if (task.entry.error != 0) {
-        task.error = task.entry.error;
+    const UniqueFd file = open_entry(task.entry, task.error);
+    if (!file.is_open())
         return;
-    }
-    const UniqueFd file(open_named_file(task.entry.path));
-    if (!file.is_open()) {
-        task.error = errno;
-        return;
-    }
     check_file(file.get(), settings, state, task, post);
 }
 
@@ -343,9 +271,7 @@ void give_task(CheckOutput& output, const FileTask& task) {
             emit(output, dialect_note(task.entry.path, task.choice, output.forced));
         return;
     }
-    std::string message =
-        task.entry.path + ": error: cannot be read: " + std::strerror(task.error) + "\n";
-    std::fputs(message.c_str(), stderr);
+    std::fputs(file_error(task.entry.path, cannot_be_read(task.error)).c_str(), stderr);
     output.all_read = false;
 }
 
@@ -355,29 +281,23 @@ void give_task(CheckOutput& output, const FileTask& task) {
 int run_check(const std::vector<std::string>& arguments) {
     CheckOptions options;
     std::string refusal = parse_check_arguments(arguments, options);
-    if (!refusal.empty()) {
-        std::fprintf(stderr, "bw: %s\n", refusal.c_str());
-        return 2;
-    }
+    if (!refusal.empty())
+        return refuse(refusal);
     CheckSettings settings;
-    settings.dialect = options.dialect;
+    settings.dialect = options.mode.dialect;
     settings.no_ignore = options.no_ignore;
     settings.warnings_as_errors = options.warnings_as_errors;
     settings.format = options.format;
     CheckOutput output;
     output.format = options.format;
-    output.verbose = options.verbose;
-    output.forced = options.dialect != Dialect::automatic;
+    output.verbose = options.mode.verbose;
+    output.forced = options.mode.dialect != Dialect::automatic;
     if (output.format == ReportFormat::json)
         emit(output, json_report_start());
     else if (output.format == ReportFormat::sarif)
         emit(output, sarif_report_start(settings.sarif, options.sarif_root, finding_codes()));
-    SourceTree tree;
-    tree.arguments = std::move(options.paths);
-    tree.excludes = std::move(options.excludes);
-    unsigned jobs = options.jobs > 0 ? options.jobs : processor_count();
-    run_in_order<FileTask, FindingPart, WorkerState>(
-        jobs, [&](FileTask& task) { return next_tree_entry(tree, task.entry); },
+    run_named_files<FileTask, FindingPart>(
+        options.mode, false,
         [&](FileTask& task, WorkerState& state, const std::function<void(FindingPart &&)>& post) {
             check_task(settings, state, task, post);
         },

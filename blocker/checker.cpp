@@ -7,6 +7,7 @@
 #include "blocker/finding_codes.h"
 #include "blocker/reader.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -85,14 +86,6 @@ void trace_statement(Checker& checker, const Statement& statement) {
     default:
         return;
     }
-}
-
-// Whether a CLASS block is open: its METHOD lines are declarations.
-bool in_class(const BlockState& blocks) {
-    for (const OpenBlock& block : blocks.block_stack)
-        if (block.keyword == kw_class)
-            return true;
-    return false;
 }
 
 // Clipper and Harbour refuse a statement between DO CASE and its first
@@ -219,7 +212,7 @@ void check_code(Checker& checker, const Statement& statement, StatementOutcome& 
         close_routine(checker, statement, outcome);
         return;
     case kw_method:
-        if (!in_class(blocks))
+        if (!class_declaration_open(blocks))
             start_routine(checker, statement, outcome);
         return;
     case kw_procedure:
@@ -301,6 +294,21 @@ std::size_t class_blocks(const Checker& checker) {
         if (stack[at].keyword == kw_define_class)
             return at + 1;
     return 0;
+}
+
+bool class_open(const BlockState& blocks) {
+    return std::any_of(blocks.block_stack.begin(), blocks.block_stack.end(),
+                       [](const OpenBlock& block) { return opens_class(block.keyword); });
+}
+
+bool class_declaration_open(const BlockState& blocks) {
+    return std::any_of(blocks.block_stack.begin(), blocks.block_stack.end(),
+                       [](const OpenBlock& block) { return block.keyword == kw_class; });
+}
+
+bool among_class_declarations(const Checker& checker) {
+    return class_declaration_open(checker.blocks) ||
+           (class_blocks(checker) > 0 && !checker.in_method);
 }
 
 // Starts with no block open.

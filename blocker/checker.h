@@ -112,6 +112,18 @@ struct Checker {
 // the innermost DEFINE CLASS; 0 outside a class and in the other dialects.
 std::size_t class_blocks(const Checker& checker);
 
+// Whether a class of either kind is open around the statement just checked.
+bool class_open(const BlockState& blocks);
+
+// Whether a Harbour CLASS is open: it holds declarations only, its METHOD
+// lines among them.
+bool class_declaration_open(const BlockState& blocks);
+
+// Whether the statement just checked stands among a class's declarations,
+// in no routine: inside a Harbour CLASS, or inside a Visual FoxPro DEFINE
+// CLASS but outside its methods.
+bool among_class_declarations(const Checker& checker);
+
 // Prepares the checker for a program of `dialect`.
 void start_checking(Checker& checker, Dialect dialect, bool trace_variables);
 

@@ -1,6 +1,7 @@
 // Command line parsing: the classic command tail and the Unix-style modes.
 #include "blocker/command_line.h"
 
+#include "blocker/named_values.h"
 #include "blocker/word_scan.h"
 
 #include <algorithm>
@@ -30,24 +31,12 @@ std::string source_name(const std::string& word) {
 } // namespace
 
 // The classic dialect options: the letter after "/" and its dialect.
-struct DialectOption {
-    std::string_view letter;
-    Dialect dialect;
-};
-constexpr std::array<DialectOption, 4> dialect_options{{
+constexpr std::array<NamedValue<Dialect>, 4> dialect_options{{
     {"C", Dialect::clipper},
     {"H", Dialect::harbour},
     {"X", Dialect::foxpro},
     {"V", Dialect::vfp},
 }};
-
-// The dialect option that a word after "/" names, if it names one.
-const DialectOption* dialect_option(std::string_view word) {
-    for (const DialectOption& option : dialect_options)
-        if (option.letter == word)
-            return &option;
-    return nullptr;
-}
 
 // Lower case, as the user is told to type an option.
 std::string lower_case(std::string_view word) {
@@ -88,15 +77,16 @@ CommandLine parse_command_tail(std::string tail) {
                     settings.format_option = true;
                 } else if (scan.current_word == "G") {
                     settings.graphic_option = true;
-                } else if (const DialectOption* dialect = dialect_option(scan.current_word)) {
-                    if (!dialect_word.empty() && dialect->dialect != settings.dialect &&
+                } else if (const NamedValue<Dialect>* dialect =
+                               named_entry(dialect_options, scan.current_word)) {
+                    if (!dialect_word.empty() && dialect->value != settings.dialect &&
                         result.error.empty())
                         result.error = "/" + lower_case(dialect_word) + " and /" +
                                        lower_case(scan.current_word) +
                                        " name two dialects; give one";
                     if (dialect_word.empty())
                         dialect_word = scan.current_word;
-                    settings.dialect = dialect->dialect;
+                    settings.dialect = dialect->value;
                 } else {
                     result.messages.push_back("INVALID OPTION SPECIFIED");
                 }

@@ -3,10 +3,8 @@
 #include "blocker/format_mode.h"
 
 #include "blocker/dialects.h"
-#include "blocker/file_names.h"
 #include "blocker/formatter.h"
-#include "blocker/ordered_runner.h"
-#include "blocker/source_tree.h"
+#include "blocker/mode_run.h"
 #include "blocker/text_report.h"
 #include "blocker/unified_diff.h"
 
@@ -18,7 +16,6 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <optional>
@@ -37,25 +34,13 @@ enum class Output {
 };
 
 struct FormatSettings {
-    Dialect dialect = Dialect::automatic; // each file's own unless --dialect names one
+    ModeOptions mode;
     FormatOptions options;
     Output output = Output::in_place;
-    bool verbose = false;
-    unsigned jobs = 0; // 0: one per processor bw may run on
-    std::vector<std::string> excludes;
-    std::vector<std::string> paths;
 };
 
 // The widest level --indent takes.
 constexpr std::size_t widest_indent = 16;
-
-// The value of "--name=value" when `word` is that option.
-bool option_value(std::string_view word, std::string_view name, std::string_view& value) {
-    if (!word.starts_with(name) || word.size() <= name.size() || word[name.size()] != '=')
-        return false;
-    value = word.substr(name.size() + 1);
-    return true;
-}
 
 // Reads the options (each as --name or --name=value) and the paths; the
 // reason when they cannot be run, else "".
@@ -66,13 +51,7 @@ std::string parse_format_arguments(const std::vector<std::string>& arguments,
         std::string_view word = argument;
         std::string_view value;
         std::optional<Output> output;
-        if (option_value(word, "--dialect", value)) {
-            std::optional<Dialect> dialect = dialect_named(value);
-            if (!dialect)
-                return "unknown dialect " + std::string(value) + " (" +
-                       std::string(dialect_names()) + ")";
-            settings.dialect = *dialect;
-        } else if (option_value(word, "--indent", value)) {
+        if (option_value(word, "--indent", value)) {
             std::size_t width = 0;
             auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), width);
             if (error != std::errc() || end != value.data() + value.size() || width < 1 ||
@@ -88,21 +67,9 @@ std::string parse_format_arguments(const std::vector<std::string>& arguments,
             output = Output::text;
         } else if (word == "--trim") {
             settings.options.trim = true;
-        } else if (word == "--verbose") {
-            settings.verbose = true;
-        } else if (option_value(word, "--jobs", value)) {
-            unsigned jobs = 0;
-            auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), jobs);
-            if (error != std::errc() || end != value.data() + value.size() || jobs < 1 ||
-                jobs > 1024)
-                return "--jobs takes a number from 1 to 1024, not " + std::string(value);
-            settings.jobs = jobs;
-        } else if (option_value(word, "--exclude", value)) {
-            settings.excludes.emplace_back(value);
-        } else if (word.starts_with("--")) {
-            return "unknown option " + argument;
-        } else {
-            settings.paths.push_back(argument);
+        } else if (std::string refusal = read_mode_word(argument, settings.mode);
+                   !refusal.empty()) {
+            return refusal;
         }
         if (output) {
             if (!output_option.empty())
@@ -112,8 +79,9 @@ std::string parse_format_arguments(const std::vector<std::string>& arguments,
             settings.output = *output;
         }
     }
-    return settings.paths.empty() ? "--format needs a file or folder to format: bw --format PATH"
-                                  : "";
+    return settings.mode.paths.empty()
+               ? "--format needs a file or folder to format: bw --format PATH"
+               : "";
 }
 
 // What formatting one file gave: the text for standard output and for
@@ -128,7 +96,7 @@ struct FormatPart {
 
 // A failure on a file, for standard error, as the check mode words it.
 void complain(FormatPart& part, const std::string& path, const std::string& what) {
-    part.errors += path + ": error: " + what + "\n";
+    part.errors += file_error(path, what);
     part.failed = true;
 }
 
@@ -169,12 +137,6 @@ void write_pending(InPlaceFile& file, const std::string& path) {
     file.pending.clear();
 }
 
-// What a worker keeps from file to file: the reader's buffer, which a
-// small file would otherwise pay for in full.
-struct WorkerState {
-    std::vector<char> read_buffer;
-};
-
 // Formats one open file, `-` standing for standard input and output.
 void format_open_file(const FormatSettings& settings, WorkerState& state, int fd,
                       const std::string& path, bool standard_input, FormatPart& part) {
@@ -183,7 +145,7 @@ void format_open_file(const FormatSettings& settings, WorkerState& state, int fd
         output = Output::text;
     Formatter formatter;
     formatter.pass.reader.source.buffer = std::move(state.read_buffer);
-    start_formatting(formatter, fd, settings.dialect, settings.options);
+    start_formatting(formatter, fd, settings.mode.dialect, settings.options);
     std::vector<Finding> findings;
     UnifiedDiff diff;
     start_diff(diff, path);
@@ -217,7 +179,7 @@ void format_open_file(const FormatSettings& settings, WorkerState& state, int fd
         if (int error = formatter.pass.reader.source.error; error != 0) {
             discard_replacement(in_place.replacement);
             part.output.clear();
-            complain(part, path, std::string("cannot be read: ") + std::strerror(error));
+            complain(part, path, cannot_be_read(error));
             return;
         }
         if (formatter.nesting_errors) {
@@ -255,7 +217,7 @@ void format_open_file(const FormatSettings& settings, WorkerState& state, int fd
         finish_diff(diff);
         part.output = std::move(diff.text);
     }
-    if (settings.verbose)
+    if (settings.mode.verbose)
         part.errors += path + ": note: " + (changed ? "formatted" : "already formatted") + " as " +
                        std::string(dialect_name(formatter.pass.choice.dialect)) + "\n";
 }
@@ -264,7 +226,6 @@ void format_open_file(const FormatSettings& settings, WorkerState& state, int fd
 // input.
 struct FormatTask {
     TreeEntry entry;
-    bool standard_input = false;
 };
 
 // Opens and formats a task's file; the worker's part.
@@ -272,22 +233,20 @@ void format_task(const FormatSettings& settings, WorkerState& state, const Forma
                  const std::function<void(FormatPart&&)>& post) {
     FormatPart part;
     const std::string& path = task.entry.path;
-    if (task.standard_input) {
+    int error = 0;
+    if (task.entry.standard_input) {
         format_open_file(settings, state, STDIN_FILENO, "-", true, part);
-    } else if (task.entry.error != 0) {
-        complain(part, path, std::string("cannot be read: ") + std::strerror(task.entry.error));
-    } else if (int fd = open_named_file(path); fd < 0) {
-        complain(part, path, std::string("cannot be read: ") + std::strerror(errno));
+    } else if (const UniqueFd file = open_entry(task.entry, error); !file.is_open()) {
+        complain(part, path, cannot_be_read(error));
     } else {
         struct stat status {};
         if (settings.output == Output::in_place &&
-            (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)))
+            (fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)))
             complain(part, path,
                      "is not a regular file, so it is not rewritten; - or --stdout writes the "
                      "formatted text to standard output");
         else
-            format_open_file(settings, state, fd, path, false, part);
-        close(fd);
+            format_open_file(settings, state, file.get(), path, false, part);
     }
     post(std::move(part));
 }
@@ -312,51 +271,17 @@ void give_part(FormatRun& run, const FormatPart& part) {
     run.would_change = run.would_change || part.would_change;
 }
 
-// The paths named, one after the other: "-" as standard input, the others
-// as the check mode walks them.
-struct NamedPaths {
-    const std::vector<std::string>* paths = nullptr;
-    std::size_t next = 0;
-    SourceTree tree; // the walk of the path being handed out
-    bool walking = false;
-};
-
-bool next_task(NamedPaths& named, const std::vector<std::string>& excludes, FormatTask& task) {
-    for (;;) {
-        if (named.walking && next_tree_entry(named.tree, task.entry))
-            return true;
-        named.walking = false;
-        if (named.next >= named.paths->size())
-            return false;
-        const std::string& path = (*named.paths)[named.next++];
-        if (path == "-") {
-            task.entry = {"-", 0, true};
-            task.standard_input = true;
-            return true;
-        }
-        named.tree = {};
-        named.tree.arguments = {path};
-        named.tree.excludes = excludes;
-        named.walking = true;
-    }
-}
-
 } // namespace
 
 // Formats the files in order, on as many workers as asked.
 int run_format(const std::vector<std::string>& arguments) {
     FormatSettings settings;
     std::string refusal = parse_format_arguments(arguments, settings);
-    if (!refusal.empty()) {
-        std::fprintf(stderr, "bw: %s\n", refusal.c_str());
-        return 2;
-    }
+    if (!refusal.empty())
+        return refuse(refusal);
     FormatRun run;
-    NamedPaths named;
-    named.paths = &settings.paths;
-    unsigned jobs = settings.jobs > 0 ? settings.jobs : processor_count();
-    run_in_order<FormatTask, FormatPart, WorkerState>(
-        jobs, [&](FormatTask& task) { return next_task(named, settings.excludes, task); },
+    run_named_files<FormatTask, FormatPart>(
+        settings.mode, true,
         [&](FormatTask& task, WorkerState& state, const std::function<void(FormatPart &&)>& post) {
             format_task(settings, state, task, post);
         },

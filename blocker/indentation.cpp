@@ -40,24 +40,6 @@ std::string continuation_indentation(std::string_view first_old, std::string_vie
     return indentation_of_width(new_first + std::max(offset, options.width), options);
 }
 
-namespace {
-
-// Whether a class's declaration is open: its lines belong to no routine.
-// Harbour's CLASS holds declarations only; Visual FoxPro's DEFINE CLASS
-// holds them outside its methods.
-bool inside_class(const Checker& checker) {
-    const std::vector<OpenBlock>& stack = checker.blocks.block_stack;
-    return std::any_of(stack.begin(), stack.end(),
-                       [](const OpenBlock& block) { return block.keyword == kw_class; }) ||
-           (class_blocks(checker) > 0 && !checker.in_method);
-}
-
-bool is_class_keyword(Keyword keyword) {
-    return keyword == kw_class || keyword == kw_define_class;
-}
-
-} // namespace
-
 // Class lines and preprocessor lines at the margin; routine headers and
 // their ENDPROC or ENDFUNC there too, or one level inside the Visual FoxPro
 // class whose methods they are; other statements one level per open block,
@@ -72,14 +54,14 @@ LineIndent indent_statement(IndentState& state, const Statement& statement,
     if (statement.as_read || starts_in_comment)
         return {LineRole::verbatim, 0, 0};
     const BlockEvent& event = outcome.event;
-    bool class_line = (event.kind == BlockEventKind::open && is_class_keyword(event.keyword)) ||
-                      (event.kind == BlockEventKind::close && is_class_keyword(event.opener));
+    bool class_line = (event.kind == BlockEventKind::open && opens_class(event.keyword)) ||
+                      (event.kind == BlockEventKind::close && opens_class(event.opener));
     if (class_line || statement.kind == StatementKind::preprocessor)
         return {LineRole::statement, 0, 0};
     bool routine_end = statement.keyword == kw_endproc || statement.keyword == kw_endfunc;
     if (header || routine_end)
         return {LineRole::statement, class_blocks(checker), 0};
-    bool in_class = inside_class(checker);
+    bool in_class = among_class_declarations(checker);
     return {LineRole::statement, outcome.depth + (state.in_routine && !in_class ? 1 : 0), 0};
 }
 

@@ -93,6 +93,12 @@ enum Keyword : int {
     kw_lparameters = 70,
 };
 
+// Whether `keyword` opens a class: Harbour's CLASS (CREATE CLASS), Visual
+// FoxPro's DEFINE CLASS.
+constexpr bool opens_class(Keyword keyword) {
+    return keyword == kw_class || keyword == kw_define_class;
+}
+
 // The dialects that know a keyword.
 struct Dialects {
     bool dbase3 = false;

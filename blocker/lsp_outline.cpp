@@ -75,23 +75,6 @@ void end_symbol(Outline& outline, int& open, long long last_line) {
     open = -1;
 }
 
-// Whether keyword k opens a class: Harbour's CLASS (CREATE CLASS), Visual
-// FoxPro's DEFINE CLASS.
-bool opens_class(Keyword k) {
-    if (k == kw_none)
-        return false;
-    std::string_view text = keyword_entry(k).text;
-    return text == "CLASS" || text == "DEFINE CLASS";
-}
-
-// Whether a class is open around the statement just checked.
-bool inside_class(const Checker& checker) {
-    for (const OpenBlock& block : checker.blocks.block_stack)
-        if (opens_class(block.keyword))
-            return true;
-    return false;
-}
-
 // Whether keyword k ends a routine of its own: ENDPROC, ENDFUNC.
 bool ends_routine(Keyword k) {
     if (k == kw_none)
@@ -119,7 +102,7 @@ void follow_symbols(SymbolTrack& track, Outline& outline, const Statement& state
         end_symbol(outline, track.routine, before);
         end_symbol(outline, track.class_, statement.last_line);
     } else if (outcome.starts_routine) {
-        bool method_of_class = track.class_ >= 0 && inside_class(checker);
+        bool method_of_class = track.class_ >= 0 && class_open(checker.blocks);
         end_symbol(outline, track.routine, before);
         if (!method_of_class)
             end_symbol(outline, track.class_, before);

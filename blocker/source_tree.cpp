@@ -167,6 +167,10 @@ bool next_tree_entry(SourceTree& tree, TreeEntry& entry) {
         return true;
     while (tree.next_argument < tree.arguments.size()) {
         const std::string& argument = tree.arguments[tree.next_argument++];
+        if (tree.dash_is_standard_input && argument == "-") {
+            entry = {"-", 0, true, true};
+            return true;
+        }
         struct stat status {};
         if (stat(argument.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) {
             entry = {named_path(argument), 0, true};

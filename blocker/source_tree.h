@@ -12,9 +12,10 @@
 
 // One file to check, or a file or folder that could not be looked into.
 struct TreeEntry {
-    std::string path;  // as given, or the folder as given joined with the names below it
-    int error = 0;     // errno of a failed stat or folder read, 0 for a file to check
-    bool named = true; // named on the command line, not found by a walk
+    std::string path;            // as given, or the folder as given joined with the names below it
+    int error = 0;               // errno of a failed stat or folder read, 0 for a file to check
+    bool named = true;           // named on the command line, not found by a walk
+    bool standard_input = false; // "-" named where it stands for standard input
 };
 
 // A name in a folder that the walk will hand out or enter. Its key is the
@@ -33,8 +34,9 @@ struct TreeLevel {
 };
 
 struct SourceTree {
-    std::vector<std::string> arguments; // the paths named on the command line
-    std::vector<std::string> excludes;  // globs of paths the walk skips
+    std::vector<std::string> arguments;  // the paths named on the command line
+    std::vector<std::string> excludes;   // globs of paths the walk skips
+    bool dash_is_standard_input = false; // "-" named is handed out as standard input
     std::size_t next_argument = 0;
     std::vector<TreeLevel> levels; // the folders the walk stands in, innermost last
 };
@@ -51,5 +53,6 @@ bool is_excluded(const SourceTree& tree, const std::string& path);
 
 // Hands out the next entry; false when the tree is used up. A path named
 // on the command line that is a folder (or a link to one) is walked; any
-// other is handed out as a file to check, whatever its name.
+// other is handed out as a file to check, whatever its name, but "-" as
+// standard input where the tree says so.
 bool next_tree_entry(SourceTree& tree, TreeEntry& entry);

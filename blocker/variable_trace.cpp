@@ -123,13 +123,12 @@ bool takes_assignment_operator(WordScan& scan) {
 // when the statement ends first.
 bool skip_to_next_item(WordScan& scan) {
     int nesting = 0;
-    char quote = 0;
     do {
         char first = scan.current_word[0];
-        if (quote != 0)
-            quote = first == quote ? 0 : quote;
-        else if (opens_string(first))
-            quote = first;
+        if (opens_string(first) && !scan.end_flag)
+            // The quote is a word of its own: the next word is the one
+            // after the string.
+            scan.previous_word_length = past_string(scan.text, scan.front) - scan.front;
         else if (first == '(' || first == '[' || first == '{')
             ++nesting;
         else if (first == ')' || first == ']' || first == '}')

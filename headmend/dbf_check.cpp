@@ -441,6 +441,43 @@ std::string memo_file_name(const std::string& path, const DbfHeader& header) {
     return find_file(wanted);
 }
 
+bool is_dbase2_header(const std::string& header_bytes) {
+    const auto byte = [&](std::size_t at) {
+        return at < header_bytes.size() ? static_cast<std::uint8_t>(header_bytes[at]) : 0;
+    };
+    if (byte(0) != dbase2_format) {
+        return false;
+    }
+    const unsigned record_length = byte(6) | (static_cast<unsigned>(byte(7)) << 8);
+    unsigned lengths = 1; // the deletion flag
+    for (std::size_t k = 0; k <= dbase2_max_descriptors; ++k) {
+        const std::size_t at = dbase2_descriptors_offset + k * dbase2_descriptor_size;
+        if (byte(at) == descriptor_terminator) {
+            return k > 0 && lengths == record_length;
+        }
+        if (k == dbase2_max_descriptors || at + dbase2_descriptor_size > header_bytes.size()) {
+            return false;
+        }
+        bool ended = false;
+        for (std::size_t i = 0; i <= field_name_size; ++i) {
+            const std::uint8_t ch = byte(at + i);
+            const bool name_character =
+                (ch >= 'A' && ch <= 'Z') || (i > 0 && ((ch >= '0' && ch <= '9') || ch == '_'));
+            if (ch == 0 && i > 0) {
+                ended = true;
+            } else if (ended || !name_character) {
+                return false;
+            }
+        }
+        const char type = static_cast<char>(byte(at + 11));
+        if ((type != 'C' && type != 'N' && type != 'L') || byte(at + 12) == 0) {
+            return false;
+        }
+        lengths += byte(at + 12);
+    }
+    return false;
+}
+
 std::vector<CheckFinding> check_data_file(const DataFile& file) {
     std::vector<CheckFinding> findings;
     if (file.size < static_cast<off_t>(dbf_table_header_size)) {
@@ -451,6 +488,10 @@ std::vector<CheckFinding> check_data_file(const DataFile& file) {
     const std::string bytes = header_bytes_of(file);
     const DbfHeader header = parse_dbf_header(bytes);
     findings = structure_findings(header);
+    if (!findings.empty() && is_dbase2_header(bytes)) {
+        return {error("version", "version byte 0x02 with 16-byte descriptors: a dBASE II data "
+                                 "file, which headmend does not check")};
+    }
     if (!date_is_valid(header)) {
         findings.push_back(error("date", "the last-update date is no date: month " +
                                              number(header.month) + ", day " + number(header.day)));

@@ -31,6 +31,13 @@ std::string header_bytes_of(const DataFile& file);
 // length: errors only. None means the structure is intact.
 std::vector<CheckFinding> structure_findings(const DbfHeader& header);
 
+// Whether the bytes are the header of a dBASE II data file: format byte 2,
+// 16-byte descriptors from offset 8 of valid names, types C, N or L and
+// lengths that add up to the record length, ended by the terminator.
+// headmend mends the dBASE III family only; such a file is named as what
+// it is instead of a FoxBASE file with damaged descriptors.
+bool is_dbase2_header(const std::string& header_bytes);
+
 // Whether the last-update date is a date.
 bool date_is_valid(const DbfHeader& header);
 

@@ -210,6 +210,9 @@ std::string unprovable(const DbfHeader& header, const std::string& header_bytes)
         return "the version byte is damaged" + needed;
     }
     for (const CheckFinding& finding : structure_findings(header)) {
+        if (is_dbase2_header(header_bytes)) {
+            return "the file is a dBASE II data file, which headmend does not repair";
+        }
         if (finding.code == "record-length") {
             return "the record length is damaged" + needed;
         }

@@ -450,6 +450,28 @@ TEST_F(HarbourTest, ListingShowsSeparatedStatementsAndTracesHarbourAssignments) 
               std::string::npos);
 }
 
+TEST_F(HarbourTest, TraceOfDeclarationsSkipsCommasInsideStrings) {
+    write_file("TEST.PRG", "LOCAL a := \"x,y\", b := 'p,\"q', c := 5\r\n"
+                           "LOCAL d := \"open, e := 1\r\n");
+    EXPECT_EQ(run_bw({"test", "out.lst", "/h", "/f"}).status, 0);
+    EXPECT_EQ(read_file("OUT.LST"), disk_file(std::string(listing_start) +
+                                              "\n     1    LOCAL a := \"x,y\", b := 'p,\"q', c := 5"
+                                              "\n     2    LOCAL d := \"open, e := 1"
+                                              "\nProcedure blocked correctly"
+                                              "\n\n\nVariable trace for: A"
+                                              "\n\n       line number   variable type"
+                                              "\n               1          C"
+                                              "\n\n\nVariable trace for: B"
+                                              "\n\n       line number   variable type"
+                                              "\n               1          C"
+                                              "\n\n\nVariable trace for: C"
+                                              "\n\n       line number   variable type"
+                                              "\n               1          N"
+                                              "\n\n\nVariable trace for: D"
+                                              "\n\n       line number   variable type"
+                                              "\n               2          C"));
+}
+
 TEST_F(HarbourTest, OptionReportNamesHarbour) {
     write_file("TEST.PRG", "");
     std::string report = console_report(false, true, false, "OUT.LST", "TEST.PRG");

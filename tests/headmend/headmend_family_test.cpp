@@ -462,6 +462,29 @@ TEST_F(HeadmendTest, DbaseSevenTableIsReportedSound) {
               "SEVEN.DBF repaired: record count 2 (was 1), backup SEVEN.HBK\n");
 }
 
+// A dBASE II data file (format byte 2, 16-byte descriptors from offset 8,
+// the records from offset 521) is named as what it is: it is not checked
+// as a FoxBASE file with damaged descriptors, nor repaired.
+TEST_F(HeadmendTest, DbaseTwoFileIsNamedAndLeftAlone) {
+    std::string bytes = std::string("\x02\x01\x00\x0b\x0b\x54\x0c\x00", 8);
+    bytes += std::string("NAME\0\0\0\0\0\0\0C\x0a\0\0\0", 16);
+    bytes += std::string("PAID\0\0\0\0\0\0\0L\x01\0\0\0", 16);
+    bytes += "\r";
+    bytes.resize(521, '\0');
+    bytes += " Ada       T\x1a";
+    write_file("OLD.DBF", bytes);
+    const CommandResult check = run_command("'" HEADMEND_PATH "' --check OLD.DBF 2>&1 </dev/null");
+    EXPECT_EQ(check.output, "OLD.DBF: error: version byte 0x02 with 16-byte descriptors: a dBASE "
+                            "II data file, which headmend does not check\n");
+    EXPECT_EQ(check.status, 2);
+    const CommandResult repair =
+        run_command("'" HEADMEND_PATH "' --repair OLD.DBF 2>&1 </dev/null");
+    EXPECT_EQ(repair.output,
+              "headmend: the file is a dBASE II data file, which headmend does not repair\n");
+    EXPECT_EQ(repair.status, 1);
+    EXPECT_EQ(file_bytes("OLD.DBF"), bytes);
+}
+
 // The JSON form, read by Python's json module; the exit status of a run
 // with an error and an unreadable file.
 TEST_F(HeadmendFamily, JsonFindingsAndExitStatus) {
