@@ -167,6 +167,13 @@ void score(const DataFile& file, const RecordShape& shape, std::vector<Candidate
     }
 }
 
+// Right after the descriptors' terminator, one byte later (the two forms of
+// the header) or at the sound file's header length.
+bool header_can_end_at(off_t start, const SearchRange& range) {
+    return start == range.descriptor_start || start == range.descriptor_start + 1 ||
+           start == range.sound_header_length;
+}
+
 // Whether a candidate ranks before another.
 bool ranks_before(const Candidate& one, const Candidate& other, const SearchRange& range) {
     const FoundRecords& a = one.found;
@@ -174,7 +181,12 @@ bool ranks_before(const Candidate& one, const Candidate& other, const SearchRang
     if ((a.count > 0) != (b.count > 0)) {
         return a.count > 0;
     }
-    if ((a.left_over == 0) != (b.left_over == 0)) {
+    // Without a whole record, a start that leaves nothing over counts only
+    // where a header of this structure can end; elsewhere it would take a
+    // part record into the header.
+    const bool left_over_tells =
+        a.count > 0 || (header_can_end_at(a.start, range) && header_can_end_at(b.start, range));
+    if (left_over_tells && (a.left_over == 0) != (b.left_over == 0)) {
         return a.left_over == 0;
     }
     if (a.fitting != b.fitting) {

@@ -37,6 +37,7 @@ TEST_F(HeadmendTest, RecordsStartWhereEveryFlagLinesUp) {
                           "bbbbxccccxddddxeeeexffffxgggghhhhxiiiixjjjj"),
               66, 5, false, 0, 0, 0},
              {"a part record left over", file_of(66, " aaaa bb"), 66, 5, true, 66, 1, 3},
+             {"only a part record", file_of(66, " aa"), 66, 5, true, 65, 0, 4},
              {"the most records win", file_of(65, " a b c d e f"), 66, 4, true, 65, 3, 0},
              {"an empty file", "", 66, 5, false, 0, 0, 0},
          }) {
