@@ -61,15 +61,15 @@ def values(table, index):
     return {k: v for k, v in row.items() if v is not None}
 
 
-for stem, (kind, spec) in tables.items():
+for stem, (kind, fields) in tables.items():
     for name, count in ((stem, 12), (stem + "10", 10)):
-        table = dbf.Table(os.path.join(folder, name + ".DBF"), spec, dbf_type=kind)
+        table = dbf.Table(os.path.join(folder, name + ".DBF"), fields, dbf_type=kind)
         table.open(dbf.READ_WRITE)
         for index in range(count):
             table.append(values(table, index))
         for index in (3, 8):
             dbf.delete(table[index])
         table.close()
-    empty = dbf.Table(os.path.join(folder, stem + "S.DBF"), spec, dbf_type=kind)
+    empty = dbf.Table(os.path.join(folder, stem + "S.DBF"), fields, dbf_type=kind)
     empty.open(dbf.READ_WRITE)
     empty.close()
