@@ -2,6 +2,7 @@
 #include "blocker/suppressions.h"
 
 #include "blocker/code_lines.h"
+#include "blocker/word_scan.h"
 
 #include <algorithm>
 #include <cctype>
@@ -42,8 +43,7 @@ void note_comment(Suppressions& suppressions, std::string_view comment, long lon
         std::string code(comment.substr(0, end));
         if (code.size() < 3 || !starts_with_word(code, "bw"))
             return;
-        for (char& letter : code)
-            letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+        to_upper_case(code);
         suppressions.kept.push_back({line, std::move(code)});
         comment.remove_prefix(end);
     }
