@@ -94,11 +94,3 @@ bool is_suppressed(const Suppressions& suppressions, const Finding& finding) {
     return std::any_of(on_line.first, on_line.second,
                        [&](const Suppression& kept) { return kept.code == finding.code; });
 }
-
-// Keeps what no comment suppresses.
-void drop_suppressed(const Suppressions& suppressions, std::vector<Finding>& findings) {
-    if (suppressions.kept.empty())
-        return;
-    std::erase_if(findings,
-                  [&](const Finding& finding) { return is_suppressed(suppressions, finding); });
-}
