@@ -48,11 +48,6 @@ std::string counted(long long value, const std::string& one, const std::string& 
     return number(value) + " " + (value == 1 ? one : many);
 }
 
-bool is_visual_foxpro(const DbfHeader& header) {
-    const DbfVersion* version = dbf_version(header.version);
-    return version != nullptr && version->visual_foxpro;
-}
-
 // The types a version allows; an unknown version is given the benefit of
 // every type of the family.
 const char* types_of(const DbfHeader& header) {

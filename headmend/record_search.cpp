@@ -209,8 +209,7 @@ bool ranks_before(const Candidate& one, const Candidate& other, const SearchRang
 RecordShape record_shape(const DbfHeader& header) {
     RecordShape shape;
     shape.record_length = header.record_length;
-    const DbfVersion* version = dbf_version(header.version);
-    const bool visual_foxpro = version != nullptr && version->visual_foxpro;
+    const bool visual_foxpro = is_visual_foxpro(header);
     int offset = 1;
     for (const DbfDescriptor& field : header.fields) {
         const int length = stored_field_length(field);
