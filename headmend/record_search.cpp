@@ -14,9 +14,6 @@
 
 namespace {
 
-// How far past the sound file's header length the records may start.
-constexpr off_t search_distance = 32;
-
 // Bytes read at a time.
 constexpr off_t chunk_size = 1 << 20;
 // The longest run of filling at the end of a file that is looked at.

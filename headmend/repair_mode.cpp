@@ -23,8 +23,6 @@
 namespace {
 
 constexpr long long largest_header_length = 65535;
-// How far past the sound file's header length the records may start.
-constexpr off_t search_distance = 32;
 
 // A whole number from 0 to `largest`, written in decimal digits only.
 std::optional<long long> whole_number(const std::string& text, long long largest) {
