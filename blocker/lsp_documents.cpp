@@ -70,15 +70,6 @@ std::size_t byte_offset(const Document& document, Position position) {
            walk_line(line, no_limit, position.character).bytes;
 }
 
-// Finds the line by its start and walks it to the offset.
-Position position_of(const Document& document, std::size_t offset) {
-    const std::vector<std::size_t>& starts = document.line_starts;
-    auto after = std::upper_bound(starts.begin(), starts.end(), offset);
-    std::size_t line = static_cast<std::size_t>(after - starts.begin()) - 1;
-    std::string_view text = line_text(document, line);
-    return {line, walk_line(text, offset - starts[line], no_limit).units};
-}
-
 // Lines and columns from 1, in bytes.
 Position position_of_column(const Document& document, long long line, long long column) {
     std::size_t index = line > 0 ? static_cast<std::size_t>(line - 1) : 0;

@@ -32,9 +32,6 @@ std::string_view line_text(const Document& document, std::size_t line);
 // a line past the last is the end of the text.
 std::size_t byte_offset(const Document& document, Position position);
 
-// The position of a byte offset in the text.
-Position position_of(const Document& document, std::size_t offset);
-
 // The position of a 1-based line and 1-based byte column of bw's findings.
 Position position_of_column(const Document& document, long long line, long long column);
 
