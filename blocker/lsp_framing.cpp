@@ -2,6 +2,8 @@
 // way back to the next message after a header that cannot be read.
 #include "blocker/lsp_framing.h"
 
+#include "blocker/word_scan.h"
+
 #include <algorithm>
 #include <charconv>
 #include <optional>
@@ -17,15 +19,6 @@ bool same_name(std::string_view a, std::string_view b) {
         auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
         return lower(x) == lower(y);
     });
-}
-
-// Blanks and tabs off both ends.
-std::string_view trimmed(std::string_view text) {
-    std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    std::size_t last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
 }
 
 // The body length a header gives, or why it gives none.

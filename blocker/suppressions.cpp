@@ -2,6 +2,7 @@
 #include "blocker/suppressions.h"
 
 #include "blocker/code_lines.h"
+#include "blocker/word_scan.h"
 
 #include <algorithm>
 #include <cctype>
@@ -42,8 +43,7 @@ void note_comment(Suppressions& suppressions, std::string_view comment, long lon
         std::string code(comment.substr(0, end));
         if (code.size() < 3 || !starts_with_word(code, "bw"))
             return;
-        for (char& letter : code)
-            letter = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+        to_upper_case(code);
         suppressions.kept.push_back({line, std::move(code)});
         comment.remove_prefix(end);
     }
@@ -93,12 +93,4 @@ bool is_suppressed(const Suppressions& suppressions, const Finding& finding) {
         [](const Suppression& a, const Suppression& b) { return a.line < b.line; });
     return std::any_of(on_line.first, on_line.second,
                        [&](const Suppression& kept) { return kept.code == finding.code; });
-}
-
-// Keeps what no comment suppresses.
-void drop_suppressed(const Suppressions& suppressions, std::vector<Finding>& findings) {
-    if (suppressions.kept.empty())
-        return;
-    std::erase_if(findings,
-                  [&](const Finding& finding) { return is_suppressed(suppressions, finding); });
 }

@@ -28,6 +28,3 @@ void note_suppressions(Suppressions& suppressions, std::string_view lines, long 
 
 // Whether a comment on the finding's line names its code.
 bool is_suppressed(const Suppressions& suppressions, const Finding& finding);
-
-// Drops the suppressed findings.
-void drop_suppressed(const Suppressions& suppressions, std::vector<Finding>& findings);

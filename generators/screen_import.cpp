@@ -10,6 +10,7 @@
 #include <optional>
 #include <set>
 
+#include "code_page/box_glyphs.h"
 #include "generators/fields.h"
 #include "generators/generate.h"
 
@@ -285,8 +286,10 @@ std::string cell_text(int row, int column) {
 // A frame of single or double line glyphs, or a line when the corners share
 // a row or column.
 void draw_frame(Rebuild& rebuild, int row1, int column1, int row2, int column2, bool double_line) {
-    const char horizontal = static_cast<char>(double_line ? 205 : 196);
-    const char vertical = static_cast<char>(double_line ? 186 : 179);
+    const char horizontal =
+        static_cast<char>(double_line ? box::double_horizontal : box::single_horizontal);
+    const char vertical =
+        static_cast<char>(double_line ? box::double_vertical : box::single_vertical);
     auto& rows = rebuild.screen.rows;
     if (column1 != column2 || row1 == row2) {
         for (int column = column1; column <= column2; ++column) {
@@ -302,10 +305,14 @@ void draw_frame(Rebuild& rebuild, int row1, int column1, int row2, int column2, 
     }
     if (row1 == row2 || column1 == column2)
         return;
-    rows[row1 - 1][column1 - 1] = static_cast<char>(double_line ? 201 : 218);
-    rows[row1 - 1][column2 - 1] = static_cast<char>(double_line ? 187 : 191);
-    rows[row2 - 1][column1 - 1] = static_cast<char>(double_line ? 200 : 192);
-    rows[row2 - 1][column2 - 1] = static_cast<char>(double_line ? 188 : 217);
+    rows[row1 - 1][column1 - 1] =
+        static_cast<char>(double_line ? box::double_top_left : box::single_top_left);
+    rows[row1 - 1][column2 - 1] =
+        static_cast<char>(double_line ? box::double_top_right : box::single_top_right);
+    rows[row2 - 1][column1 - 1] =
+        static_cast<char>(double_line ? box::double_bottom_left : box::single_bottom_left);
+    rows[row2 - 1][column2 - 1] =
+        static_cast<char>(double_line ? box::double_bottom_right : box::single_bottom_right);
 }
 
 // The PICTURE or USING text of a field: when it is the statement's last

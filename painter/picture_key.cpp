@@ -35,9 +35,9 @@ void write_screen_picture(Console& console, PanelixState& state) {
     if (state.menu_name.empty()) {
         const std::optional<std::string> name = ask_menu_name(console);
         clear_screen(console);
-        draw_work_area(console, state);
         if (!name)
-            return;
+            return; // the caller draws the work area
+        draw_work_area(console, state);
         state.menu_name = *name;
     }
     console.error_location = location_picture;

@@ -15,6 +15,15 @@ namespace {
 constexpr int location_rebuild = 104;
 constexpr int list_rows = 20; // rows 3-22
 
+// The text from `from` on with a-z made A-Z, every other byte kept.
+std::string capitals_from(std::string text, std::size_t from = 0) {
+    for (std::size_t i = from; i < text.size(); ++i) {
+        if (text[i] >= 'a' && text[i] <= 'z')
+            text[i] = static_cast<char>(text[i] - 'a' + 'A');
+    }
+    return text;
+}
+
 // The entries as lines of at most 79 characters, longer ones wrapped at a
 // space with an indent.
 std::vector<std::string> list_lines(const std::string& heading,
@@ -60,9 +69,7 @@ void show_list(Console& console, const std::string& title, const std::vector<std
 std::optional<std::pair<std::string, std::string>> rebuild_source(const std::string& path) {
     if (path.size() < 4)
         return std::nullopt;
-    std::string extension = path.substr(path.size() - 4);
-    for (char& ch : extension)
-        ch = static_cast<char>(ch >= 'a' && ch <= 'z' ? ch - 'a' + 'A' : ch);
+    const std::string extension = capitals_from(path.substr(path.size() - 4));
     if (extension != ".FMT" && extension != ".PRG")
         return std::nullopt;
     return std::pair{path.substr(0, path.size() - 4), extension};
@@ -110,11 +117,8 @@ void rebuild_screen(Console& console, PanelixState& state, const std::string& pa
     }
     const ImportedScreen screen = import_screen(*input);
     // The menu's name in capitals, as the name box makes it; its folder stays.
-    std::string stem = path_stem;
-    for (std::size_t i = stem.rfind('/') == std::string::npos ? 0 : stem.rfind('/') + 1;
-         i < stem.size(); ++i)
-        stem[i] =
-            static_cast<char>(stem[i] >= 'a' && stem[i] <= 'z' ? stem[i] - 'a' + 'A' : stem[i]);
+    const std::size_t slash = path_stem.rfind('/');
+    const std::string stem = capitals_from(path_stem, slash == std::string::npos ? 0 : slash + 1);
     state.menu_name = stem;
     if (file_exists(console, stem + ".TXT")) {
         clear_screen(console);

@@ -72,12 +72,8 @@ std::string html_picture(const CellGrid& cells, PictureDisplay display, const st
         while (col < screen_cols) {
             const CellLook look = cell_look(cells[row][col].attr, display);
             page += span_start(look);
-            for (; col < screen_cols; ++col) {
-                const CellLook next = cell_look(cells[row][col].attr, display);
-                if (next.fg != look.fg || next.bg != look.bg || next.underline != look.underline)
-                    break;
+            for (; col < screen_cols && cell_look(cells[row][col].attr, display) == look; ++col)
                 page += html_glyph(cells[row][col].ch);
-            }
             page += "</span>";
         }
         if (row + 1 < screen_rows)

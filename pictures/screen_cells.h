@@ -47,6 +47,7 @@ struct CellLook {
     int fg = 7;
     int bg = 0;
     bool underline = false;
+    friend bool operator==(const CellLook&, const CellLook&) = default;
 };
 
 // The look of an attribute: on the colour display its colours; on the
