@@ -117,6 +117,11 @@ DbfHeader parse_dbf_header(std::string_view bytes) {
     return header;
 }
 
+bool is_visual_foxpro(const DbfHeader& header) {
+    const DbfVersion* version = dbf_version(header.version);
+    return version != nullptr && version->visual_foxpro;
+}
+
 int stored_field_length(const DbfDescriptor& field) {
     return field.type == 'C' ? field.length + 256 * field.decimals : field.length;
 }
@@ -125,9 +130,7 @@ std::size_t descriptor_end(const DbfHeader& header) {
     if (!header.terminator) {
         return 0;
     }
-    const DbfVersion* version = dbf_version(header.version);
-    const bool backlink = version != nullptr && version->visual_foxpro;
-    return *header.terminator + 1 + (backlink ? vfp_backlink_size : 0);
+    return *header.terminator + 1 + (is_visual_foxpro(header) ? vfp_backlink_size : 0);
 }
 
 std::string field_name(const DbfDescriptor& field) {

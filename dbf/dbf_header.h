@@ -6,6 +6,7 @@
 // API:
 //   dbf_version(byte)          the version of a version byte, or nullptr
 //   parse_dbf_header(bytes)    the header record and the descriptors
+//   is_visual_foxpro(header)   whether the version is one of Visual FoxPro
 //   stored_field_length(d)     a field's length as readers take it
 //   descriptor_end(header)     where the descriptors and their terminator end
 #pragma once
@@ -79,6 +80,10 @@ struct DbfHeader {
 // one begins with 13 (the terminator) or the bytes end; or, for version 4
 // in dBASE 7's layout, 48-byte descriptors from offset 68.
 DbfHeader parse_dbf_header(std::string_view bytes);
+
+// Whether the header's version is one of Visual FoxPro (the backlink after
+// the terminator, the field flags and the displacements).
+bool is_visual_foxpro(const DbfHeader& header);
 
 // A field's length as readers take it: a character field's decimals byte is
 // the high byte of a length above 255.

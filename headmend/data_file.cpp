@@ -125,12 +125,14 @@ void read_into(const DataFile& file, off_t offset, std::size_t count, std::strin
     std::fill(buffer.begin() + got, buffer.end(), '\0');
 }
 
-// The extension of the file's own name (not of a folder) is replaced.
-std::string backup_name(const std::string& path) {
+std::string name_stem(const std::string& path) {
     const std::size_t name_start = path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1;
     const std::size_t dot = path.rfind('.');
-    const std::string stem =
-        dot != std::string::npos && dot >= name_start ? path.substr(0, dot) : path;
+    return dot != std::string::npos && dot >= name_start ? path.substr(0, dot) : path;
+}
+
+std::string backup_name(const std::string& path) {
+    const std::string stem = name_stem(path);
     std::string name = stem + ".HBK";
     for (int number = 1; name_taken(name); ++number) {
         name = stem + ".HB" + std::to_string(number);

@@ -61,6 +61,10 @@ std::string read_bytes(const DataFile& file, off_t offset, std::size_t count);
 // large file reads it chunk by chunk.
 void read_into(const DataFile& file, off_t offset, std::size_t count, std::string& buffer);
 
+// The path without the extension of the file's own name (a dot in a
+// folder's name is no extension).
+std::string name_stem(const std::string& path);
+
 // The name of a new backup beside the file: its name with the extension
 // .HBK, or .HB1, .HB2 ... when that exists (in any letter case).
 std::string backup_name(const std::string& path);

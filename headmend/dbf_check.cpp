@@ -48,11 +48,6 @@ std::string counted(long long value, const std::string& one, const std::string& 
     return number(value) + " " + (value == 1 ? one : many);
 }
 
-bool is_visual_foxpro(const DbfHeader& header) {
-    const DbfVersion* version = dbf_version(header.version);
-    return version != nullptr && version->visual_foxpro;
-}
-
 // The types a version allows; an unknown version is given the benefit of
 // every type of the family.
 const char* types_of(const DbfHeader& header) {
@@ -433,12 +428,7 @@ std::string memo_file_name(const std::string& path, const DbfHeader& header) {
     if (!named) {
         return "";
     }
-    const std::size_t name_start = path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1;
-    const std::size_t dot = path.rfind('.');
-    const std::string stem =
-        dot != std::string::npos && dot >= name_start ? path.substr(0, dot) : path;
-    const std::string wanted = stem + (version->memo == MemoKind::fpt ? ".FPT" : ".DBT");
-    return find_file(wanted);
+    return find_file(name_stem(path) + (version->memo == MemoKind::fpt ? ".FPT" : ".DBT"));
 }
 
 bool is_dbase2_header(const std::string& header_bytes) {

@@ -14,9 +14,6 @@
 
 namespace {
 
-// How far past the sound file's header length the records may start.
-constexpr off_t search_distance = 32;
-
 // Bytes read at a time.
 constexpr off_t chunk_size = 1 << 20;
 // The longest run of filling at the end of a file that is looked at.
@@ -209,8 +206,7 @@ bool ranks_before(const Candidate& one, const Candidate& other, const SearchRang
 RecordShape record_shape(const DbfHeader& header) {
     RecordShape shape;
     shape.record_length = header.record_length;
-    const DbfVersion* version = dbf_version(header.version);
-    const bool visual_foxpro = version != nullptr && version->visual_foxpro;
+    const bool visual_foxpro = is_visual_foxpro(header);
     int offset = 1;
     for (const DbfDescriptor& field : header.fields) {
         const int length = stored_field_length(field);

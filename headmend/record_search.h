@@ -57,6 +57,9 @@ FoundRecords records_from(const DataFile& file, const RecordShape& shape, off_t 
 // Whether at least 90 % of the records from a start fit.
 bool mostly_fitting(const FoundRecords& found);
 
+// How far past a header length the records may start.
+inline constexpr off_t search_distance = 32;
+
 // Where the search looks for the start: from `lowest` to `highest`; on a
 // tie the sound file's own header length wins (none: -1), then the start
 // nearest to where the sound file's descriptors end, the lower of two.

@@ -23,8 +23,6 @@
 namespace {
 
 constexpr long long largest_header_length = 65535;
-// How far past the sound file's header length the records may start.
-constexpr off_t search_distance = 32;
 
 // A whole number from 0 to `largest`, written in decimal digits only.
 std::optional<long long> whole_number(const std::string& text, long long largest) {
@@ -209,14 +207,13 @@ std::string unprovable(const DbfHeader& header, const std::string& header_bytes)
     if (dbf_version(header.version) == nullptr) {
         return "the version byte is damaged" + needed;
     }
-    for (const CheckFinding& finding : structure_findings(header)) {
+    if (const std::vector<CheckFinding> findings = structure_findings(header); !findings.empty()) {
         if (is_dbase2_header(header_bytes)) {
             return "the file is a dBASE II data file, which headmend does not repair";
         }
-        if (finding.code == "record-length") {
-            return "the record length is damaged" + needed;
-        }
-        return "the descriptors are damaged" + needed;
+        return (findings.front().code == "record-length" ? "the record length is damaged"
+                                                         : "the descriptors are damaged") +
+               needed;
     }
     if (!date_is_valid(header)) {
         return "the last-update date is damaged" + needed;
