@@ -169,10 +169,8 @@ void note_line(DialectClues& clues, std::string_view line, long long number) {
     // The first words are enough: the longest clue and the word after it.
     std::array<char, 40> upper{};
     std::size_t length = std::min(code_end - at, upper.size());
-    for (std::size_t i = 0; i < length; ++i) {
-        char c = text[at + i];
-        upper[i] = c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c;
-    }
+    for (std::size_t i = 0; i < length; ++i)
+        upper[i] = upper_case(text[at + i]);
     note_words(clues, std::string_view(upper.data(), length), number);
 }
 

@@ -29,7 +29,7 @@ struct DirectiveWords {
 std::string leading_name(std::string_view text) {
     std::string name;
     for (char c : text) {
-        char upper = c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c;
+        char upper = upper_case(c);
         if (!name_chars()[static_cast<unsigned char>(upper)])
             break;
         name.push_back(upper);

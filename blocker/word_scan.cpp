@@ -56,8 +56,7 @@ namespace {
 // (which may be `from`); every other byte stays.
 void upper_case_bytes(const char* from, char* to, std::size_t length) {
     for (std::size_t at = 0; at < length; ++at)
-        to[at] = from[at] >= 'a' && from[at] <= 'z' ? static_cast<char>(from[at] - ('a' - 'A'))
-                                                    : from[at];
+        to[at] = upper_case(from[at]);
 }
 
 } // namespace

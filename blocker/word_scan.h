@@ -64,6 +64,12 @@ bool next_word(WordScan& scan, const CharSet& chars);
 // The text without its leading and trailing blanks.
 std::string_view trimmed(std::string_view text);
 
+// a to z as A to Z; every other byte as it is.
+constexpr char upper_case(char character) {
+    return character >= 'a' && character <= 'z' ? static_cast<char>(character - ('a' - 'A'))
+                                                : character;
+}
+
 // Changes a to z into A to Z; every other byte stays.
 void to_upper_case(std::string& text);
 
