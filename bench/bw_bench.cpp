@@ -8,54 +8,21 @@
 // wc -l and bw's peak memory, for two sizes of program so that memory can be
 // seen not to grow with the file, and bw's time against the I/O floor of
 // reading the source and writing two files as large.
-#include <chrono>
+#include "timed_run.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
-struct Timing {
-    double seconds;
-    double user_seconds;   // spent in the program itself
-    double system_seconds; // spent in the kernel, mostly writing the files
-    long peak_kilobytes;
-};
-
-// A CPU time of wait4's account in seconds.
-double in_seconds(const timeval& time) {
-    return static_cast<double>(time.tv_sec) + static_cast<double>(time.tv_usec) / 1e6;
-}
-
-// Runs a program in `folder` with its output thrown away; times it.
-Timing run(const std::filesystem::path& folder, std::vector<std::string> words) {
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    std::fflush(stdout);
-    auto start = std::chrono::steady_clock::now();
-    pid_t child = fork();
-    if (child == 0) {
-        if (chdir(folder.c_str()) != 0 || freopen("/dev/null", "w", stdout) == nullptr)
-            _exit(127);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
-    std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    // bw ends with 2 when the program has nesting errors, as these do.
-    if (!WIFEXITED(status) || WEXITSTATUS(status) == 1 || WEXITSTATUS(status) > 2)
-        std::fprintf(stderr, "%s failed\n", words[0].c_str());
-    return {elapsed.count(), in_seconds(usage.ru_utime), in_seconds(usage.ru_stime),
-            usage.ru_maxrss};
+// Runs a program in `folder`; bw ends with 2 when the program has nesting
+// errors, as these do.
+Timing run(const std::filesystem::path& folder, const std::vector<std::string>& words) {
+    return timed_run(words, {0, 2}, folder);
 }
 
 // The lines of one procedure; "#" stands for a number that differs from

@@ -5,6 +5,8 @@
 // line, and line ends of bare carriage returns beside CR LF. Prints the
 // best of five runs (times, peak memory) and, for endless input, what a run
 // of a few seconds read and the most memory it held.
+#include "timed_run.h"
+
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -19,35 +21,9 @@
 
 namespace {
 
-struct Timing {
-    double seconds;
-    long peak_kilobytes;
-};
-
-// Runs bw with its standard output thrown away and `input` (a path) as its
-// standard input; times it.
-Timing run(std::vector<std::string> words, const std::string& input = "/dev/null") {
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    std::fflush(stdout);
-    auto start = std::chrono::steady_clock::now();
-    pid_t child = fork();
-    if (child == 0) {
-        if (freopen("/dev/null", "w", stdout) == nullptr ||
-            freopen(input.c_str(), "r", stdin) == nullptr)
-            _exit(127);
-        execv(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
-    std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    if (!WIFEXITED(status) || WEXITSTATUS(status) == 1 || WEXITSTATUS(status) > 2)
-        std::fprintf(stderr, "%s failed\n", words[0].c_str());
-    return {elapsed.count(), usage.ru_maxrss};
+// Runs bw with /dev/null as its standard input.
+Timing run(const std::vector<std::string>& words) {
+    return timed_run(words, {0, 2}, {}, "/dev/null");
 }
 
 // The best of five runs, and the highest peak.

@@ -7,46 +7,20 @@
 // dBASE III as the classic run reads them, then in place and checked with
 // the dialect chosen from the file's constructs (the default). Prints the
 // best of five runs: time and peak memory, and each run's ratio to /f.
-#include <chrono>
+#include "timed_run.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
-struct Timing {
-    double seconds;
-    long peak_kilobytes;
-};
-
-// Runs a program in `folder` with its output thrown away; times it.
-Timing run(const std::filesystem::path& folder, std::vector<std::string> words) {
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    std::fflush(stdout);
-    auto start = std::chrono::steady_clock::now();
-    pid_t child = fork();
-    if (child == 0) {
-        if (chdir(folder.c_str()) != 0 || freopen("/dev/null", "w", stdout) == nullptr)
-            _exit(127);
-        execvp(argv[0], argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
-    std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    // --check ends with 1 when the file would change.
-    if (!WIFEXITED(status) || WEXITSTATUS(status) > 1)
-        std::fprintf(stderr, "%s %s failed\n", words[0].c_str(), words[1].c_str());
-    return {elapsed.count(), usage.ru_maxrss};
+// Runs a program in `folder`; --check ends with 1 when the file would change.
+Timing run(const std::filesystem::path& folder, const std::vector<std::string>& words) {
+    return timed_run(words, {0, 1}, folder);
 }
 
 // One procedure's lines, each after its indentation; "#" stands for the

@@ -9,15 +9,14 @@
 // best of seven runs as lines per second and the speed-up over one job, and
 // bw's peak memory on this tree and on one four times as large, which
 // should be the same.
+#include "timed_run.h"
+
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sched.h>
 #include <string>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -27,34 +26,9 @@ namespace {
 // only ever slows a run down.
 constexpr int rounds = 7;
 
-struct Timing {
-    double seconds = 0;
-    long peak_kilobytes = 0;
-};
-
-// Runs bw with its output thrown away; times it.
-Timing run(std::vector<std::string> words) {
-    std::vector<char*> argv;
-    for (std::string& word : words)
-        argv.push_back(word.data());
-    argv.push_back(nullptr);
-    std::fflush(stdout);
-    auto start = std::chrono::steady_clock::now();
-    pid_t child = fork();
-    if (child == 0) {
-        if (freopen("/dev/null", "w", stdout) == nullptr)
-            _exit(127);
-        execv(BW_PATH, argv.data());
-        _exit(127);
-    }
-    int status = 0;
-    rusage usage{};
-    wait4(child, &status, 0, &usage);
-    std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    // The trees hold nesting errors: bw ends with 2.
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 2)
-        std::fprintf(stderr, "bw failed: status %d\n", status);
-    return {elapsed.count(), usage.ru_maxrss};
+// Runs bw; the trees hold nesting errors, so it ends with 2.
+Timing run(const std::vector<std::string>& words) {
+    return timed_run(words, {2});
 }
 
 // Procedure bodies of each dialect; "#" stands for the procedure's number.
@@ -223,7 +197,7 @@ long long write_tree(const std::filesystem::path& root, int files) {
 Timing check_tree(const std::filesystem::path& root, unsigned jobs) {
     Timing best{1e30, 0};
     for (int round = 0; round < rounds; ++round) {
-        Timing one = run({"bw", "--check", "--jobs=" + std::to_string(jobs), root.string()});
+        Timing one = run({BW_PATH, "--check", "--jobs=" + std::to_string(jobs), root.string()});
         best.seconds = std::min(best.seconds, one.seconds);
         best.peak_kilobytes = std::max(best.peak_kilobytes, one.peak_kilobytes);
     }
@@ -237,7 +211,7 @@ Timing check_subtrees(const std::filesystem::path& root) {
     for (int round = 0; round < rounds; ++round) {
         Timing total;
         for (const Family& family : families) {
-            Timing one = run({"bw", "--check", std::string("--dialect=") + family.dialect,
+            Timing one = run({BW_PATH, "--check", std::string("--dialect=") + family.dialect,
                               "--jobs=1", (root / family.folder).string()});
             total.seconds += one.seconds;
             total.peak_kilobytes = std::max(total.peak_kilobytes, one.peak_kilobytes);

@@ -8,6 +8,12 @@
 
 namespace {
 
+// Closes a file that a failure left open; 0 is no file.
+void close_if_open(Console& console, int file) {
+    if (file != 0 && console.files.by_number.count(file) != 0)
+        close_file(console, file);
+}
+
 // The bytes of a data file's header: the first records of 128 bytes, as
 // many as its descriptors can fill; "" when it cannot be read.
 std::string data_file_header(Console& console, const std::string& name) {
@@ -24,8 +30,7 @@ std::string data_file_header(Console& console, const std::string& name) {
         }
         close_file(console, file);
     } catch (const RunError&) {
-        if (file != 0 && console.files.by_number.count(file) != 0)
-            close_file(console, file);
+        close_if_open(console, file);
         return "";
     }
     return bytes;
@@ -45,8 +50,7 @@ std::optional<std::vector<std::string>> read_text_lines(Console& console, const 
             lines.push_back(read_line(console, file, std::string::npos, LineEnds::as_in_file));
         close_file(console, file);
     } catch (const RunError&) {
-        if (file != 0 && console.files.by_number.count(file) != 0)
-            close_file(console, file);
+        close_if_open(console, file);
         return std::nullopt;
     }
     return lines;

@@ -48,10 +48,9 @@ struct FoundRecords {
     std::int64_t fitting = 0;
 };
 
-// The end of the records from a start: at a byte 26 at a record start that
-// only bytes 0 and 26 follow (a file filled to whole blocks), else at the
-// end of the file, without a last byte 26.
-// How the records lie from one start.
+// How the records lie from one start. They end at a byte 26 at a record
+// start that only bytes 0 and 26 follow (a file filled to whole blocks),
+// else at the end of the file, without a last byte 26.
 FoundRecords records_from(const DataFile& file, const RecordShape& shape, off_t start);
 
 // Whether at least 90 % of the records from a start fit.

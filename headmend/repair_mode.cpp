@@ -58,8 +58,6 @@ std::string completed_name(const std::string& name) {
     return name + ".DBF";
 }
 
-// What a repair writes: the bytes over the start of the file, and where
-// an end-of-file mark goes after the last whole record, if anywhere.
 // Where the end-of-file mark goes: right after the last whole record, when
 // no mark follows the records there.
 std::optional<off_t> missing_mark(const DataFile& file, const FoundRecords& found,
